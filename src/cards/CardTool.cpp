@@ -1,0 +1,3 @@
+#include "cards/CardTool.h"
+
+void RegisterCardTool() {}

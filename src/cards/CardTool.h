@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the cards tool's window with the document opener.
+void RegisterCardTool();

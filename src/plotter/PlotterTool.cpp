@@ -1,0 +1,3 @@
+#include "plotter/PlotterTool.h"
+
+void RegisterPlotterTool() {}

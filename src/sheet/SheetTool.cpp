@@ -1,0 +1,3 @@
+#include "sheet/SheetTool.h"
+
+void RegisterSheetTool() {}

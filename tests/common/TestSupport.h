@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Helpers shared by the test suites.
+namespace TestSupport {
+
+// Path of a fixture in tests/data.
+QString DataPath(const QString& name);
+// Folder for files a test leaves behind for people to look at (PNG renderings, PDFs); made
+// on first use.
+QString ArtefactPath(const QString& name);
+QByteArray ReadFile(const QString& path);
+// Empty when equal; else a description naming the first differing byte offset.
+QString DescribeDifference(const QByteArray& expected, const QByteArray& actual);
+
+}  // namespace TestSupport
