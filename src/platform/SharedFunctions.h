@@ -18,3 +18,40 @@ double Min(double a, double b);
 double Max(double a, double b);
 
 }  // namespace General
+
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+namespace General {
+
+// ln x / ln 10 (not std::log10: scale results depend on it). Raises AppError 5 for x <= 0.
+double Log10(double x);
+
+// "True" for the true value -1, "False" for anything else.
+QString BoolToStr(int16_t b);
+// True exactly when s in lower case is "true" (no trimming).
+bool StrToBool(const QString& s);
+
+// The file name without folder and extension; "/" and "\" both separate folders. Empty for a
+// path shorter than two characters; never raises.
+QString FileTitle(const QString& path);
+
+// The key to keep for a numeric text box, or 0 to drop it. Modes: "N" digits only, "I" whole
+// numbers, anything else real numbers.
+int16_t FilterKey(int16_t keyAscii, const QString& mode);
+
+// A picture scaled down (never up) to fit the box, centred on (centreX, centreY); left, top,
+// right, bottom in the caller's unit.
+QRect FitPictureRect(int32_t srcWidth, int32_t srcHeight, int32_t boxWidth, int32_t boxHeight,
+                     int32_t centreX, int32_t centreY);
+
+// The comma-separated items of text, each trimmed of blanks; text is left holding the trimmed
+// rest after the last comma (unchanged when it held none).
+QStringList SplitCommaList(QString& text);
+
+// Waits, processing no events, until more whole-second boundaries than seconds have passed
+// (measured on a monotonic clock).
+void Pause(int32_t seconds);
+
+}  // namespace General

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QString>
+#include <cstdint>
+
+class QAbstractButton;
+class QComboBox;
+class QFont;
+class QListWidget;
+class QWidget;
+
+// Shared helpers that work on widgets.
+namespace General {
+
+// Width in pixels of text in font, at the 96-dpi reference of the text-metrics service.
+int32_t TextExtentWidth(const QFont& font, const QString& text);
+
+// A picture made from an icon (the icon is shared, not taken over).
+QIcon IconToPicture(const QIcon& icon);
+
+// Resizes window so that its client area gets the given size in pixels.
+void SetClientHeight(QWidget* window, int32_t height);
+void SetClientWidth(QWidget* window, int32_t width);
+
+// Selects the first entry equal to value (letter case included); no selection when none is.
+void SelectListItem(QComboBox* list, const QString& value);
+void SelectListItem(QListWidget* list, const QString& value);
+
+// Index of the first checked option button; -1 when none is.
+int16_t SelectedOptionIndex(const QList<QAbstractButton*>& options);
+
+}  // namespace General
