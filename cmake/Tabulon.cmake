@@ -1,5 +1,5 @@
 # Shared build rules: every folder of src/ is one static library built from all of its sources,
-# every folder of tests/ one GoogleTest executable, every file of bench/ one benchmark.
+# every folder of tests/ one GoogleTest executable; bench/ has its own rules.
 
 set(TABULON_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 
@@ -38,10 +38,3 @@ function(tabulon_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-# tabulon_benchmark(NAME SOURCE [DEPS ...]): one Google Benchmark program.
-function(tabulon_benchmark name source)
-    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-    add_executable(bench_${name} ${source})
-    target_compile_options(bench_${name} PRIVATE ${TABULON_WARNINGS})
-    target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
-endfunction()
