@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QRect>
+#include <cstdint>
+
+class QComboBox;
+class QPagedPaintDevice;
+class QPainter;
+class QPushButton;
+class QTextDocument;
+
+namespace General {
+
+// Fills a print dialog's printer list with the installed printers, the current one selected;
+// with none, the single item "No Printers" and the list disabled. The OK button takes the
+// list's enabled state.
+void FillPrinterList(QComboBox* printerBox, QPushButton* okButton);
+
+// Prints the rich text once onto the current page of the painter's printer, into the box's
+// rectangle (twips, its place on the page), from its first character for as far as it fits.
+void PrintRichText(QPainter& painter, const QTextDocument& text, const QRect& boxTwips);
+
+// Left, top, right, bottom of a rectangle, as the printing calls take it.
+struct PageRect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+    friend bool operator==(const PageRect&, const PageRect&) = default;
+};
+
+// The printed rectangle of a box: left and top rounded, right and bottom from the unrounded
+// sums (twips, nearest integer, a half to even).
+PageRect RichTextPageRect(double left, double top, double width, double height);
+
+}  // namespace General
