@@ -1,7 +1,12 @@
 #include "platform/Colours.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+
+#include "platform/IniFile.h"
+#include "platform/NumberText.h"
+#include "platform/SharedFunctions.h"
 
 namespace General {
 
@@ -10,6 +15,70 @@ std::array<int32_t, 6> Palette = DefaultPalette();
 
 std::array<int32_t, 6> DefaultPalette() {
     return {0xFFFF00, 0xFF, 0xFFFF, 0xFF00, 0xFF0000, 0xFF00FF};
+}
+
+namespace {
+
+constexpr const char* kColourSection = "Tabulon Colours";
+// The look-ups count entries with 16-bit integers.
+constexpr int32_t kMostColours = 32767;
+// The profile reader's buffer offers 255 characters.
+constexpr qsizetype kIniValueLength = 255;
+
+QString IniText(const IniFile& ini, const QString& section, const QString& key) {
+    return ini.Value(section, key).value_or(QString()).left(kIniValueLength);
+}
+
+std::vector<ColourEntry> PlaceholderTable() {
+    return {ColourEntry{}};
+}
+
+}  // namespace
+
+QString GetIniString(const QString& file, const QString& section, const QString& key) {
+    const std::optional<IniFile> ini = IniFile::Load(file);
+    return ini ? IniText(*ini, section, key) : QString();
+}
+
+void LoadColourTable(const QString& path) {
+    const std::optional<IniFile> ini =
+        QFileInfo(path).isFile() ? IniFile::Load(path) : std::optional<IniFile>();
+    const QString section = QString::fromLatin1(kColourSection);
+    const int32_t count =
+        ini ? std::min(NearestInt(Val(IniText(*ini, section, QStringLiteral("Number")))),
+                       kMostColours)
+            : 0;
+    if (count <= 0) {
+        // No file, or a count the table cannot be sized from: no usable entry.
+        ColourTable = PlaceholderTable();
+        return;
+    }
+    std::vector<ColourEntry> table(static_cast<std::size_t>(count));
+    for (int32_t i = 1; i <= count; ++i) {
+        const QString number = QString::number(i);
+        ColourEntry& entry = table[static_cast<std::size_t>(i - 1)];
+        entry.Name = IniText(*ini, section, QStringLiteral("ColourName") + number);
+        entry.Value =
+            NearestInt(Val(IniText(*ini, section, QStringLiteral("ColourValue") + number)));
+    }
+    ColourTable = std::move(table);
+}
+
+int32_t ColourFromName(const QString& name) {
+    int32_t remembered = -1;
+    for (const ColourEntry& entry : ColourTable) {
+        if (entry.Name.isEmpty()) continue;
+        if (name.contains(entry.Name, Qt::CaseInsensitive)) remembered = entry.Value;
+        if (name == entry.Name) return entry.Value;
+    }
+    return remembered;
+}
+
+QString ColourToName(int32_t value) {
+    for (const ColourEntry& entry : ColourTable) {
+        if (entry.Value == value) return entry.Name;
+    }
+    return QString();
 }
 
 int32_t SwapRedBlue(int32_t colour) {

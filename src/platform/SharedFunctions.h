@@ -33,16 +33,19 @@ QString BoolToStr(int16_t b);
 // True exactly when s in lower case is "true" (no trimming).
 bool StrToBool(const QString& s);
 
-// The file name without folder and extension; "/" and "\" both separate folders. Empty for a
-// path shorter than two characters; never raises.
+// The file name without folder and extension: the part after the last "/" or "\" less the
+// last four characters of the path (a dot and a three-letter extension). Empty for a path
+// shorter than two characters; a last part shorter than four characters comes back whole.
 QString FileTitle(const QString& path);
 
 // The key to keep for a numeric text box, or 0 to drop it. Modes: "N" digits only, "I" whole
 // numbers, anything else real numbers.
 int16_t FilterKey(int16_t keyAscii, const QString& mode);
 
-// A picture scaled down (never up) to fit the box, centred on (centreX, centreY); left, top,
-// right, bottom in the caller's unit.
+// A picture scaled down (never up) to fit the box, centred on (centreX, centreY), in the
+// caller's unit: x() and y() are the left and top, width() and height() the fitted size (so the
+// right and bottom edges are x() + width() and y() + height()); an empty rectangle at the
+// centre when a source size is below 1.
 QRect FitPictureRect(int32_t srcWidth, int32_t srcHeight, int32_t boxWidth, int32_t boxHeight,
                      int32_t centreX, int32_t centreY);
 
