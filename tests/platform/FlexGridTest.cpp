@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+
+namespace {
+
+// A 257 x 27 grid with one header row and column, as the sheet uses, sized to show some cells.
+std::unique_ptr<FlexGrid> MakeGrid() {
+    auto grid = std::make_unique<FlexGrid>(257, 27, 1, 1);
+    grid->resize(640, 400);
+    grid->show();
+    return grid;
+}
+
+// Records LeaveCell and EnterCell with the current cell each saw.
+struct CellEventLog {
+    explicit CellEventLog(FlexGrid& grid) {
+        QObject::connect(&grid, &FlexGrid::LeaveCell, &grid, [this, &grid] {
+            entries.push_back(QStringLiteral("leave %1,%2").arg(grid.Row()).arg(grid.Col()));
+        });
+        QObject::connect(&grid, &FlexGrid::EnterCell, &grid, [this, &grid] {
+            entries.push_back(QStringLiteral("enter %1,%2").arg(grid.Row()).arg(grid.Col()));
+        });
+    }
+    std::vector<QString> entries;
+};
+
+QPoint CentreOfCurrentCell(const FlexGrid& grid) {
+    return QPoint((grid.CellLeft() + grid.CellWidth() / 2) / FlexGrid::kTwipsPerPixel,
+                  (grid.CellTop() + grid.CellHeight() / 2) / FlexGrid::kTwipsPerPixel);
+}
+
+}  // namespace
+
+TEST(FlexGrid, StartsOnTheFirstDataCell) {
+    auto grid = MakeGrid();
+    EXPECT_EQ(1, grid->Row());
+    EXPECT_EQ(1, grid->Col());
+    EXPECT_EQ(1, grid->RowSel());
+    EXPECT_EQ(1, grid->ColSel());
+    EXPECT_EQ(1, grid->TopRow());
+    EXPECT_EQ(1, grid->LeftCol());
+    EXPECT_EQ(0, grid->FillStyle());
+}
+
+TEST(FlexGrid, ProgramMovesLeaveTheOldCellBeforeEnteringTheNew) {
+    auto grid = MakeGrid();
+    CellEventLog log(*grid);
+    grid->SetRow(5);
+    grid->SetCol(3);
+    grid->SetCol(3);  // unchanged: no events
+    const std::vector<QString> expected = {"leave 1,1", "enter 5,1", "leave 5,1", "enter 5,3"};
+    EXPECT_EQ(expected, log.entries);
+}
+
+TEST(FlexGrid, UserMovesLeaveTheOldCellBeforeEnteringTheNew) {
+    auto grid = MakeGrid();
+    CellEventLog log(*grid);
+    QTest::keyClick(grid.get(), Qt::Key_Down);
+    grid->MoveQuietly(2, 3);
+    const QPoint target = CentreOfCurrentCell(*grid);
+    grid->MoveQuietly(2, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, target);
+    const std::vector<QString> expected = {"leave 1,1", "enter 2,1", "leave 2,1", "enter 2,3"};
+    EXPECT_EQ(expected, log.entries);
+}
+
+TEST(FlexGrid, QuietMovesRaiseNoEvents) {
+    auto grid = MakeGrid();
+    CellEventLog log(*grid);
+    QSignalSpy scrolls(grid.get(), &FlexGrid::Scroll);
+    for (int r = 1; r <= 256; ++r) grid->MoveQuietly(r, 26);
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_EQ(0, scrolls.count());
+    EXPECT_EQ(256, grid->Row());
+    EXPECT_EQ(26, grid->ColSel());
+}
+
+TEST(FlexGrid, ClickComesAfterTheMoveOnRelease) {
+    auto grid = MakeGrid();
+    std::vector<QString> order;
+    QObject::connect(grid.get(), &FlexGrid::EnterCell, [&] { order.push_back("enter"); });
+    QObject::connect(grid.get(), &FlexGrid::Click, [&] {
+        order.push_back(QStringLiteral("click %1,%2").arg(grid->Row()).arg(grid->Col()));
+    });
+    grid->MoveQuietly(3, 2);
+    const QPoint target = CentreOfCurrentCell(*grid);
+    grid->MoveQuietly(1, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, target);
+    const std::vector<QString> expected = {"enter", "click 3,2"};
+    EXPECT_EQ(expected, order);
+}
+
+TEST(FlexGrid, SettingRowOrColCollapsesTheSelection) {
+    auto grid = MakeGrid();
+    grid->SetRowSel(10);
+    grid->SetColSel(4);
+    EXPECT_EQ(1, grid->Row());
+    EXPECT_EQ(10, grid->RowSel());
+    grid->SetRow(2);
+    EXPECT_EQ(2, grid->RowSel());
+    EXPECT_EQ(1, grid->ColSel());
+}
+
+TEST(FlexGrid, ShiftArrowsExtendTheSelectionWithoutMoving) {
+    auto grid = MakeGrid();
+    CellEventLog log(*grid);
+    QTest::keyClick(grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(grid.get(), Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_EQ(1, grid->Row());
+    EXPECT_EQ(2, grid->RowSel());
+    EXPECT_EQ(2, grid->ColSel());
+}
+
+TEST(FlexGrid, HeaderClicksSelectWholeColumnsRowsOrSheet) {
+    auto grid = MakeGrid();
+    struct Row {
+        const char* name;
+        int row;
+        int col;
+        int expectRow, expectCol, expectRowSel, expectColSel;
+    };
+    const Row rows[] = {
+        {"column header", 0, 3, 1, 3, 256, 3},
+        {"row header", 4, 0, 4, 1, 4, 26},
+        {"corner", 0, 0, 1, 1, 256, 26},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        grid->MoveQuietly(row.row, row.col);
+        const QPoint target = CentreOfCurrentCell(*grid);
+        grid->MoveQuietly(1, 1);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, target);
+        EXPECT_EQ(row.expectRow, grid->Row());
+        EXPECT_EQ(row.expectCol, grid->Col());
+        EXPECT_EQ(row.expectRowSel, grid->RowSel());
+        EXPECT_EQ(row.expectColSel, grid->ColSel());
+    }
+}
+
+TEST(FlexGrid, FillStyleChoosesCurrentCellOrWholeSelection) {
+    auto grid = MakeGrid();
+    grid->MoveQuietly(2, 2);
+    grid->SetRowSel(3);
+    grid->SetColSel(3);
+    grid->SetText(QStringLiteral("one"));
+    grid->SetCellBackColor(0x0000FF);
+    EXPECT_EQ(QStringLiteral("one"), grid->TextMatrix(2, 2));
+    EXPECT_EQ(QString(), grid->TextMatrix(3, 3));
+    EXPECT_EQ(0, grid->CellBackColorAt(3, 3));
+
+    grid->SetFillStyle(1);
+    grid->SetText(QStringLiteral("all"));
+    grid->SetCellFontBold(true);
+    grid->SetCellAlignment(FlexGrid::kAlignRightCentre);
+    for (int r = 2; r <= 3; ++r) {
+        for (int c = 2; c <= 3; ++c) {
+            SCOPED_TRACE(testing::Message() << r << "," << c);
+            EXPECT_EQ(QStringLiteral("all"), grid->TextMatrix(r, c));
+            EXPECT_TRUE(grid->CellFontAt(r, c).bold());
+            EXPECT_EQ(7, grid->CellAlignmentAt(r, c));
+        }
+    }
+    EXPECT_FALSE(grid->CellFontAt(4, 4).bold());
+    EXPECT_EQ(QString(), grid->TextMatrix(4, 3));
+}
+
+TEST(FlexGrid, HeaderCellsHoldTextToo) {
+    auto grid = MakeGrid();
+    grid->SetTextMatrix(0, 1, QStringLiteral("A"));
+    grid->SetTextMatrix(256, 0, QStringLiteral("256"));
+    EXPECT_EQ(QStringLiteral("A"), grid->TextMatrix(0, 1));
+    EXPECT_EQ(QStringLiteral("256"), grid->TextMatrix(256, 0));
+    grid->SetRow(0);
+    EXPECT_EQ(QStringLiteral("A"), grid->Text());
+}
+
+TEST(FlexGrid, CellsFollowTheirColumnsAlignmentUntilGivenTheirOwn) {
+    auto grid = MakeGrid();
+    EXPECT_EQ(FlexGrid::kAlignGeneral, grid->CellAlignment());
+    grid->SetColAlignment(1, FlexGrid::kAlignCentre);
+    EXPECT_EQ(FlexGrid::kAlignCentre, grid->CellAlignment());
+    grid->SetCellAlignment(FlexGrid::kAlignLeftCentre);
+    grid->SetColAlignment(1, FlexGrid::kAlignRightCentre);
+    EXPECT_EQ(FlexGrid::kAlignLeftCentre, grid->CellAlignment());
+}
+
+TEST(FlexGrid, SizesAndPositionsAreInTwips) {
+    auto grid = MakeGrid();
+    grid->SetColWidth(0, 600);
+    grid->SetColWidth(1, 1000);  // 66.7 pixels: kept as 67, read back as 1005 twips
+    grid->SetRowHeight(0, 300);
+    grid->SetRowHeight(1, 450);
+    EXPECT_EQ(1005, grid->ColWidth(1));
+    EXPECT_EQ(600, grid->CellLeft());
+    EXPECT_EQ(300, grid->CellTop());
+    EXPECT_EQ(1005, grid->CellWidth());
+    EXPECT_EQ(450, grid->CellHeight());
+    EXPECT_EQ(1605, grid->ColPos(2));
+    EXPECT_EQ(750, grid->RowPos(2));
+    grid->SetColWidth(1, -1);
+    EXPECT_EQ(FlexGrid::kStandardColWidth, grid->ColWidth(1));
+}
+
+TEST(FlexGrid, ScrollingMovesTheDataCellsOnly) {
+    auto grid = MakeGrid();
+    QSignalSpy scrolls(grid.get(), &FlexGrid::Scroll);
+    grid->SetTopRow(11);
+    EXPECT_EQ(11, grid->TopRow());
+    EXPECT_EQ(1, scrolls.count());
+    grid->SetRow(11);
+    EXPECT_EQ(grid->RowHeight(0), grid->CellTop());
+    grid->SetTopRow(11);  // unchanged
+    EXPECT_EQ(1, scrolls.count());
+    grid->SetTopRow(1000);  // held at the last page
+    EXPECT_LT(grid->TopRow(), 256);
+    EXPECT_GT(grid->TopRow(), 200);
+}
+
+TEST(FlexGrid, KeyboardMovesScrollTheCurrentCellIntoView) {
+    auto grid = MakeGrid();
+    QSignalSpy scrolls(grid.get(), &FlexGrid::Scroll);
+    QTest::keyClick(grid.get(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(256, grid->Row());
+    EXPECT_EQ(26, grid->Col());
+    EXPECT_GE(scrolls.count(), 1);
+    const int bottom = (grid->CellTop() + grid->CellHeight()) / FlexGrid::kTwipsPerPixel;
+    EXPECT_LE(bottom, grid->viewport()->height());
+    QTest::keyClick(grid.get(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(1, grid->TopRow());
+    EXPECT_EQ(1, grid->LeftCol());
+}
+
+TEST(FlexGrid, KeyEventsCarryRuntimeCodesAndCanBeCancelled) {
+    auto grid = MakeGrid();
+    std::vector<int> downs;
+    std::vector<int> presses;
+    QObject::connect(grid.get(), &FlexGrid::KeyDown, [&](int& keyCode, int shift) {
+        downs.push_back(keyCode * 10 + shift);
+        keyCode = 0;  // cancels the move
+    });
+    QObject::connect(grid.get(), &FlexGrid::KeyPress,
+                     [&](int& keyAscii) { presses.push_back(keyAscii); });
+    QTest::keyClick(grid.get(), Qt::Key_Down);
+    QTest::keyClick(grid.get(), Qt::Key_Delete, Qt::ShiftModifier);
+    QTest::keyClick(grid.get(), Qt::Key_X);
+    QTest::keyClick(grid.get(), Qt::Key_Backspace);
+    EXPECT_EQ(1, grid->Row());
+    const std::vector<int> expectedDowns = {400, 161, 461, 880, 80};  // Shift itself too
+    EXPECT_EQ(expectedDowns, downs);
+    const std::vector<int> expectedPresses = {'x', 8};
+    EXPECT_EQ(expectedPresses, presses);
+}
+
+TEST(FlexGrid, CellsOutsideTheGridAreRefused) {
+    auto grid = MakeGrid();
+    struct Row {
+        int row;
+        int col;
+    };
+    const Row rows[] = {{-1, 0}, {257, 1}, {1, 27}, {0, -1}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.row << "," << row.col);
+        EXPECT_THROW(grid->TextMatrix(row.row, row.col), AppError);
+        EXPECT_THROW(grid->MoveQuietly(row.row, row.col), AppError);
+    }
+}
