@@ -1,17 +1,59 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
+#include <cstdio>
 
 #include "cards/CardTool.h"
+#include "frame/CommandLine.h"
+#include "frame/LinkServer.h"
+#include "frame/frmMDI.h"
+#include "frame/frmSplash.h"
 #include "plotter/PlotterTool.h"
 #include "sheet/SheetTool.h"
 
+namespace {
+
+QStringList OpenRequests(const QStringList& files) {
+    QStringList requests;
+    for (const QString& file : files) {
+        if (file.contains(QLatin1Char('\n')) || file.contains(QLatin1Char('\r'))) {
+            std::fprintf(stderr, "tabulon: a file name with a line break cannot be opened\n");
+            continue;
+        }
+        requests << LinkServer::OpenRequest(file);
+    }
+    return requests;
+}
+
+// Runs the open requests through the frame, as if they had come from outside; the first one
+// ends the new-file chooser's modal display.
+void OpenAtStart(const QStringList& requests) {
+    frmMDI* frame = MDIForm();
+    if (frame == nullptr) return;
+    for (const QString& request : requests) frame->MDIForm_LinkExecute(request);
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tabulon"));
+    QApplication::setOrganizationName(QStringLiteral("Morvane Soft"));
+    // The frame ends the program when it unloads; the splash window closing must not.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const CommandLine commandLine = CommandLine::Parse(QApplication::arguments().mid(1));
+    const QStringList requests = OpenRequests(commandLine.Files);
+    if (!requests.isEmpty() && LinkServer::Send(LinkServer::DefaultName(), requests)) return 0;
+
     RegisterPlotterTool();
     RegisterCardTool();
     RegisterSheetTool();
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Tabulon Plus"));
-    frame.show();
-    return app.exec();
+
+    auto* splash = new frmSplash(commandLine.LoadFrameAtOnce);
+    if (!requests.isEmpty()) QTimer::singleShot(0, [requests] { OpenAtStart(requests); });
+    splash->Form_Load();
+    splash->show();
+    const int result = QApplication::exec();
+    delete MDIForm();
+    return result;
 }

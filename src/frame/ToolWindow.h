@@ -1,14 +1,32 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
 
 class Graph;
+class QMenu;
 class QWidget;
 
-// What the document opener needs of a tool window (the plotter, card and sheet windows), so
-// that it can create, caption and show one without knowing its class.
+// What the document opener and the frame need of a tool window (the plotter, card and sheet
+// windows), so that they can create, caption, show, switch menus for and close one without
+// knowing its class.
+//
+// Ownership: the ToolWindow lives as long as its Widget() (usually they are one object, a
+// QWidget subclass that also derives from ToolWindow). The opener puts the widget into a
+// QMdiSubWindow that deletes itself, and so the widget, when it closes; deleting the widget
+// must end the ToolWindow too. A tool window frees its slot when it goes (see
+// General::FreeSlot); the frame also frees it when the sub-window is destroyed, so a window that
+// forgets cannot leave a slot taken.
+//
+// Closing: the frame asks QueryUnload() before the window closes, both for the window's own
+// close box and, for every child first, when the frame itself closes (the first that answers
+// false cancels the whole closing). Put the save question there, not in closeEvent.
+//
+// Menus: while the window is the active child, the frame shows Menus() in its menu bar in place
+// of its own File, Utilities and Help menus. The menus stay owned by the tool (parent them to
+// the tool's widget); an empty list keeps the frame's menus.
 class ToolWindow {
 public:
     virtual ~ToolWindow() = default;
@@ -23,8 +41,17 @@ public:
 
     virtual void SetCaption(const QString& caption) = 0;
 
-    // Write-only: empty starts a new document, any other text loads that file.
+    // Write-only: empty starts a new document, any other text loads that file. A file that
+    // cannot be loaded raises AppError (without a message of the window's own): the opener then
+    // closes the window, frees its slot and passes the error on to the caller, which names the
+    // file in its message.
     virtual void SetFileName(const QString& fileName) = 0;
+
+    // Asked before the window closes (alone or with the frame); false cancels the closing.
+    virtual bool QueryUnload() { return true; }
+
+    // The menus shown in the frame's menu bar while this window is active; see above.
+    virtual QList<QMenu*> Menus() { return {}; }
 
     // The plotter window's graph; the card tool's Make Graph fills it. Others have none.
     virtual Graph* GraphObject() { return nullptr; }

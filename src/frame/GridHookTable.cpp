@@ -1,0 +1,7 @@
+#include "frame/GridHookTable.h"
+
+namespace General {
+
+std::vector<GridHook> GridHooks{GridHook{}};
+
+}  // namespace General

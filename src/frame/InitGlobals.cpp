@@ -1,0 +1,48 @@
+#include "frame/InitGlobals.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <memory>
+
+#include "chart/Geometry.h"
+#include "frame/Documents.h"
+#include "frame/GridHookTable.h"
+#include "frame/TempFolder.h"
+#include "platform/Colours.h"
+#include "platform/Globals.h"
+
+namespace General {
+namespace {
+
+// Owns the private temporary folder from start-up until the program ends.
+std::unique_ptr<TempFolder>& ProgramTempFolder() {
+    static std::unique_ptr<TempFolder> folder;
+    return folder;
+}
+
+}  // namespace
+
+QString LocaleCurrencySymbol() { return QLocale().currencySymbol(QLocale::CurrencySymbol); }
+
+void InitGlobals() {
+    InitGlobals(QCoreApplication::applicationDirPath(), TempFolder::BaseFolder());
+}
+
+void InitGlobals(const QString& programFolder, const QString& tempBase) {
+    RegistryKey = QStringLiteral("Software\\Morvane Soft\\Tabulon");
+    LoadColourTable(programFolder + QStringLiteral("/Colours.ini"));
+    Palette = DefaultPalette();
+    ResetDocuments();
+    GridHooks.assign(1, GridHook{});
+
+    auto& folder = ProgramTempFolder();
+    folder.reset();
+    folder = std::make_unique<TempFolder>(tempBase);
+    TempPath = folder->Path();
+    TempPictureFile = TempPath.isEmpty() ? QString() : TempPath + QStringLiteral("/TBNPicture.tmp");
+
+    CurrencySymbol = LocaleCurrencySymbol();
+    Geometry::InitProjections();
+}
+
+}  // namespace General

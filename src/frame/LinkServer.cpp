@@ -1,0 +1,116 @@
+#include "frame/LinkServer.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace {
+
+// True when the process at the other end of the socket runs as this user.
+bool PeerIsThisUser(const QLocalSocket* socket) {
+    ucred credentials{};
+    socklen_t size = sizeof(credentials);
+    const int fd = static_cast<int>(socket->socketDescriptor());
+    if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return false;
+    return credentials.uid == getuid();
+}
+
+}  // namespace
+
+LinkServer::LinkServer(const QString& name, Handler handler, QObject* parent)
+    : QObject(parent), name_(name), handler_(std::move(handler)) {}
+
+LinkServer::~LinkServer() {
+    if (server_ != nullptr) server_->close();
+}
+
+bool LinkServer::IsListening() const { return server_ != nullptr && server_->isListening(); }
+
+bool LinkServer::Listen() {
+    if (IsListening()) return true;
+    delete server_;
+    server_ = new QLocalServer(this);
+    server_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server_->listen(name_)) {
+        // A socket left by a program that ended is taken over; a live one is left alone.
+        QLocalSocket probe;
+        probe.connectToServer(name_);
+        if (probe.waitForConnected(200)) return false;
+        QLocalServer::removeServer(name_);
+        if (!server_->listen(name_)) return false;
+    }
+    connect(server_, &QLocalServer::newConnection, this, &LinkServer::Accept);
+    return true;
+}
+
+void LinkServer::Accept() {
+    while (QLocalSocket* socket = server_->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!PeerIsThisUser(socket)) {
+            socket->abort();
+            continue;
+        }
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { Read(socket); });
+        if (socket->bytesAvailable() > 0) Read(socket);
+    }
+}
+
+void LinkServer::Read(QLocalSocket* socket) {
+    while (socket->canReadLine()) {
+        QByteArray line = socket->readLine(kMaxRequestBytes + 2);
+        if (!line.endsWith('\n')) {
+            socket->abort();
+            return;
+        }
+        line.chop(1);
+        if (line.endsWith('\r')) line.chop(1);
+        const bool refused = handler_ ? handler_(QString::fromUtf8(line)) : true;
+        socket->write(refused ? "REFUSED\n" : "OK\n");
+        socket->flush();
+    }
+    if (socket->bytesAvailable() > kMaxRequestBytes) socket->abort();
+}
+
+QString LinkServer::DefaultName() {
+    const QString forced = qEnvironmentVariable("TABULON_LINK_SOCKET");
+    if (!forced.isEmpty()) return forced;
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    const QFileInfo runtimeInfo(runtime);
+    if (!runtime.isEmpty() && runtimeInfo.isDir() && runtimeInfo.ownerId() == getuid()) {
+        return runtime + QStringLiteral("/tabulon.socket");
+    }
+    return QStringLiteral("tabulon-%1").arg(getuid());
+}
+
+bool LinkServer::Send(const QString& name, const QStringList& requests, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    auto left = [&] { return std::max<int>(1, timeoutMs - static_cast<int>(clock.elapsed())); };
+    QLocalSocket socket;
+    socket.connectToServer(name);
+    if (!socket.waitForConnected(left())) return false;
+    for (const QString& request : requests) {
+        socket.write(request.toUtf8() + '\n');
+    }
+    if (!socket.waitForBytesWritten(left()) && socket.bytesToWrite() > 0) return false;
+    qsizetype answers = 0;
+    while (answers < requests.size()) {
+        while (socket.canReadLine() && answers < requests.size()) {
+            socket.readLine();
+            ++answers;
+        }
+        if (answers == requests.size()) break;
+        if (clock.elapsed() >= timeoutMs || !socket.waitForReadyRead(left())) return false;
+    }
+    socket.disconnectFromServer();
+    return true;
+}
+
+QString LinkServer::OpenRequest(const QString& path) {
+    return QStringLiteral("[open(%1)]").arg(QFileInfo(path).absoluteFilePath());
+}

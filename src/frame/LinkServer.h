@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QLocalServer;
+class QLocalSocket;
+
+// The running program's door for open requests from outside, in place of a shell DDE channel.
+// A local socket that only its own user can reach (the socket is made for the user alone, and
+// a peer of another user is turned away). Each request is one line of UTF-8 text, such as
+// "[open(/home/ann/Plan.tbh)]"; the server answers each with "OK" or "REFUSED" on a line.
+class LinkServer : public QObject {
+    Q_OBJECT
+
+public:
+    // The handler carries a request out and returns true when it refuses it.
+    using Handler = std::function<bool(const QString& request)>;
+
+    LinkServer(const QString& name, Handler handler, QObject* parent = nullptr);
+    ~LinkServer() override;
+
+    // Starts listening; false when another live server holds the name.
+    bool Listen();
+    bool IsListening() const;
+
+    // The name the program's server uses: a socket in the user's runtime folder when there is
+    // one, else a name of the user's own in the temporary folder. TABULON_LINK_SOCKET overrides.
+    static QString DefaultName();
+
+    // Sends the requests to the server of that name and waits for the answers; false when no
+    // server answers them all within timeoutMs. Blocks: for the command line, before any event
+    // loop runs.
+    static bool Send(const QString& name, const QStringList& requests, int timeoutMs = 5000);
+
+    // The open request for a file, with its path made absolute.
+    static QString OpenRequest(const QString& path);
+
+    // Requests longer than this are dropped with their connection.
+    static constexpr qsizetype kMaxRequestBytes = 64 * 1024;
+
+private:
+    void Accept();
+    void Read(QLocalSocket* socket);
+
+    QString name_;
+    Handler handler_;
+    QLocalServer* server_ = nullptr;
+};

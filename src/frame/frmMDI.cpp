@@ -1,0 +1,316 @@
+#include "frame/frmMDI.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <cstdio>
+
+#include "frame/DatabaseCompaction.h"
+#include "frame/Documents.h"
+#include "frame/FileKinds.h"
+#include "frame/LinkRequest.h"
+#include "frame/LinkServer.h"
+#include "frame/ToolWindow.h"
+#include "frame/frmAbout.h"
+#include "frame/frmNewFile.h"
+#include "platform/AppError.h"
+#include "platform/Globals.h"
+#include "platform/HandlerGuard.h"
+#include "platform/InterfaceTexts.h"
+#include "platform/MessageBox.h"
+#include "platform/ToolbarImages.h"
+
+namespace {
+
+frmMDI* theFrame = nullptr;
+
+// Flags of both frame dialogs: long names, explorer style, file and path must exist, no
+// read-only box, overwrite prompt.
+constexpr int32_t kOpenDialogFlags = 0x281806;
+
+// The hourglass for as long as the object lives.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// The message for a file that could not be opened, naming it.
+QString CannotOpenText(const QString& path, const AppError& error) {
+    return QStringLiteral("Cannot open the file %1\n\n%2").arg(path, error.MessageText());
+}
+
+}  // namespace
+
+frmMDI* MDIForm() { return theFrame; }
+
+frmMDI::frmMDI() {
+    theFrame = this;
+    setWindowTitle(QStringLiteral("Tabulon Plus"));
+    mdiArea_ = new QMdiArea(this);
+    mdiArea_->setBackground(palette().brush(QPalette::Dark));
+    setCentralWidget(mdiArea_);
+    createMenus();
+    connectSignals();
+    updateMenus();
+}
+
+frmMDI::~frmMDI() {
+    // Children go first, while the frame is still whole, so their clean-up can reach it.
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList()) delete sub;
+    if (theFrame == this) theFrame = nullptr;
+}
+
+frmMDI* frmMDI::Load() {
+    if (theFrame != nullptr) return theFrame;
+    auto* frame = new frmMDI;
+    frame->MDIForm_Load();
+    return frame;
+}
+
+void frmMDI::createMenus() {
+    FileMenu = new QMenu(this);
+    for (int i = 0; i < 4; ++i) SubFileMenu << FileMenu->addAction(QString());
+    SubFileMenu[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    SubFileMenu[1]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    UtilitiesMenu = new QMenu(this);
+    SubUtilitiesMenu << UtilitiesMenu->addAction(QString());
+    HelpMenu = new QMenu(this);
+    SubHelpMenu << HelpMenu->addAction(QString());
+}
+
+void frmMDI::connectSignals() {
+    connect(SubFileMenu[0], &QAction::triggered, this, &frmMDI::ShowNewFileChooser);
+    connect(SubFileMenu[1], &QAction::triggered, this, [this] { FileOpen(1); });
+    connect(SubFileMenu[3], &QAction::triggered, this, &QWidget::close);
+    connect(SubUtilitiesMenu[0], &QAction::triggered, this, [this] { SubUtilitiesMenu_Click(0); });
+    connect(SubHelpMenu[0], &QAction::triggered, this, &frmMDI::ShowAbout);
+    connect(mdiArea_, &QMdiArea::subWindowActivated, this, &frmMDI::updateMenus);
+}
+
+void frmMDI::MDIForm_Load(bool showChooser) {
+    CommonDialog.InitDir = QDir::currentPath();
+    toolbarImages_.clear();
+    for (int i = 1; i <= General::kToolbarImageCount; ++i) {
+        toolbarImages_ << General::ToolbarImage(i);
+    }
+    General::SetCaption(FileMenu, General::LoadResText(400));
+    General::LoadMenuCaptions(SubFileMenu, 401);
+    General::SetCaption(UtilitiesMenu, General::LoadResText(410));
+    General::LoadMenuCaptions(SubUtilitiesMenu, 411);
+    General::SetCaption(HelpMenu, General::LoadResText(420));
+    General::LoadMenuCaptions(SubHelpMenu, 421);
+    StartLinkServer();
+    showMaximized();
+    ReportShownForTiming();
+    if (showChooser) ShowNewFileChooser();
+}
+
+// The start-up timing program sets TABULON_STARTUP_PROBE and waits for this line.
+void frmMDI::ReportShownForTiming() {
+    if (!qEnvironmentVariableIsSet("TABULON_STARTUP_PROBE")) return;
+    QTimer::singleShot(0, this, [] {
+        std::fputs("TABULON_FRAME_SHOWN\n", stdout);
+        std::fflush(stdout);
+    });
+}
+
+void frmMDI::StartLinkServer() {
+    if (linkServer_ != nullptr) return;
+    linkServer_ = new LinkServer(
+        LinkServer::DefaultName(),
+        [this](const QString& request) { return MDIForm_LinkExecute(request); }, this);
+    linkServer_->Listen();
+}
+
+QIcon frmMDI::ToolbarImage(int index) const {
+    if (index < 1 || index > toolbarImages_.size()) return {};
+    return toolbarImages_[index - 1];
+}
+
+void frmMDI::updateMenus() {
+    QList<QMenu*> menus;
+    if (ToolWindow* tool = ActiveToolWindow()) menus = tool->Menus();
+    if (menus.isEmpty()) menus = {FileMenu, UtilitiesMenu, HelpMenu};
+    menuBar()->clear();
+    for (QMenu* menu : menus) menuBar()->addMenu(menu);
+}
+
+ToolWindow* frmMDI::ActiveToolWindow() const {
+    return children_.value(mdiArea_->activeSubWindow(), nullptr);
+}
+
+void frmMDI::ShowChildWindow(ToolWindow& window) {
+    QWidget* widget = window.Widget();
+    QMdiSubWindow* sub = mdiArea_->addSubWindow(widget);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->installEventFilter(this);
+    children_.insert(sub, &window);
+    ToolWindow* tool = &window;
+    connect(sub, &QObject::destroyed, this, [this, sub, tool] {
+        children_.remove(sub);
+        General::FreeSlot(*tool);
+        updateMenus();
+    });
+    // The slot is freed by the window itself or, at the latest, when its sub-window goes; the
+    // window's own clean-up may run first, in which case FreeSlot finds nothing to do.
+    widget->show();
+    sub->show();
+    updateMenus();
+}
+
+bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close && !closingConfirmed_) {
+        auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        ToolWindow* tool = children_.value(sub, nullptr);
+        if (tool != nullptr) {
+            bool mayClose = false;
+            RunGuarded(this, [&] { mayClose = tool->QueryUnload(); });
+            if (!mayClose) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMDI::ShowNewFileChooser() {
+    if (chooser_ != nullptr) {
+        chooser_->raise();
+        return;
+    }
+    frmNewFile chooser(this);
+    chooser_ = &chooser;
+    chooser.exec();
+    chooser_ = nullptr;
+}
+
+void frmMDI::ShowAbout() {
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmMDI::FileOpen(int32_t filterIndex) {
+    CommonDialog.DialogTitle = General::LoadResText(551);
+    CommonDialog.Filter = General::LoadResText(452);
+    CommonDialog.FilterIndex = filterIndex;
+    CommonDialog.Flags = kOpenDialogFlags;
+    CommonDialog.FileName.clear();
+    if (!CommonDialog.ShowOpen(this)) return;
+    OpenFileReporting(CommonDialog.FileName);
+}
+
+void frmMDI::OpenFileByName(const QString& path) {
+    const int32_t type = General::DocumentTypeOfFile(path);
+    if (type == 0) return;
+    General::OpenDocumentWindow(type, path);
+}
+
+void frmMDI::OpenFileReporting(const QString& path) {
+    try {
+        OpenFileByName(path);
+    } catch (const AppError& error) {
+        MessageBox::Show(this, CannotOpenText(path, error), MessageBox::kExclamation);
+    } catch (const std::exception& error) {
+        MessageBox::Show(this, CannotOpenText(path, AppError(0, QString::fromLocal8Bit(error.what()))),
+                         MessageBox::kExclamation);
+    }
+}
+
+bool frmMDI::MDIForm_LinkExecute(const QString& request) {
+    const LinkRequest parsed = ParseLinkRequest(request);
+    if (parsed.OpenVerbSeen && chooser_ != nullptr) chooser_->hide();
+    if (parsed.ErrorNumber != 0) {
+        MessageBox::Show(this, General::LoadResText(451) + QString::number(parsed.ErrorNumber));
+        return false;
+    }
+    if (!parsed.OpenPath) return parsed.Refused;
+    const QString& path = *parsed.OpenPath;
+    try {
+        OpenFileByName(path);
+    } catch (const AppError& error) {
+        if (error.Number() == RuntimeError::kModalFormOpen) {
+            MessageBox::Show(this, General::LoadResText(450), MessageBox::kInformation);
+        } else {
+            MessageBox::Show(this, CannotOpenText(path, error), MessageBox::kExclamation);
+        }
+        return false;
+    } catch (const std::exception&) {
+        MessageBox::Show(this, General::LoadResText(451) + QStringLiteral("0"));
+        return false;
+    }
+    return parsed.Refused;
+}
+
+void frmMDI::SubUtilitiesMenu_Click(int index) {
+    CommonDialog.Filter = General::LoadResText(453);
+    CommonDialog.FilterIndex = 1;
+    CommonDialog.Flags = kOpenDialogFlags;
+    CommonDialog.FileName.clear();
+    if (index == 0) CommonDialog.DialogTitle = General::LoadResText(454);
+    if (General::TempPath.isEmpty()) {
+        MessageBox::Show(this, General::LoadResText(455), MessageBox::kInformation,
+                         QStringLiteral("Tabulon"));
+        return;
+    }
+    if (!CommonDialog.ShowOpen(this)) return;
+    try {
+        WaitCursor wait;
+        MDICompactDatabase(CommonDialog.FileName);
+    } catch (const std::exception&) {
+        return;  // a failed compaction leaves the card file as it was and says nothing
+    }
+    MessageBox::Show(this, General::LoadResText(456), MessageBox::kInformation);
+}
+
+void frmMDI::MDICompactDatabase(const QString& path) {
+    WaitCursor wait;
+    General::CompactDatabaseFile(path, General::TempPath);
+}
+
+bool frmMDI::MDIForm_QueryUnload() { return true; }
+
+bool frmMDI::AskEveryChild() {
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+        ToolWindow* tool = children_.value(sub, nullptr);
+        if (tool == nullptr) continue;
+        bool mayClose = false;
+        RunGuarded(this, [&] { mayClose = tool->QueryUnload(); });
+        if (!mayClose) return false;
+    }
+    return true;
+}
+
+bool frmMDI::CloseEveryChild() {
+    closingConfirmed_ = true;
+    bool allClosed = true;
+    for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
+        if (!sub->close()) allClosed = false;
+    }
+    closingConfirmed_ = false;
+    return allClosed;
+}
+
+void frmMDI::closeEvent(QCloseEvent* event) {
+    if (!MDIForm_QueryUnload() || !AskEveryChild() || !CloseEveryChild()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    MDIForm_Unload();
+}
+
+void frmMDI::MDIForm_Unload() {
+    if (!General::TempPictureFile.isEmpty()) QFile::remove(General::TempPictureFile);
+    QCoreApplication::exit(0);
+}
