@@ -59,15 +59,18 @@ void ShowAsChild(ToolWindow& window) {
 ToolWindow* MakeWindow(int32_t docType) {
     ToolWindow* window = Factories().at(docType)(docType);
     if (window == nullptr || window->Widget() == nullptr) {
-        throw AppError(kToolNotAvailable,
-                       QStringLiteral("The %1 window could not be created.").arg(ToolName(docType)));
+        throw AppError(
+            kToolNotAvailable,
+            QStringLiteral("The %1 window could not be created.").arg(ToolName(docType)));
     }
     return window;
 }
 
 }  // namespace
 
-void ResetDocuments() { Documents.assign(1, DocumentSlot{}); }
+void ResetDocuments() {
+    Documents.assign(1, DocumentSlot{});
+}
 
 void RegisterToolWindowFactory(int32_t docType, ToolWindowFactory factory) {
     if (factory) {
@@ -77,26 +80,34 @@ void RegisterToolWindowFactory(int32_t docType, ToolWindowFactory factory) {
     }
 }
 
-bool HasToolWindowFactory(int32_t docType) { return Factories().count(docType) != 0; }
+bool HasToolWindowFactory(int32_t docType) {
+    return Factories().count(docType) != 0;
+}
 
 QString ToolName(int32_t docType) {
     switch (docType) {
-        case kGraphPlotter: return QStringLiteral("Chartora");
-        case kCardPictureView: return QStringLiteral("Optora");
-        case kCardCardView: return QStringLiteral("Recordia");
-        case kCardFindView: return QStringLiteral("Seekora");
-        case kSpreadsheet: return QStringLiteral("Gridora");
-        default: return {};
+        case kGraphPlotter:
+            return QStringLiteral("Chartora");
+        case kCardPictureView:
+            return QStringLiteral("Optora");
+        case kCardCardView:
+            return QStringLiteral("Recordia");
+        case kCardFindView:
+            return QStringLiteral("Seekora");
+        case kSpreadsheet:
+            return QStringLiteral("Gridora");
+        default:
+            return {};
     }
 }
 
 int32_t OpenDocumentWindow(int32_t docType, const QString& fileName) {
     if (!HasToolWindowFactory(docType)) {
-        const QString name = ToolName(docType).isEmpty() ? QStringLiteral("requested")
-                                                         : ToolName(docType);
-        throw AppError(kToolNotAvailable,
-                       QStringLiteral("The %1 tool is not available in this version of Tabulon.")
-                           .arg(name));
+        const QString name =
+            ToolName(docType).isEmpty() ? QStringLiteral("requested") : ToolName(docType);
+        throw AppError(
+            kToolNotAvailable,
+            QStringLiteral("The %1 tool is not available in this version of Tabulon.").arg(name));
     }
     if (QApplication::activeModalWidget() != nullptr) {
         throw AppError(RuntimeError::kModalFormOpen,

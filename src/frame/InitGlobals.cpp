@@ -22,7 +22,9 @@ std::unique_ptr<TempFolder>& ProgramTempFolder() {
 
 }  // namespace
 
-QString LocaleCurrencySymbol() { return QLocale().currencySymbol(QLocale::CurrencySymbol); }
+QString LocaleCurrencySymbol() {
+    return QLocale().currencySymbol(QLocale::CurrencySymbol);
+}
 
 void InitGlobals() {
     InitGlobals(QCoreApplication::applicationDirPath(), TempFolder::BaseFolder());

@@ -29,7 +29,9 @@ LinkServer::~LinkServer() {
     if (server_ != nullptr) server_->close();
 }
 
-bool LinkServer::IsListening() const { return server_ != nullptr && server_->isListening(); }
+bool LinkServer::IsListening() const {
+    return server_ != nullptr && server_->isListening();
+}
 
 bool LinkServer::Listen() {
     if (IsListening()) return true;

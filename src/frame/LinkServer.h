@@ -15,7 +15,7 @@ class QLocalSocket;
 class LinkServer : public QObject {
     Q_OBJECT
 
-public:
+  public:
     // The handler carries a request out and returns true when it refuses it.
     using Handler = std::function<bool(const QString& request)>;
 
@@ -41,7 +41,7 @@ public:
     // Requests longer than this are dropped with their connection.
     static constexpr qsizetype kMaxRequestBytes = 64 * 1024;
 
-private:
+  private:
     void Accept();
     void Read(QLocalSocket* socket);
 

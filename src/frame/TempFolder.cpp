@@ -11,13 +11,14 @@ TempFolder::TempFolder(const QString& base) {
         return;
     }
     // QTemporaryDir makes the folder for its owner only; say so outright rather than rely on it.
-    QFile::setPermissions(dir_->path(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TempFolder::~TempFolder() = default;
 
-QString TempFolder::Path() const { return dir_ ? dir_->path() : QString(); }
+QString TempFolder::Path() const {
+    return dir_ ? dir_->path() : QString();
+}
 
 QString TempFolder::BaseFolder() {
     for (const char* name : {"TEMP", "TMPDIR"}) {

@@ -9,7 +9,7 @@
 // object goes. Fixed scratch names ("TBNPicture.tmp", "Tabulon.tmp", ...) live only inside it,
 // so no other user can plant or read them.
 class TempFolder {
-public:
+  public:
     // Makes the folder inside base; Path() is empty when it could not be made.
     explicit TempFolder(const QString& base);
     ~TempFolder();
@@ -21,6 +21,6 @@ public:
     // The folder to make it in: TEMP, else TMPDIR, else the system's temporary folder.
     static QString BaseFolder();
 
-private:
+  private:
     std::unique_ptr<QTemporaryDir> dir_;
 };

@@ -28,7 +28,7 @@ class QWidget;
 // of its own File, Utilities and Help menus. The menus stay owned by the tool (parent them to
 // the tool's widget); an empty list keeps the frame's menus.
 class ToolWindow {
-public:
+  public:
     virtual ~ToolWindow() = default;
 
     // The window itself, shown as a child of the frame.

@@ -51,7 +51,8 @@ QPixmap LogoStrip() {
     p.setRenderHint(QPainter::Antialiasing);
     const QColor bars[] = {QColor(240, 200, 40), QColor(210, 56, 48), QColor(54, 150, 72)};
     const int heights[] = {34, 58, 46};
-    for (int i = 0; i < 3; ++i) p.fillRect(QRect(6 + i * 9, 140 - heights[i], 7, heights[i]), bars[i]);
+    for (int i = 0; i < 3; ++i)
+        p.fillRect(QRect(6 + i * 9, 140 - heights[i], 7, heights[i]), bars[i]);
     p.setPen(QPen(Qt::white, 2));
     p.drawLine(4, 141, 32, 141);
     p.setBrush(Qt::white);
@@ -85,7 +86,9 @@ bool frmAbout::IsOpenableAddress(const QString& url) {
            !parsed.host().isEmpty();
 }
 
-void frmAbout::SetUrlOpener(UrlOpener opener) { CurrentOpener() = std::move(opener); }
+void frmAbout::SetUrlOpener(UrlOpener opener) {
+    CurrentOpener() = std::move(opener);
+}
 
 void frmAbout::createControls() {
     imgLogo = new QLabel(this);
@@ -134,16 +137,17 @@ void frmAbout::Form_Load() {
                     QLatin1Char('\n');
 
     url_.clear();
-    if (QFile::exists(BrandingFile("URL.oem"))) url_ = ReadLines(BrandingFile("URL.oem")).value(0).trimmed();
+    if (QFile::exists(BrandingFile("URL.oem")))
+        url_ = ReadLines(BrandingFile("URL.oem")).value(0).trimmed();
     const bool openable = IsOpenableAddress(url_);
 
-    const QPixmap logo = QFile::exists(BrandingFile("Logo.oem")) ? QPixmap(BrandingFile("Logo.oem"))
-                                                                  : QPixmap();
+    const QPixmap logo =
+        QFile::exists(BrandingFile("Logo.oem")) ? QPixmap(BrandingFile("Logo.oem")) : QPixmap();
     if (!logo.isNull()) {
-        imgOEMLogo->setPixmap(logo.width() > imgOEMLogo->width() || logo.height() > imgOEMLogo->height()
-                                  ? logo.scaled(imgOEMLogo->size(), Qt::KeepAspectRatio,
-                                                Qt::SmoothTransformation)
-                                  : logo);
+        imgOEMLogo->setPixmap(
+            logo.width() > imgOEMLogo->width() || logo.height() > imgOEMLogo->height()
+                ? logo.scaled(imgOEMLogo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                : logo);
         if (!url_.isEmpty()) {
             imgOEMLogo->setToolTip(url_);
             if (openable) imgOEMLogo->setCursor(Qt::PointingHandCursor);
@@ -193,9 +197,13 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void frmAbout::cmdOK_Click() { accept(); }
+void frmAbout::cmdOK_Click() {
+    accept();
+}
 
-void frmAbout::lblOEM_URL_Click() { OpenURL(url_); }
+void frmAbout::lblOEM_URL_Click() {
+    OpenURL(url_);
+}
 
 void frmAbout::OpenURL(const QString& url) {
     if (!IsOpenableAddress(url)) return;

@@ -17,7 +17,7 @@ class QPushButton;
 class frmAbout : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     // brandingFolder holds the optional files; by default the program's folder.
     explicit frmAbout(QWidget* owner = nullptr, const QString& brandingFolder = QString());
 
@@ -39,10 +39,10 @@ public:
     void cmdOK_Click();
     void lblOEM_URL_Click();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void createControls();
     void connectSignals();
     void Form_Load();

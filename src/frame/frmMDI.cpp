@@ -37,7 +37,7 @@ constexpr int32_t kOpenDialogFlags = 0x281806;
 
 // The hourglass for as long as the object lives.
 class WaitCursor {
-public:
+  public:
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
     WaitCursor(const WaitCursor&) = delete;
@@ -51,7 +51,9 @@ QString CannotOpenText(const QString& path, const AppError& error) {
 
 }  // namespace
 
-frmMDI* MDIForm() { return theFrame; }
+frmMDI* MDIForm() {
+    return theFrame;
+}
 
 frmMDI::frmMDI() {
     theFrame = this;
@@ -222,7 +224,8 @@ void frmMDI::OpenFileReporting(const QString& path) {
     } catch (const AppError& error) {
         MessageBox::Show(this, CannotOpenText(path, error), MessageBox::kExclamation);
     } catch (const std::exception& error) {
-        MessageBox::Show(this, CannotOpenText(path, AppError(0, QString::fromLocal8Bit(error.what()))),
+        MessageBox::Show(this,
+                         CannotOpenText(path, AppError(0, QString::fromLocal8Bit(error.what()))),
                          MessageBox::kExclamation);
     }
 }
@@ -278,7 +281,9 @@ void frmMDI::MDICompactDatabase(const QString& path) {
     General::CompactDatabaseFile(path, General::TempPath);
 }
 
-bool frmMDI::MDIForm_QueryUnload() { return true; }
+bool frmMDI::MDIForm_QueryUnload() {
+    return true;
+}
 
 bool frmMDI::AskEveryChild() {
     for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {

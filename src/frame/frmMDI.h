@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <cstdint>
 
+#include "frame/frmNewFile.h"
 #include "platform/CommonDialog.h"
 
 class LinkServer;
@@ -15,7 +16,6 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class ToolWindow;
-class frmNewFile;
 
 // The program's main window: a multiple-document frame over QMdiArea whose children are the
 // tool windows. It owns the File, Utilities and Help menus (replaced by the active child's own
@@ -26,7 +26,7 @@ class frmNewFile;
 class frmMDI : public QMainWindow {
     Q_OBJECT
 
-public:
+  public:
     frmMDI();
     ~frmMDI() override;
 
@@ -79,11 +79,11 @@ public:
     // Utilities > Compact Database.
     void SubUtilitiesMenu_Click(int index);
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void createMenus();
     void connectSignals();
     void updateMenus();

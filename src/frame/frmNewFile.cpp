@@ -16,7 +16,8 @@ constexpr int kClientWidth = 320;
 constexpr int kClientHeight = 208;
 constexpr int kButtonWidth = 97;
 constexpr int kButtonHeight = 73;
-constexpr QPoint kButtonPlaces[] = {{8, 48}, {112, 48}, {216, 48}, {8, 128}, {112, 128}, {216, 128}};
+constexpr QPoint kButtonPlaces[] = {{8, 48},  {112, 48},  {216, 48},
+                                    {8, 128}, {112, 128}, {216, 128}};
 
 // Per button: the text id below "New" (0 for the open button's own text), its picture, and
 // the kind of document it starts.
@@ -92,7 +93,8 @@ void frmNewFile::Form_Load() {
                                     : General::LoadResText(601) + QLatin1Char('\n') +
                                           General::LoadResText(role.textId);
         Command1[i]->setText(text);
-        Command1[i]->setIcon(i == 0 ? General::ToolbarImage(1) : General::DocumentIcon(role.docType));
+        Command1[i]->setIcon(i == 0 ? General::ToolbarImage(1)
+                                    : General::DocumentIcon(role.docType));
         Command1[i]->setEnabled(true);
     }
 }

@@ -12,7 +12,7 @@ class QToolButton;
 class frmNewFile : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     explicit frmNewFile(QWidget* owner = nullptr);
 
     // The document kind that button index (1 to 5) starts; 0 for the open button.
@@ -23,7 +23,7 @@ public:
 
     void Command1_Click(int index);
 
-private:
+  private:
     void createControls();
     void connectSignals();
     void Form_Load();

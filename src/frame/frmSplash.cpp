@@ -25,19 +25,22 @@ frmSplash::frmSplash(bool loadFrameAtOnce, QWidget* parent)
     connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Timer);
 }
 
-void frmSplash::Form_Initialize() { General::InitGlobals(); }
+void frmSplash::Form_Initialize() {
+    General::InitGlobals();
+}
 
 int frmSplash::TimerInterval(const QString& executablePath) {
     const QString name = QFileInfo(executablePath).completeBaseName();
     return name.contains(QLatin1String("project"), Qt::CaseInsensitive) ? kShortInterval
-                                                                          : kInterval;
+                                                                        : kInterval;
 }
 
 void frmSplash::Form_Load() {
     Timer1->setInterval(TimerInterval(QCoreApplication::applicationFilePath()));
     General::ApplyTagCaptions(this);
     if (loadFrameAtOnce_) frmMDI::Load();
-    const QString picturePath = QCoreApplication::applicationDirPath() + QStringLiteral("/Splash.bmp");
+    const QString picturePath =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/Splash.bmp");
     if (QFile::exists(picturePath)) picture_ = QPixmap(picturePath);  // unreadable: none
     Timer1->start();
     resize(width(), kClientHeight);

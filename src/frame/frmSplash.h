@@ -13,7 +13,7 @@ class QTimer;
 class frmSplash : public QWidget {
     Q_OBJECT
 
-public:
+  public:
     explicit frmSplash(bool loadFrameAtOnce, QWidget* parent = nullptr);
 
     static constexpr int kInterval = 4000;
@@ -31,10 +31,10 @@ public:
     QTimer* Timer1 = nullptr;
     const QPixmap& Picture() const { return picture_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void Form_Initialize();
     void DrawDefaultPicture(QPainter& painter);
 

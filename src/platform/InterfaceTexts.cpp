@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
+#include <QMenu>
 #include <QToolBar>
 #include <QVariant>
 #include <QWidget>
@@ -83,14 +84,20 @@ void LoadMenuCaptions(const QList<QAction*>& items, int32_t firstId) {
     }
 }
 
-QString Tag(const QObject* object) { return object->property(kTagProperty).toString(); }
+QString Tag(const QObject* object) {
+    return object->property(kTagProperty).toString();
+}
 
-void SetTag(QObject* object, const QString& tag) { object->setProperty(kTagProperty, tag); }
+void SetTag(QObject* object, const QString& tag) {
+    object->setProperty(kTagProperty, tag);
+}
 
 void SetCaption(QObject* object, const QString& caption) {
     if (auto* action = qobject_cast<QAction*>(object)) {
         action->setSeparator(caption == QStringLiteral("-"));
         action->setText(caption);
+    } else if (auto* menu = qobject_cast<QMenu*>(object)) {
+        menu->setTitle(caption);
     } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {
         button->setText(caption);
     } else if (auto* label = qobject_cast<QLabel*>(object)) {

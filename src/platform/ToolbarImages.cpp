@@ -362,31 +362,37 @@ QIcon ToolbarImage(int index) {
 QIcon DocumentIcon(int32_t docType) {
     Drawing drawing;
     switch (docType) {
-        case 1: drawing = [](QPainter& p) {
+        case 1:
+            drawing = [](QPainter& p) {
                 Page(p);
                 Box(p, QRectF(4.5, 9, 2, 4), kBlue);
                 Box(p, QRectF(7, 5.5, 2, 7.5), kRed);
                 Box(p, QRectF(9.5, 7.5, 2, 5.5), kGreen);
             };
             break;
-        case 2: drawing = [](QPainter& p) {
+        case 2:
+            drawing = [](QPainter& p) {
                 Card(p, QRectF(1.5, 2.5, 13, 11));
                 Picture(p, QRectF(3, 6, 6, 6));
             };
             break;
-        case 3: drawing = [](QPainter& p) { Card(p, QRectF(1.5, 2.5, 13, 11)); };
+        case 3:
+            drawing = [](QPainter& p) { Card(p, QRectF(1.5, 2.5, 13, 11)); };
             break;
-        case 4: drawing = [](QPainter& p) {
+        case 4:
+            drawing = [](QPainter& p) {
                 Card(p, QRectF(1.5, 1.5, 11, 9));
                 Magnifier(p, QPointF(9, 9.5), 3);
             };
             break;
-        case 5: drawing = [](QPainter& p) {
+        case 5:
+            drawing = [](QPainter& p) {
                 Page(p);
                 Grid(p, QRectF(4, 5, 8, 8), 3, 4);
             };
             break;
-        default: return {};
+        default:
+            return {};
     }
     QIcon icon;
     for (int size : {16, 24, 32, 48}) icon.addPixmap(Render(drawing, size));
