@@ -18,7 +18,8 @@ function(tabulon_library name)
     add_library(tabulon_${name} STATIC ${sources})
     target_include_directories(tabulon_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_compile_options(tabulon_${name} PRIVATE ${TABULON_WARNINGS})
-    target_link_libraries(tabulon_${name} PUBLIC ${ARG_DEPS})
+    # Qt named directly so that AUTOMOC serves every library.
+    target_link_libraries(tabulon_${name} PUBLIC ${ARG_DEPS} Qt6::Core)
 endfunction()
 
 # tabulon_test(NAME [DEPS ...]): one test executable `NAME_tests` of every .cpp in the current
