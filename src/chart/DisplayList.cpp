@@ -42,7 +42,9 @@ GdiBrush StockBrush(ObjectId id) {
     return kWhiteBrush;
 }
 
-GdiFont StockFont(ObjectId) { return SystemFontDescription(); }
+GdiFont StockFont(ObjectId) {
+    return SystemFontDescription();
+}
 
 const GdiPen& DisplayList::PenOf(ObjectId id) const {
     if (const GdiPen* pen = ObjectAt<GdiPen>(Objects, id)) return *pen;

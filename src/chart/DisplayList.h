@@ -48,7 +48,9 @@ inline constexpr ObjectId BlackPen = kStockFlag | 7;
 inline constexpr ObjectId NullPen = kStockFlag | 8;
 inline constexpr ObjectId SystemFont = kStockFlag | 13;
 }  // namespace StockObject
-inline bool IsStockObject(ObjectId id) { return (id & kStockFlag) != 0; }
+inline bool IsStockObject(ObjectId id) {
+    return (id & kStockFlag) != 0;
+}
 
 // Pen style bits of the format.
 namespace PenBits {
@@ -117,34 +119,34 @@ inline constexpr uint8_t MoveTo = 0x06;
 
 enum class DisplayOp : uint8_t {
     SaveDc,
-    RestoreDc,         // Value: relative level (-1)
-    SetMiterLimit,     // Value: the limit
-    SetMapMode,        // Value: the mapping-mode code
-    SetTextAlign,      // Value: the alignment flags
-    SetTextColour,     // Value: the colour
-    SetBkMode,         // Value: 1 transparent, 2 opaque
-    SetWorldTransform, // Transform
-    CreateObject,      // Value: the new object's id
-    SelectObject,      // Value: the id selected
-    DeleteObject,      // Value: the id deleted
-    MoveTo,            // Points[0]
-    LineTo,            // Points[0]
-    Ellipse,           // Points[0] top left, Points[1] bottom right of the box
-    Pie,               // Points: box top left, box bottom right, start point, end point
-    SetPixel,          // Points[0], Value: the colour
-    Polygon,           // Points
-    PolyBezier,        // Points: start, then three per segment
-    PolyBezierTo,      // Points: three per segment
-    PolyDraw,          // Points and Types
+    RestoreDc,          // Value: relative level (-1)
+    SetMiterLimit,      // Value: the limit
+    SetMapMode,         // Value: the mapping-mode code
+    SetTextAlign,       // Value: the alignment flags
+    SetTextColour,      // Value: the colour
+    SetBkMode,          // Value: 1 transparent, 2 opaque
+    SetWorldTransform,  // Transform
+    CreateObject,       // Value: the new object's id
+    SelectObject,       // Value: the id selected
+    DeleteObject,       // Value: the id deleted
+    MoveTo,             // Points[0]
+    LineTo,             // Points[0]
+    Ellipse,            // Points[0] top left, Points[1] bottom right of the box
+    Pie,                // Points: box top left, box bottom right, start point, end point
+    SetPixel,           // Points[0], Value: the colour
+    Polygon,            // Points
+    PolyBezier,         // Points: start, then three per segment
+    PolyBezierTo,       // Points: three per segment
+    PolyDraw,           // Points and Types
     BeginPath,
     EndPath,
     CloseFigure,
     StrokePath,
     StrokeAndFillPath,
-    SelectClipPath,    // Value: the region mode (5 copy)
-    SelectClipRect,    // Points[0], Points[1]: region corners (right and bottom excluded)
-    ClearClip,         // no clip region
-    TextOut,           // Points[0] reference point, Text, Dx, Extent, Ascent
+    SelectClipPath,  // Value: the region mode (5 copy)
+    SelectClipRect,  // Points[0], Points[1]: region corners (right and bottom excluded)
+    ClearClip,       // no clip region
+    TextOut,         // Points[0] reference point, Text, Dx, Extent, Ascent
 };
 
 struct DisplayItem {

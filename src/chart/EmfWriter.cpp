@@ -72,7 +72,7 @@ constexpr int kLogFontPanoseSize = 320;
 const char16_t kDescription[] = u"Morvane\0";  // with the array's own zero: 9 units
 
 class Records {
-public:
+  public:
     explicit Records(size_t expected) { bytes_.reserve(static_cast<qsizetype>(expected)); }
 
     // Starts a record; Finish writes its size.
@@ -121,7 +121,7 @@ public:
     QByteArray& Bytes() { return bytes_; }
     uint32_t Count() const { return count_; }
 
-private:
+  private:
     QByteArray bytes_;
     qsizetype start_ = 0;
     uint32_t count_ = 0;
@@ -150,7 +150,7 @@ RectL PointBounds(const std::vector<QPoint>& points) {
 
 // Slots of the handle table: created objects take the lowest free one.
 class HandleTable {
-public:
+  public:
     uint32_t Add(ObjectId id) {
         auto free = std::find(slots_.begin(), slots_.end(), kFree);
         if (free == slots_.end()) free = slots_.insert(slots_.end(), kFree);
@@ -168,15 +168,17 @@ public:
         return slot;
     }
     // Including slot 0, the metafile's own.
-    uint16_t Size() const { return static_cast<uint16_t>(std::min<size_t>(slots_.size() + 1, 0xFFFF)); }
+    uint16_t Size() const {
+        return static_cast<uint16_t>(std::min<size_t>(slots_.size() + 1, 0xFFFF));
+    }
 
-private:
+  private:
     static constexpr ObjectId kFree = 0xFFFFFFFFu;
     std::vector<ObjectId> slots_;
 };
 
 class Writer {
-public:
+  public:
     explicit Writer(const MetaFilePicture& picture)
         : picture_(picture), out_(picture.List().Items.size() * 40 + 256) {}
 
@@ -192,7 +194,7 @@ public:
         return std::move(out_.Bytes());
     }
 
-private:
+  private:
     void WriteHeader() {
         const ReferenceDevice& device = picture_.Device();
         out_.Begin(Header);
@@ -232,24 +234,36 @@ private:
 
     void WriteItem(const DisplayItem& item) {
         switch (item.Op) {
-            case DisplayOp::SaveDc: return out_.Simple(SaveDc);
-            case DisplayOp::RestoreDc: return out_.WithValue(RestoreDc, uint32_t(item.Value));
-            case DisplayOp::SetMiterLimit: return out_.WithValue(SetMiterLimit, uint32_t(item.Value));
-            case DisplayOp::SetMapMode: return out_.WithValue(SetMapMode, uint32_t(item.Value));
-            case DisplayOp::SetTextAlign: return out_.WithValue(SetTextAlign, uint32_t(item.Value));
-            case DisplayOp::SetTextColour: return out_.WithValue(SetTextColour, uint32_t(item.Value));
-            case DisplayOp::SetBkMode: return out_.WithValue(SetBkMode, uint32_t(item.Value));
+            case DisplayOp::SaveDc:
+                return out_.Simple(SaveDc);
+            case DisplayOp::RestoreDc:
+                return out_.WithValue(RestoreDc, uint32_t(item.Value));
+            case DisplayOp::SetMiterLimit:
+                return out_.WithValue(SetMiterLimit, uint32_t(item.Value));
+            case DisplayOp::SetMapMode:
+                return out_.WithValue(SetMapMode, uint32_t(item.Value));
+            case DisplayOp::SetTextAlign:
+                return out_.WithValue(SetTextAlign, uint32_t(item.Value));
+            case DisplayOp::SetTextColour:
+                return out_.WithValue(SetTextColour, uint32_t(item.Value));
+            case DisplayOp::SetBkMode:
+                return out_.WithValue(SetBkMode, uint32_t(item.Value));
             case DisplayOp::SetWorldTransform:
                 out_.Begin(SetWorldTransform);
                 for (float f : item.Transform) out_.F32(f);
                 return out_.Finish();
-            case DisplayOp::CreateObject: return WriteObject(static_cast<ObjectId>(item.Value));
+            case DisplayOp::CreateObject:
+                return WriteObject(static_cast<ObjectId>(item.Value));
             case DisplayOp::SelectObject:
-                return out_.WithValue(SelectObject, handles_.Find(static_cast<ObjectId>(item.Value)));
+                return out_.WithValue(SelectObject,
+                                      handles_.Find(static_cast<ObjectId>(item.Value)));
             case DisplayOp::DeleteObject:
-                return out_.WithValue(DeleteObject, handles_.Remove(static_cast<ObjectId>(item.Value)));
-            case DisplayOp::MoveTo: return WritePoint(MoveToEx, item.Points.at(0));
-            case DisplayOp::LineTo: return WritePoint(LineTo, item.Points.at(0));
+                return out_.WithValue(DeleteObject,
+                                      handles_.Remove(static_cast<ObjectId>(item.Value)));
+            case DisplayOp::MoveTo:
+                return WritePoint(MoveToEx, item.Points.at(0));
+            case DisplayOp::LineTo:
+                return WritePoint(LineTo, item.Points.at(0));
             case DisplayOp::Ellipse:
                 out_.Begin(Ellipse);
                 out_.Rect(RectL{item.Points.at(0).x(), item.Points[0].y(), item.Points.at(1).x(),
@@ -267,26 +281,36 @@ private:
                 out_.Point(item.Points.at(0));
                 out_.U32(uint32_t(item.Value));
                 return out_.Finish();
-            case DisplayOp::Polygon: return WritePoints(Polygon, Polygon16, item);
-            case DisplayOp::PolyBezier: return WritePoints(PolyBezier, PolyBezier16, item);
-            case DisplayOp::PolyBezierTo: return WritePoints(PolyBezierTo, PolyBezierTo16, item);
-            case DisplayOp::PolyDraw: return WritePolyDraw(item);
-            case DisplayOp::BeginPath: return out_.Simple(BeginPath);
-            case DisplayOp::EndPath: return out_.Simple(EndPath);
-            case DisplayOp::CloseFigure: return out_.Simple(CloseFigure);
+            case DisplayOp::Polygon:
+                return WritePoints(Polygon, Polygon16, item);
+            case DisplayOp::PolyBezier:
+                return WritePoints(PolyBezier, PolyBezier16, item);
+            case DisplayOp::PolyBezierTo:
+                return WritePoints(PolyBezierTo, PolyBezierTo16, item);
+            case DisplayOp::PolyDraw:
+                return WritePolyDraw(item);
+            case DisplayOp::BeginPath:
+                return out_.Simple(BeginPath);
+            case DisplayOp::EndPath:
+                return out_.Simple(EndPath);
+            case DisplayOp::CloseFigure:
+                return out_.Simple(CloseFigure);
             case DisplayOp::StrokePath:
             case DisplayOp::StrokeAndFillPath:
                 out_.Begin(item.Op == DisplayOp::StrokePath ? StrokePath : StrokeAndFillPath);
                 out_.Rect(item.Bounds);
                 return out_.Finish();
-            case DisplayOp::SelectClipPath: return out_.WithValue(SelectClipPath, uint32_t(item.Value));
-            case DisplayOp::SelectClipRect: return WriteClipRect(item);
+            case DisplayOp::SelectClipPath:
+                return out_.WithValue(SelectClipPath, uint32_t(item.Value));
+            case DisplayOp::SelectClipRect:
+                return WriteClipRect(item);
             case DisplayOp::ClearClip:
                 out_.Begin(ExtSelectClipRgn);
                 out_.U32(0);
                 out_.U32(kRegionCopy);
                 return out_.Finish();
-            case DisplayOp::TextOut: return WriteText(item);
+            case DisplayOp::TextOut:
+                return WriteText(item);
         }
     }
 
@@ -381,8 +405,7 @@ private:
         out_.I32(font.Orientation);
         out_.I32(font.Weight);
         for (uint8_t b : {font.Italic, font.Underline, font.StrikeOut, font.CharSet,
-                          font.OutPrecision, font.ClipPrecision, font.Quality,
-                          font.PitchAndFamily})
+                          font.OutPrecision, font.ClipPrecision, font.Quality, font.PitchAndFamily})
             out_.U8(b);
         qsizetype units = std::min<qsizetype>(font.FaceName.size(), kFaceNameUnits);
         if (units == kFaceNameUnits && font.FaceName[units - 1].isHighSurrogate()) --units;
@@ -411,8 +434,7 @@ private:
         out_.U32(dxOffset);
         for (QChar c : item.Text) out_.U16(c.unicode());
         out_.Pad();
-        for (uint32_t i = 0; i < chars; ++i)
-            out_.I32(i < item.Dx.size() ? item.Dx[i] : 0);
+        for (uint32_t i = 0; i < chars; ++i) out_.I32(i < item.Dx.size() ? item.Dx[i] : 0);
         out_.Finish();
     }
 
@@ -425,15 +447,18 @@ private:
 
 namespace EmfWriter {
 
-QByteArray ToBytes(const MetaFilePicture& picture) { return Writer(picture).Run(); }
+QByteArray ToBytes(const MetaFilePicture& picture) {
+    return Writer(picture).Run();
+}
 
 void WriteFile(const MetaFilePicture& picture, const QString& path) {
     const QByteArray bytes = ToBytes(picture);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw AppError(RuntimeError::kPathFileAccess,
-                       QStringLiteral("Cannot write the metafile %1: %2").arg(path, file.errorString()),
-                       QStringLiteral("MetaFile"));
+        throw AppError(
+            RuntimeError::kPathFileAccess,
+            QStringLiteral("Cannot write the metafile %1: %2").arg(path, file.errorString()),
+            QStringLiteral("MetaFile"));
     }
 }
 

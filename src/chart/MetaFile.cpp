@@ -7,7 +7,9 @@
 #include <optional>
 
 #include "chart/EmfWriter.h"
+#include "chart/Geometry.h"
 #include "platform/AppError.h"
+#include "platform/Colours.h"
 #include "platform/SharedFunctions.h"
 
 namespace {
@@ -26,7 +28,9 @@ int32_t Saturate(int64_t value) {
 }
 
 // A colour as drawn and written: -1 (a name the colour table lacks) is black.
-int32_t DrawingColour(int32_t colour) { return colour == -1 ? 0 : (colour & 0xFFFFFF); }
+int32_t DrawingColour(int32_t colour) {
+    return colour == -1 ? 0 : (colour & 0xFFFFFF);
+}
 
 // a * b / c rounded to the nearest integer, a half away from zero; -1 when c is 0 or the
 // result leaves 32 bits.
@@ -38,13 +42,18 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
     const int64_t divisor = std::abs(static_cast<int64_t>(c));
     const int64_t quotient = (magnitude + divisor / 2) / divisor;
     const int64_t result = negative ? -quotient : quotient;
-    if (result > std::numeric_limits<int32_t>::max() || result < std::numeric_limits<int32_t>::min())
+    if (result > std::numeric_limits<int32_t>::max() ||
+        result < std::numeric_limits<int32_t>::min())
         return -1;
     return static_cast<int32_t>(result);
 }
 
-RectL EmptyRect() { return RectL{0, 0, -1, -1}; }
-bool IsEmpty(const RectL& r) { return r.Right < r.Left || r.Bottom < r.Top; }
+RectL EmptyRect() {
+    return RectL{0, 0, -1, -1};
+}
+bool IsEmpty(const RectL& r) {
+    return r.Right < r.Left || r.Bottom < r.Top;
+}
 
 void Unite(RectL& into, const RectL& box) {
     if (IsEmpty(box)) return;
@@ -81,10 +90,10 @@ std::vector<QPoint> EllipseBeziers(const RectL& box) {
     auto at = [](double x, double y) {
         return QPoint(General::NearestInt(x), General::NearestInt(y));
     };
-    return {at(cx + rx, cy),          at(cx + rx, cy - k * ry), at(cx + k * rx, cy - ry),
-            at(cx, cy - ry),          at(cx - k * rx, cy - ry), at(cx - rx, cy - k * ry),
-            at(cx - rx, cy),          at(cx - rx, cy + k * ry), at(cx - k * rx, cy + ry),
-            at(cx, cy + ry),          at(cx + k * rx, cy + ry), at(cx + rx, cy + k * ry),
+    return {at(cx + rx, cy), at(cx + rx, cy - k * ry), at(cx + k * rx, cy - ry),
+            at(cx, cy - ry), at(cx - k * rx, cy - ry), at(cx - rx, cy - k * ry),
+            at(cx - rx, cy), at(cx - rx, cy + k * ry), at(cx - k * rx, cy + ry),
+            at(cx, cy + ry), at(cx + k * rx, cy + ry), at(cx + rx, cy + k * ry),
             at(cx + rx, cy)};
 }
 
@@ -123,7 +132,9 @@ struct MetaFile::Recording {
 
 MetaFile::MetaFile() = default;
 
-MetaFile::~MetaFile() { DeleteMetaFileHandle(); }
+MetaFile::~MetaFile() {
+    DeleteMetaFileHandle();
+}
 
 // ---- Recording lifecycle ----
 
@@ -173,8 +184,7 @@ void MetaFile::SetMapModeMF(int32_t mode) {
     if (IsRecording()) Emit(DisplayOp::SetMapMode).Value = mode;
 }
 
-void MetaFile::GetBoundingBox(int32_t& left, int32_t& top, int32_t& right,
-                              int32_t& bottom) const {
+void MetaFile::GetBoundingBox(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const {
     if (!picture_) return;
     left = picture_->Bounds().Left;
     top = picture_->Bounds().Top;
@@ -182,7 +192,9 @@ void MetaFile::GetBoundingBox(int32_t& left, int32_t& top, int32_t& right,
     bottom = picture_->Bounds().Bottom;
 }
 
-intptr_t MetaFile::hDC() const { return reinterpret_cast<intptr_t>(recording_.get()); }
+intptr_t MetaFile::hDC() const {
+    return reinterpret_cast<intptr_t>(recording_.get());
+}
 
 void MetaFile::CloseMF() {
     if (!IsRecording()) return;
@@ -201,9 +213,13 @@ void MetaFile::CloseMF() {
     if (!finished->FileName.isEmpty()) EmfWriter::WriteFile(*picture_, finished->FileName);
 }
 
-void MetaFile::ReleaseMetaFile() { picture_.reset(); }
+void MetaFile::ReleaseMetaFile() {
+    picture_.reset();
+}
 
-void MetaFile::DeleteMetaFileHandle() { picture_.reset(); }
+void MetaFile::DeleteMetaFileHandle() {
+    picture_.reset();
+}
 
 // ---- Objects ----
 
@@ -394,7 +410,9 @@ void MetaFile::SetFontOrientation(int32_t value) {
     font_.Orientation = value;
 }
 
-void MetaFile::SetFontColour(int32_t value) { textColour_ = value; }
+void MetaFile::SetFontColour(int32_t value) {
+    textColour_ = value;
+}
 
 // ---- Paths ----
 
@@ -635,8 +653,8 @@ TextExtent MetaFile::MeasureText(const QString& text) {
     return TextMetrics::Current().Measure(SelectedFont(), text);
 }
 
-void MetaFile::PaintTextMF(const QString& text, int32_t x, int32_t y, int32_t align,
-                           double hAlign, double vAlign) {
+void MetaFile::PaintTextMF(const QString& text, int32_t x, int32_t y, int32_t align, double hAlign,
+                           double vAlign) {
     if (!IsRecording()) return;
     UpdateGDIResources();
     TextExtent extent = MeasureText(text);
@@ -668,8 +686,7 @@ void MetaFile::PaintTextMF(const QString& text, int32_t x, int32_t y, int32_t al
     item.Ascent = extent.Ascent;
     if (!text.isEmpty())
         AddInk(item,
-               RotatedTextBox(reference, extent.Width, extent.Height,
-                              SelectedFont().Escapement),
+               RotatedTextBox(reference, extent.Width, extent.Height, SelectedFont().Escapement),
                false);
 }
 
@@ -701,8 +718,8 @@ void MetaFile::PlayPictureMF(const MetaFilePicture& picture, const QRectF& targe
     Recording& rec = *recording_;
     Emit(DisplayOp::SaveDc);
     if (!identity) {
-        Emit(DisplayOp::SetWorldTransform).Transform = {float(sx), 0, 0, float(sy), float(dx),
-                                                        float(dy)};
+        Emit(DisplayOp::SetWorldTransform).Transform = {float(sx), 0,         0,
+                                                        float(sy), float(dx), float(dy)};
     }
     const auto offset = static_cast<ObjectId>(rec.List.Objects.size());
     const DisplayList& source = picture.List();
@@ -710,8 +727,9 @@ void MetaFile::PlayPictureMF(const MetaFilePicture& picture, const QRectF& targe
     auto remap = [offset](ObjectId id) { return IsStockObject(id) ? id : id + offset; };
     auto mapBox = [&](const RectL& box) {
         if (IsEmpty(box)) return box;
-        return RectL{int32_t(std::floor(box.Left * sx + dx)), int32_t(std::floor(box.Top * sy + dy)),
-                     int32_t(std::ceil(box.Right * sx + dx)), int32_t(std::ceil(box.Bottom * sy + dy))};
+        return RectL{
+            int32_t(std::floor(box.Left * sx + dx)), int32_t(std::floor(box.Top * sy + dy)),
+            int32_t(std::ceil(box.Right * sx + dx)), int32_t(std::ceil(box.Bottom * sy + dy))};
     };
     for (const DisplayItem& original : source.Items) {
         DisplayItem& item = rec.List.Items.emplace_back(original);
@@ -725,4 +743,151 @@ void MetaFile::PlayPictureMF(const MetaFilePicture& picture, const QRectF& targe
     }
     Unite(rec.Bounds, mapBox(picture.Bounds()));
     Emit(DisplayOp::RestoreDc).Value = -1;
+}
+
+// ---- Sectors and arcs ----
+
+namespace {
+
+constexpr double kPi = 3.14159265358979;
+constexpr double kTwoPi = 6.28318530717958;
+constexpr int32_t kWallShade = -40;
+
+QPoint NearestPoint(double x, double y) {
+    return QPoint(General::NearestInt(x), General::NearestInt(y));
+}
+
+}  // namespace
+
+std::pair<double, double> MetaFile::BezierControlPoints(double p0, double p3, double b1,
+                                                        double b2) {
+    const double c1 = (18 * b1 - 9 * b2 - 5 * p0 + 2 * p3) / 6;
+    const double c2 = (18 * b2 - 9 * b1 + 2 * p0 - 5 * p3) / 6;
+    return {c1, c2};
+}
+
+QPoint& MetaFile::BufferAt(int32_t index) {
+    if (index < 0 || index >= static_cast<int32_t>(pointBuffer_.size()))
+        throw AppError(RuntimeError::kSubscriptOutOfRange, QStringLiteral("Subscript out of range"),
+                       QStringLiteral("MetaFile"));
+    return pointBuffer_[static_cast<size_t>(index)];
+}
+
+int32_t MetaFile::BuildArcBeziers(int32_t cx, int32_t cy, int32_t r, double a0, double a1,
+                                  int32_t index, double yScale) {
+    const float sweep = static_cast<float>(a1 - a0);
+    int32_t n = 1;
+    if (sweep > static_cast<float>(9.42477796076937 / 2))
+        n = 4;
+    else if (sweep > 3.1415927f)
+        n = 3;
+    else if (sweep > static_cast<float>(3.14159265358979 / 2))
+        n = 2;
+    const float step = static_cast<float>(static_cast<double>(sweep) / n);
+
+    auto x = [&](double angle) { return cx + r * std::cos(angle); };
+    auto y = [&](double angle) { return cy - r * std::sin(angle) * yScale; };
+    for (int32_t s = 1; s <= n; ++s) {
+        const int32_t i = index + 3 * (s - 1);
+        const double end = a0 + s * static_cast<double>(step);
+        BufferAt(i + 2) = NearestPoint(x(end), y(end));
+        const double third = a0 + (s - 2.0 / 3.0) * static_cast<double>(step);
+        const double twoThirds = a0 + (s - 1.0 / 3.0) * static_cast<double>(step);
+        const QPoint start = BufferAt(i - 1);
+        const QPoint finish = BufferAt(i + 2);
+        const auto [x1, x2] = BezierControlPoints(start.x(), finish.x(), x(third), x(twoThirds));
+        const auto [y1, y2] = BezierControlPoints(start.y(), finish.y(), y(third), y(twoThirds));
+        BufferAt(i) = NearestPoint(x1, y1);
+        BufferAt(i + 1) = NearestPoint(x2, y2);
+    }
+    return index + 3 * n;
+}
+
+void MetaFile::PolyBezierBuffer(int32_t count) {
+    Recording& rec = *recording_;
+    DisplayItem& item = Emit(DisplayOp::PolyBezier);
+    item.Points.assign(pointBuffer_.begin(), pointBuffer_.begin() + count);
+    if (rec.Path == PathState::Open && count > 0) {
+        AddPathPoint(pointBuffer_[0], PathPoint::MoveTo);
+        for (int32_t k = 1; k < count; ++k) AddPathPoint(pointBuffer_[k], PathPoint::BezierTo);
+    }
+}
+
+// One wall path under the rim from angle s to angle e, filled in the darker shade.
+void MetaFile::DrawSideWall(int32_t cx, int32_t cy, double r1, int32_t r, double s, double e,
+                            double k, int32_t depth) {
+    BeginPathMF();
+    const QPoint top = NearestPoint(cx + r1 * std::cos(s), cy - r1 * std::sin(s) * k);
+    const QPoint bottom(top.x(), Saturate(int64_t(top.y()) + depth));
+    BufferAt(0) = top;
+    BufferAt(1) = top;
+    BufferAt(2) = bottom;
+    BufferAt(3) = bottom;
+    const int32_t n = BuildArcBeziers(cx, Saturate(int64_t(cy) + depth), r, s, e, 4, k);
+    BufferAt(n) = BufferAt(n - 1);
+    const QPoint up(BufferAt(n).x(), Saturate(int64_t(BufferAt(n).y()) - depth));
+    BufferAt(n + 1) = up;
+    BufferAt(n + 2) = up;
+
+    const int32_t colour = brush_.Colour;
+    SetBrushColour(General::ShadeColour(DrawingColour(colour), kWallShade));
+    PolyBezierBuffer(n + 3);
+    EndPathMF();
+    StrokeAndFillPathMF();
+    SetBrushColour(colour);
+}
+
+void MetaFile::SectorMF(int32_t cx, int32_t cy, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+                        int32_t elevation, int32_t /*rotation*/, bool wholePie) {
+    const bool sameEnds = x1 == x2 && y1 == y2;
+    if (!IsRecording() || (sameEnds && !wholePie)) return;
+    const double k = std::cos(elevation * kPi / 180);
+    const int32_t depth = General::NearestInt(60 * std::sin(elevation * kPi / 180));
+    const double dx1 = double(x1) - cx, dy1 = double(y1) - cy;
+    const double dx2 = double(x2) - cx, dy2 = double(y2) - cy;
+    const double r1 = std::sqrt(dx1 * dx1 + dy1 * dy1);
+    const double r2 = std::sqrt(dx2 * dx2 + dy2 * dy2);
+    if (r1 == 0 || r2 == 0)
+        throw AppError(RuntimeError::kDivisionByZero, QStringLiteral("Division by zero"),
+                       QStringLiteral("MetaFile"));
+    const int32_t r = General::NearestInt(r1);
+
+    double a1 = Geometry::ArcCos(dx1 / r1);
+    if (dy1 > 0) a1 = kTwoPi - a1;
+    double a2 = Geometry::ArcCos(dx2 / r2);
+    if (dy2 > 0) a2 = kTwoPi - a2;
+    if (wholePie) a2 = a1;
+    if (!(a2 > a1)) a2 += kTwoPi;
+
+    // The wall shows under every part of the sweep in the lower half of the ellipse.
+    if (elevation > 0) {
+        for (const auto& [low, high] : {std::pair{kPi, kTwoPi}, std::pair{3 * kPi, 2 * kTwoPi}}) {
+            const double s = General::Max(a1, low);
+            const double e = General::Min(a2, high);
+            if (e > s) DrawSideWall(cx, cy, r1, r, s, e, k, depth);
+        }
+    }
+
+    BeginPathMF();
+    int32_t start = 1;
+    const QPoint first(x1, General::NearestInt(cy + dy1 * k));
+    if (wholePie) {
+        BufferAt(0) = first;
+    } else {
+        BufferAt(0) = QPoint(cx, cy);
+        BufferAt(1) = QPoint(cx, cy);
+        BufferAt(2) = first;
+        BufferAt(3) = first;
+        start = 4;
+    }
+    int32_t n = BuildArcBeziers(cx, cy, r, a1, a2, start, k);
+    if (!wholePie) {
+        BufferAt(n) = QPoint(x2, General::NearestInt(cy + dy2 * k));
+        BufferAt(n + 1) = QPoint(cx, cy);
+        BufferAt(n + 2) = QPoint(cx, cy);
+        n += 3;
+    }
+    PolyBezierBuffer(n);
+    EndPathMF();
+    StrokeAndFillPathMF();
 }

@@ -22,7 +22,7 @@ class QRectF;
 // (a picture from the last recording). Drawing members outside a recording draw nothing.
 // Coordinate sums that would leave 32 bits saturate.
 class MetaFile {
-public:
+  public:
     MetaFile();
     ~MetaFile();
     MetaFile(const MetaFile&) = delete;
@@ -109,7 +109,7 @@ public:
     // drawing units). The recording's own objects and settings are unchanged afterwards.
     void PlayPictureMF(const MetaFilePicture& picture, const QRectF& target);
 
-private:
+  private:
     friend struct MetaFileTestPeer;
 
     enum class PathState { None, Open, Closed };
@@ -119,8 +119,8 @@ private:
     };
     struct Recording;
 
-    int32_t BuildArcBeziers(int32_t cx, int32_t cy, int32_t r, double a0, double a1,
-                            int32_t index, double yScale);
+    int32_t BuildArcBeziers(int32_t cx, int32_t cy, int32_t r, double a0, double a1, int32_t index,
+                            double yScale);
     void RealizePen();
     void RealizeBrush();
     void RealizeFont();
@@ -138,8 +138,8 @@ private:
     void ClosePathFigure();
     QPoint& BufferAt(int32_t index);
     void PolyBezierBuffer(int32_t count);
-    void DrawSideWall(int32_t cx, int32_t cy, double r1, int32_t r, double s, double e,
-                      double k, int32_t depth);
+    void DrawSideWall(int32_t cx, int32_t cy, double r1, int32_t r, double s, double e, double k,
+                      int32_t depth);
     GdiFont SelectedFont() const;
     TextExtent MeasureText(const QString& text);
     const GdiPen& SelectedPen() const;

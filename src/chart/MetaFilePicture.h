@@ -8,7 +8,7 @@
 // A finished recording: immutable, shared by whoever holds it (the MetaFile that recorded it,
 // a graph's holders, the clipboard). Frame and bounds are those of the metafile header.
 class MetaFilePicture {
-public:
+  public:
     MetaFilePicture(const RectL& frame, const RectL& bounds, DisplayList list,
                     const ReferenceDevice& device = kReferenceDevice);
 
@@ -26,7 +26,7 @@ public:
     int32_t Width() const;
     int32_t Height() const;
 
-private:
+  private:
     RectL frame_;
     RectL bounds_;
     DisplayList list_;

@@ -34,14 +34,26 @@ QPen QtPen(const GdiPen& pen, double miterLimit) {
     }
     qpen.setWidthF(pen.Width);
     switch (pen.Style & PenBits::EndCapMask) {
-        case PenBits::EndCapSquare: qpen.setCapStyle(Qt::SquareCap); break;
-        case PenBits::EndCapFlat: qpen.setCapStyle(Qt::FlatCap); break;
-        default: qpen.setCapStyle(Qt::RoundCap); break;
+        case PenBits::EndCapSquare:
+            qpen.setCapStyle(Qt::SquareCap);
+            break;
+        case PenBits::EndCapFlat:
+            qpen.setCapStyle(Qt::FlatCap);
+            break;
+        default:
+            qpen.setCapStyle(Qt::RoundCap);
+            break;
     }
     switch (pen.Style & 0xF000) {
-        case PenBits::JoinMiter: qpen.setJoinStyle(Qt::MiterJoin); break;
-        case 0x1000: qpen.setJoinStyle(Qt::BevelJoin); break;
-        default: qpen.setJoinStyle(Qt::RoundJoin); break;
+        case PenBits::JoinMiter:
+            qpen.setJoinStyle(Qt::MiterJoin);
+            break;
+        case 0x1000:
+            qpen.setJoinStyle(Qt::BevelJoin);
+            break;
+        default:
+            qpen.setJoinStyle(Qt::RoundJoin);
+            break;
     }
     // GDI limits the miter's whole length in pen widths, Qt its length from the join point.
     qpen.setMiterLimit(miterLimit / 2);
@@ -63,7 +75,7 @@ QBrush QtBrush(const GdiBrush& brush) {
 
 // A path as GDI keeps it: points with their types, figures closed by a flag.
 class PathBuilder {
-public:
+  public:
     void Clear() {
         path_ = QPainterPath();
         figureOpen_ = false;
@@ -103,7 +115,7 @@ public:
     }
     const QPainterPath& Open() const { return path_; }
 
-private:
+  private:
     QPainterPath path_;
     bool figureOpen_ = false;
 };
@@ -118,7 +130,7 @@ struct DcState {
 };
 
 class Player {
-public:
+  public:
     Player(QPainter& painter, const MetaFilePicture& picture, const QRectF& target)
         : painter_(painter), picture_(picture), list_(picture.List()) {
         initial_ = painter.transform();
@@ -142,7 +154,7 @@ public:
         painter_.restore();
     }
 
-private:
+  private:
     void ApplyTransform() { painter_.setTransform(state_.World * base_ * initial_); }
 
     void Restore() {
@@ -183,10 +195,14 @@ private:
         const QPointF c = box.center();
         const double rx = box.width() / 2, ry = box.height() / 2, k = kEllipseKappa;
         path_.MoveTo(QPointF(c.x() + rx, c.y()));
-        path_.CubicTo({c.x() + rx, c.y() - k * ry}, {c.x() + k * rx, c.y() - ry}, {c.x(), c.y() - ry});
-        path_.CubicTo({c.x() - k * rx, c.y() - ry}, {c.x() - rx, c.y() - k * ry}, {c.x() - rx, c.y()});
-        path_.CubicTo({c.x() - rx, c.y() + k * ry}, {c.x() - k * rx, c.y() + ry}, {c.x(), c.y() + ry});
-        path_.CubicTo({c.x() + k * rx, c.y() + ry}, {c.x() + rx, c.y() + k * ry}, {c.x() + rx, c.y()});
+        path_.CubicTo({c.x() + rx, c.y() - k * ry}, {c.x() + k * rx, c.y() - ry},
+                      {c.x(), c.y() - ry});
+        path_.CubicTo({c.x() - k * rx, c.y() - ry}, {c.x() - rx, c.y() - k * ry},
+                      {c.x() - rx, c.y()});
+        path_.CubicTo({c.x() - rx, c.y() + k * ry}, {c.x() - k * rx, c.y() + ry},
+                      {c.x(), c.y() + ry});
+        path_.CubicTo({c.x() + k * rx, c.y() + ry}, {c.x() + rx, c.y() + k * ry},
+                      {c.x() + rx, c.y()});
         path_.Close();
     }
 
@@ -200,11 +216,20 @@ private:
                 RestoreTo(item.Value);
                 ApplyTransform();
                 break;
-            case DisplayOp::SetMiterLimit: state_.MiterLimit = item.Value; break;
-            case DisplayOp::SetMapMode: break;  // every picture records in pixels
-            case DisplayOp::SetTextAlign: state_.TextAlign = item.Value; break;
-            case DisplayOp::SetTextColour: state_.TextColour = item.Value; break;
-            case DisplayOp::SetBkMode: state_.BkMode = item.Value; break;
+            case DisplayOp::SetMiterLimit:
+                state_.MiterLimit = item.Value;
+                break;
+            case DisplayOp::SetMapMode:
+                break;  // every picture records in pixels
+            case DisplayOp::SetTextAlign:
+                state_.TextAlign = item.Value;
+                break;
+            case DisplayOp::SetTextColour:
+                state_.TextColour = item.Value;
+                break;
+            case DisplayOp::SetBkMode:
+                state_.BkMode = item.Value;
+                break;
             case DisplayOp::SetWorldTransform: {
                 const auto& m = item.Transform;
                 state_.World = QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
@@ -213,13 +238,18 @@ private:
             }
             case DisplayOp::CreateObject:
             case DisplayOp::SelectObject:
-            case DisplayOp::DeleteObject: break;  // each item names its own objects
+            case DisplayOp::DeleteObject:
+                break;  // each item names its own objects
             case DisplayOp::MoveTo:
                 state_.Position = item.Points.at(0);
                 if (inPath_) path_.MoveTo(state_.Position);
                 break;
-            case DisplayOp::LineTo: LineTo(item); break;
-            case DisplayOp::PolyBezierTo: PolyBezierTo(item); break;
+            case DisplayOp::LineTo:
+                LineTo(item);
+                break;
+            case DisplayOp::PolyBezierTo:
+                PolyBezierTo(item);
+                break;
             case DisplayOp::CloseFigure:
                 if (inPath_) path_.Close();
                 break;
@@ -231,18 +261,28 @@ private:
                     painter_.drawEllipse(BoxOf(item));
                 }
                 break;
-            case DisplayOp::Pie: Pie(item); break;
+            case DisplayOp::Pie:
+                Pie(item);
+                break;
             case DisplayOp::SetPixel:
                 painter_.fillRect(QRectF(item.Points.at(0), QSizeF(1, 1)), ColourOf(item.Value));
                 break;
-            case DisplayOp::Polygon: Polygon(item); break;
-            case DisplayOp::PolyBezier: PolyBezier(item); break;
-            case DisplayOp::PolyDraw: PolyDraw(item); break;
+            case DisplayOp::Polygon:
+                Polygon(item);
+                break;
+            case DisplayOp::PolyBezier:
+                PolyBezier(item);
+                break;
+            case DisplayOp::PolyDraw:
+                PolyDraw(item);
+                break;
             case DisplayOp::BeginPath:
                 path_.Clear();
                 inPath_ = true;
                 break;
-            case DisplayOp::EndPath: inPath_ = false; break;
+            case DisplayOp::EndPath:
+                inPath_ = false;
+                break;
             case DisplayOp::StrokePath:
                 UseObjects(item, false);
                 painter_.drawPath(path_.Open());
@@ -263,8 +303,12 @@ private:
                 SetClip(rect);
                 break;
             }
-            case DisplayOp::ClearClip: SetClip(std::nullopt); break;
-            case DisplayOp::TextOut: Text(item); break;
+            case DisplayOp::ClearClip:
+                SetClip(std::nullopt);
+                break;
+            case DisplayOp::TextOut:
+                Text(item);
+                break;
         }
     }
 

@@ -26,7 +26,8 @@ QFont BaseFont(const GdiFont& font) {
     qfont.setStyleStrategy(QFont::PreferOutline);
     qfont.setHintingPreference(QFont::PreferNoHinting);
     qfont.setKerning(false);
-    qfont.setWeight(static_cast<QFont::Weight>(font.Weight <= 0 ? 400 : std::min(font.Weight, 1000)));
+    qfont.setWeight(
+        static_cast<QFont::Weight>(font.Weight <= 0 ? 400 : std::min(font.Weight, 1000)));
     qfont.setItalic(font.Italic != 0);
     qfont.setUnderline(font.Underline != 0);
     qfont.setStrikeOut(font.StrikeOut != 0);
@@ -36,7 +37,8 @@ QFont BaseFont(const GdiFont& font) {
 // The pixel size (em height) that gives a font the recorded height: a negative height is the
 // character height itself, a positive one the cell height (ascent plus descent).
 int PixelSizeFor(const QFont& base, int32_t height) {
-    if (height < 0) return static_cast<int>(std::clamp<int64_t>(-int64_t(height), 1, kLargestPixelSize));
+    if (height < 0)
+        return static_cast<int>(std::clamp<int64_t>(-int64_t(height), 1, kLargestPixelSize));
     const int32_t cell = height == 0 ? kDefaultCellHeight : height;
     QFont probe(base);
     probe.setPixelSize(100);
@@ -56,7 +58,7 @@ FontKey KeyOf(const GdiFont& f) {
 // advance is rounded to a whole unit, and a text's width is the sum of its advances, so that
 // the Dx array of a text and its measured width always agree.
 class QtTextMetrics : public TextMetrics {
-public:
+  public:
     TextExtent Measure(const GdiFont& font, const QString& text) const override {
         Entry& entry = EntryFor(font);
         TextExtent extent;
@@ -88,7 +90,7 @@ public:
         return extent;
     }
 
-private:
+  private:
     struct Entry {
         explicit Entry(const QFont& font) : Metrics(font) {
             Latin.fill(-1);
@@ -129,7 +131,9 @@ ScopedTextMetrics::ScopedTextMetrics(std::unique_ptr<TextMetrics> metrics)
     currentMetrics = metrics_.get();
 }
 
-ScopedTextMetrics::~ScopedTextMetrics() { currentMetrics = previous_; }
+ScopedTextMetrics::~ScopedTextMetrics() {
+    currentMetrics = previous_;
+}
 
 QFont QtFontFor(const GdiFont& font) {
     QFont qfont = BaseFont(font);

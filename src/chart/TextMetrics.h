@@ -20,7 +20,7 @@ struct TextExtent {
 // draws each character at the advances it gave. The default measures with QFontMetricsF;
 // tests put fixed metrics in its place with ScopedTextMetrics.
 class TextMetrics {
-public:
+  public:
     virtual ~TextMetrics() = default;
     virtual TextExtent Measure(const GdiFont& font, const QString& text) const = 0;
 
@@ -30,13 +30,13 @@ public:
 
 // Puts a text-metrics service in force for its lifetime, then the previous one back.
 class ScopedTextMetrics {
-public:
+  public:
     explicit ScopedTextMetrics(std::unique_ptr<TextMetrics> metrics);
     ~ScopedTextMetrics();
     ScopedTextMetrics(const ScopedTextMetrics&) = delete;
     ScopedTextMetrics& operator=(const ScopedTextMetrics&) = delete;
 
-private:
+  private:
     std::unique_ptr<TextMetrics> metrics_;
     const TextMetrics* previous_;
 };

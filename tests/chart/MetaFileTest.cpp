@@ -133,12 +133,14 @@ TEST(MetaFile, PenAndBrushChoicesUseStockObjectsWherePossible) {
     struct Row {
         const char* name;
         int32_t penStyle, penWidth, penColour, brushStyle, brushColour;
-        ObjectId pen;  // 0: a made pen
+        ObjectId pen;    // 0: a made pen
         ObjectId brush;  // 0: a made brush
     };
     const Row rows[] = {
-        {"no pen, white fill", 5, 1, 0xFF, 0, 0xFFFFFF, StockObject::NullPen, StockObject::WhiteBrush},
-        {"one-unit white pen", 0, 1, 0xFFFFFF, 0, 0, StockObject::WhitePen, StockObject::BlackBrush},
+        {"no pen, white fill", 5, 1, 0xFF, 0, 0xFFFFFF, StockObject::NullPen,
+         StockObject::WhiteBrush},
+        {"one-unit white pen", 0, 1, 0xFFFFFF, 0, 0, StockObject::WhitePen,
+         StockObject::BlackBrush},
         {"white pen twice as wide", 0, 2, 0xFFFFFF, 1, 0xFF, 0, StockObject::NullBrush},
         {"missing colour draws black", 0, 1, -1, 0, -1, 0, StockObject::BlackBrush},
         {"red pen, blue fill", 0, 3, 0xFF, 0, 0xFF0000, 0, 0},
@@ -220,10 +222,10 @@ TEST(MetaFile, ReplacingAMadePenDeletesIt) {
     const int32_t black = int32_t(StockObject::BlackPen);
     const std::vector<std::pair<DisplayOp, int32_t>> realisations(ops.begin() + 3, ops.end());
     const std::vector<std::pair<DisplayOp, int32_t>> expected = {
-        {DisplayOp::SelectObject, black},  {DisplayOp::CreateObject, 0},
-        {DisplayOp::SelectObject, 0},      {DisplayOp::SelectObject, black},
-        {DisplayOp::DeleteObject, 0},      {DisplayOp::CreateObject, 1},
-        {DisplayOp::SelectObject, 1},      {DisplayOp::DeleteObject, 1},
+        {DisplayOp::SelectObject, black}, {DisplayOp::CreateObject, 0},
+        {DisplayOp::SelectObject, 0},     {DisplayOp::SelectObject, black},
+        {DisplayOp::DeleteObject, 0},     {DisplayOp::CreateObject, 1},
+        {DisplayOp::SelectObject, 1},     {DisplayOp::DeleteObject, 1},
     };
     EXPECT_EQ(expected, realisations);
 }
@@ -234,7 +236,9 @@ TEST(MetaFile, FontHeightsFollowTheReferenceResolution) {
         int32_t size;  // 0: leave the default
         int32_t height;
     };
-    const Row rows[] = {{"default 12 points", 0, -16}, {"14 points", 14, -19}, {"1 point", 1, -1},
+    const Row rows[] = {{"default 12 points", 0, -16},
+                        {"14 points", 14, -19},
+                        {"1 point", 1, -1},
                         {"0 points", -1, 0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -339,7 +343,8 @@ TEST(MetaFile, TextSetsColourAndTransparency) {
     ASSERT_EQ(2u, colours.size());
     EXPECT_EQ(0, colours[0].Value);
     EXPECT_EQ(0xFF, colours[1].Value);
-    for (const DisplayItem& mode : ItemsOf(*picture, DisplayOp::SetBkMode)) EXPECT_EQ(1, mode.Value);
+    for (const DisplayItem& mode : ItemsOf(*picture, DisplayOp::SetBkMode))
+        EXPECT_EQ(1, mode.Value);
 }
 
 TEST(MetaFile, MeasuresWithTheCurrentFont) {
@@ -363,7 +368,10 @@ TEST(MetaFile, RectanglesAndParallelogramsArePolygonPaths) {
          Points({{10, 10}, {10, 30}, {50, 30}, {50, 10}})},
         {"parallelogram", [](MetaFile& mf) { mf.ParallelogramMF(0, 0, 10, 0, 15, 10); },
          Points({{0, 0}, {10, 0}, {15, 10}, {5, 10}})},
-        {"two points stroke a line", [](MetaFile& mf) { mf.PolygonMF({1, 2, 3, 4}, 2); },
+        {"two points stroke a line",
+         [](MetaFile& mf) {
+             mf.PolygonMF({1, 2, 3, 4}, 2);
+         },
          Points({{1, 2}, {3, 4}})},
         {"corner beyond 32 bits saturates",
          [](MetaFile& mf) { mf.ParallelogramMF(INT32_MAX, 0, 0, 0, 10, 0); },
@@ -479,8 +487,8 @@ TEST(MetaFile, PlayingAPictureIntoARecordingKeepsItsObjectsApart) {
     EXPECT_EQ(0xFF0000, list.BrushOf(fills[2].Brush).Colour);
     EXPECT_TRUE(ItemsOf(*outer, DisplayOp::SetWorldTransform).empty());
 
-    const MetaFileHandle scaled = Record(
-        [&](MetaFile& mf) { mf.PlayPictureMF(*inner, QRectF(100, 0, 200, 200)); });
+    const MetaFileHandle scaled =
+        Record([&](MetaFile& mf) { mf.PlayPictureMF(*inner, QRectF(100, 0, 200, 200)); });
     const auto transforms = ItemsOf(*scaled, DisplayOp::SetWorldTransform);
     ASSERT_EQ(1u, transforms.size());
     EXPECT_EQ((std::array<float, 6>{0.5f, 0, 0, 0.5f, 100, 0}), transforms[0].Transform);
