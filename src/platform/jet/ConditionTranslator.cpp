@@ -1,0 +1,462 @@
+#include "platform/jet/ConditionTranslator.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QTimeZone>
+
+#include "platform/jet/JetError.h"
+
+namespace jet {
+namespace {
+
+enum class TokenKind { Name, Bracketed, Number, Text, Date, Symbol, End };
+
+struct Token {
+    TokenKind kind = TokenKind::End;
+    QString text;    // the name, the text value, the symbol
+    QVariant value;  // Number and Date
+    qsizetype position = 0;
+};
+
+[[noreturn]] void Refuse(const QString& what) {
+    throw MakeError(Error::kBadCondition, what);
+}
+
+class Tokenizer {
+  public:
+    explicit Tokenizer(const QString& text) : text_(text) {}
+
+    std::vector<Token> Run() {
+        std::vector<Token> tokens;
+        while (true) {
+            SkipBlanks();
+            Token token;
+            token.position = at_ + 1;
+            if (at_ >= text_.size()) {
+                tokens.push_back(token);
+                return tokens;
+            }
+            const QChar c = text_[at_];
+            if (c == QLatin1Char('[')) {
+                token = Bracketed(token);
+            } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+                token = Quoted(token, c);
+            } else if (c == QLatin1Char('#')) {
+                token = DateToken(token);
+            } else if (c.isDigit() || (c == QLatin1Char('.') && Next().isDigit())) {
+                token = NumberToken(token);
+            } else if (c.isLetter() || c == QLatin1Char('_')) {
+                token = NameToken(token);
+            } else {
+                token = SymbolToken(token);
+            }
+            tokens.push_back(token);
+        }
+    }
+
+  private:
+    QChar Next() const { return at_ + 1 < text_.size() ? text_[at_ + 1] : QChar(); }
+
+    void SkipBlanks() {
+        while (at_ < text_.size() && text_[at_].isSpace()) ++at_;
+    }
+
+    Token Bracketed(Token token) {
+        const qsizetype close = text_.indexOf(QLatin1Char(']'), at_ + 1);
+        if (close < 0) Refuse(QStringLiteral("a '[' at position %1 has no ']'.").arg(at_ + 1));
+        token.kind = TokenKind::Bracketed;
+        token.text = text_.mid(at_ + 1, close - at_ - 1);
+        at_ = close + 1;
+        return token;
+    }
+
+    Token Quoted(Token token, QChar quote) {
+        QString value;
+        for (qsizetype i = at_ + 1; i < text_.size(); ++i) {
+            if (text_[i] != quote) {
+                value += text_[i];
+            } else if (i + 1 < text_.size() && text_[i + 1] == quote) {
+                value += quote;
+                ++i;
+            } else {
+                token.kind = TokenKind::Text;
+                token.text = value;
+                at_ = i + 1;
+                return token;
+            }
+        }
+        Refuse(
+            QStringLiteral("the text starting at position %1 has no closing quote.").arg(at_ + 1));
+    }
+
+    Token DateToken(Token token) {
+        const qsizetype close = text_.indexOf(QLatin1Char('#'), at_ + 1);
+        if (close < 0)
+            Refuse(QStringLiteral("the date at position %1 has no closing '#'.").arg(at_ + 1));
+        QDateTime when;
+        const QString inside = text_.mid(at_ + 1, close - at_ - 1);
+        if (!ReadDateLiteral(inside, &when)) {
+            Refuse(QStringLiteral("#%1# is not a date.").arg(inside));
+        }
+        token.kind = TokenKind::Date;
+        token.value = DateToDayNumber(when);
+        at_ = close + 1;
+        return token;
+    }
+
+    Token NumberToken(Token token) {
+        static const QRegularExpression number(QStringLiteral("\\G(\\d*\\.?\\d*)([eE][+-]?\\d+)?"));
+        const auto match = number.match(text_, at_);
+        const QString literal = match.captured(0);
+        bool ok = false;
+        const double value = literal.toDouble(&ok);
+        if (!ok) Refuse(QStringLiteral("'%1' is not a number.").arg(literal));
+        token.kind = TokenKind::Number;
+        token.text = literal;
+        const bool whole = !literal.contains(QLatin1Char('.')) &&
+                           !literal.contains(QLatin1Char('e'), Qt::CaseInsensitive);
+        token.value = whole && std::abs(value) < 9e15 ? QVariant(static_cast<qlonglong>(value))
+                                                      : QVariant(value);
+        at_ += literal.size();
+        if (at_ < text_.size() && (text_[at_].isLetter() || text_[at_] == QLatin1Char('_'))) {
+            Refuse(QStringLiteral("'%1' at position %2 cannot be read.")
+                       .arg(literal + text_[at_])
+                       .arg(token.position));
+        }
+        return token;
+    }
+
+    Token NameToken(Token token) {
+        qsizetype end = at_;
+        while (end < text_.size() &&
+               (text_[end].isLetterOrNumber() || text_[end] == QLatin1Char('_'))) {
+            ++end;
+        }
+        token.kind = TokenKind::Name;
+        token.text = text_.mid(at_, end - at_);
+        at_ = end;
+        return token;
+    }
+
+    Token SymbolToken(Token token) {
+        static const QStringList symbols = {
+            QStringLiteral("<>"), QStringLiteral("<="), QStringLiteral(">="), QStringLiteral("="),
+            QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("("),  QStringLiteral(")"),
+            QStringLiteral(","),  QStringLiteral("-")};
+        for (const QString& symbol : symbols) {
+            if (text_.mid(at_, symbol.size()) == symbol) {
+                token.kind = TokenKind::Symbol;
+                token.text = symbol;
+                at_ += symbol.size();
+                return token;
+            }
+        }
+        Refuse(QStringLiteral("the character '%1' at position %2 is not allowed.")
+                   .arg(text_[at_])
+                   .arg(at_ + 1));
+    }
+
+    const QString& text_;
+    qsizetype at_ = 0;
+};
+
+// One side of a predicate, already translated.
+struct Operand {
+    QString sql;
+    QVariantList params;
+    const ConditionTranslator::Column* column = nullptr;  // when the operand is a column
+    bool isLiteral = false;
+    QVariant literal;  // the literal's value before binding
+    bool literalIsText = false;
+};
+
+class Parser {
+  public:
+    Parser(const ConditionTranslator& table, std::vector<Token> tokens)
+        : table_(table), tokens_(std::move(tokens)) {}
+
+    TranslatedCondition Run() {
+        TranslatedCondition result;
+        result.Sql = Disjunction(result.Params);
+        if (Peek().kind != TokenKind::End) Unexpected();
+        return result;
+    }
+
+  private:
+    const Token& Peek(size_t ahead = 0) const {
+        return tokens_[std::min(at_ + ahead, tokens_.size() - 1)];
+    }
+    Token Take() { return tokens_[std::min(at_++, tokens_.size() - 1)]; }
+
+    bool IsWord(const Token& token, const char* word) const {
+        return token.kind == TokenKind::Name &&
+               token.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    }
+    bool IsSymbol(const Token& token, const char* symbol) const {
+        return token.kind == TokenKind::Symbol && token.text == QLatin1String(symbol);
+    }
+    bool TakeWord(const char* word) {
+        if (!IsWord(Peek(), word)) return false;
+        ++at_;
+        return true;
+    }
+    void ExpectSymbol(const char* symbol) {
+        if (!IsSymbol(Peek(), symbol)) {
+            Refuse(QStringLiteral("'%1' expected at position %2.")
+                       .arg(QLatin1String(symbol))
+                       .arg(Peek().position));
+        }
+        ++at_;
+    }
+
+    [[noreturn]] void Unexpected() const {
+        const Token& token = Peek();
+        if (token.kind == TokenKind::End) Refuse(QStringLiteral("the condition ends too soon."));
+        Refuse(QStringLiteral("'%1' at position %2 was not expected.")
+                   .arg(token.kind == TokenKind::Text ? QStringLiteral("'") + token.text + "'"
+                                                      : token.text)
+                   .arg(token.position));
+    }
+
+    QString Disjunction(QVariantList& params) {
+        QString sql = Conjunction(params);
+        while (TakeWord("OR")) sql = QStringLiteral("(%1 OR %2)").arg(sql, Conjunction(params));
+        return sql;
+    }
+
+    QString Conjunction(QVariantList& params) {
+        QString sql = Negation(params);
+        while (TakeWord("AND")) sql = QStringLiteral("(%1 AND %2)").arg(sql, Negation(params));
+        return sql;
+    }
+
+    QString Negation(QVariantList& params) {
+        if (++depth_ > 200) Refuse(QStringLiteral("the condition is nested too deeply."));
+        QString sql;
+        if (TakeWord("NOT")) {
+            sql = QStringLiteral("(NOT %1)").arg(Negation(params));
+        } else if (IsSymbol(Peek(), "(")) {
+            ++at_;
+            sql = Disjunction(params);
+            ExpectSymbol(")");
+        } else {
+            sql = Predicate(params);
+        }
+        --depth_;
+        return sql;
+    }
+
+    static QString Collated(const Operand& operand) {
+        if (operand.column != nullptr && IsTextType(operand.column->Type)) {
+            return QStringLiteral("(%1 COLLATE TBTEXT)").arg(operand.sql);
+        }
+        return operand.sql;
+    }
+
+    // A literal compared with a typed column is converted to the column's type, as the engine
+    // converts it; one it cannot convert is a type mismatch.
+    static void FitLiteral(Operand& literal, const Operand& other) {
+        if (!literal.isLiteral || other.column == nullptr) return;
+        const JetType type = other.column->Type;
+        if (IsTextType(type) || type == JetType::Binary || type == JetType::LongBinary) return;
+        try {
+            literal.params = {ToStorage(type, literal.literal)};
+        } catch (const AppError&) {
+            Refuse(QStringLiteral("the value '%1' does not suit the field '%2'.")
+                       .arg(literal.literal.toString(), other.column->Name));
+        }
+    }
+
+    QString Predicate(QVariantList& params) {
+        Operand left = ReadOperand();
+        const Token& next = Peek();
+        if (IsWord(next, "IS")) {
+            ++at_;
+            const bool negated = TakeWord("NOT");
+            if (!TakeWord("NULL")) Unexpected();
+            Append(params, left);
+            return QStringLiteral("(%1 IS %2NULL)")
+                .arg(left.sql, negated ? QStringLiteral("NOT ") : QString());
+        }
+        const bool negated = TakeWord("NOT");
+        if (TakeWord("LIKE")) {
+            Operand pattern = ReadOperand();
+            Append(params, pattern);
+            Append(params, left);
+            return QStringLiteral("(%1tb_like(%2, %3))")
+                .arg(negated ? QStringLiteral("NOT ") : QString(), pattern.sql, left.sql);
+        }
+        if (TakeWord("BETWEEN")) {
+            Operand low = ReadOperand();
+            if (!TakeWord("AND")) Unexpected();
+            Operand high = ReadOperand();
+            FitLiteral(low, left);
+            FitLiteral(high, left);
+            Append(params, left);
+            Append(params, low);
+            Append(params, high);
+            return QStringLiteral("(%1 %2BETWEEN %3 AND %4)")
+                .arg(Collated(left), negated ? QStringLiteral("NOT ") : QString(), low.sql,
+                     high.sql);
+        }
+        if (negated) Unexpected();
+        static const QStringList comparisons = {QStringLiteral("="),  QStringLiteral("<>"),
+                                                QStringLiteral("<"),  QStringLiteral(">"),
+                                                QStringLiteral("<="), QStringLiteral(">=")};
+        if (next.kind != TokenKind::Symbol || !comparisons.contains(next.text)) Unexpected();
+        const QString op = Take().text;
+        Operand right = ReadOperand();
+        FitLiteral(right, left);
+        FitLiteral(left, right);
+        Append(params, left);
+        Append(params, right);
+        const bool textual = (left.column != nullptr && IsTextType(left.column->Type)) ||
+                             (right.column != nullptr && IsTextType(right.column->Type));
+        return QStringLiteral("(%1 %2 %3%4)")
+            .arg(left.sql, op, right.sql, textual ? QStringLiteral(" COLLATE TBTEXT") : QString());
+    }
+
+    static void Append(QVariantList& params, const Operand& operand) { params += operand.params; }
+
+    Operand Literal(const QVariant& value, bool isText) {
+        Operand operand;
+        operand.sql = QStringLiteral("?");
+        operand.params = {value};
+        operand.isLiteral = true;
+        operand.literal = value;
+        operand.literalIsText = isText;
+        return operand;
+    }
+
+    Operand ColumnOperand(const QString& name, qsizetype position) {
+        const ConditionTranslator::Column* column = table_.Find(name);
+        if (column == nullptr) {
+            Refuse(QStringLiteral("the card file has no field '%1' (position %2).")
+                       .arg(name)
+                       .arg(position));
+        }
+        Operand operand;
+        operand.sql = QuoteIdentifier(column->Name);
+        operand.column = column;
+        return operand;
+    }
+
+    Operand ReadOperand() {
+        const Token token = Take();
+        switch (token.kind) {
+            case TokenKind::Bracketed:
+                return ColumnOperand(token.text, token.position);
+            case TokenKind::Number:
+                return Literal(token.value, false);
+            case TokenKind::Text:
+                return Literal(token.text, true);
+            case TokenKind::Date:
+                return Literal(token.value, false);
+            case TokenKind::Symbol:
+                if (token.text == QLatin1String("-") && Peek().kind == TokenKind::Number) {
+                    const Token number = Take();
+                    const QVariant negative = number.value.typeId() == QMetaType::LongLong
+                                                  ? QVariant(-number.value.toLongLong())
+                                                  : QVariant(-number.value.toDouble());
+                    return Literal(negative, false);
+                }
+                break;
+            case TokenKind::Name:
+                return NamedOperand(token);
+            case TokenKind::End:
+                break;
+        }
+        --at_;
+        Unexpected();
+    }
+
+    Operand NamedOperand(const Token& token) {
+        for (const char* word : {"True", "Yes", "On"}) {
+            if (IsWord(token, word)) return Literal(QVariant(static_cast<qlonglong>(-1)), false);
+        }
+        for (const char* word : {"False", "No", "Off"}) {
+            if (IsWord(token, word)) return Literal(QVariant(static_cast<qlonglong>(0)), false);
+        }
+        if (IsWord(token, "DATEPART")) return DatePart();
+        for (const char* word : {"AND", "OR", "NOT", "LIKE", "BETWEEN", "IS", "NULL", "SELECT"}) {
+            if (IsWord(token, word)) {
+                --at_;
+                Unexpected();
+            }
+        }
+        return ColumnOperand(token.text, token.position);
+    }
+
+    Operand DatePart() {
+        ExpectSymbol("(");
+        const Token part = Take();
+        const QString which = part.text.toLower();
+        if (part.kind != TokenKind::Text ||
+            (which != QLatin1String("w") && which != QLatin1String("m"))) {
+            Refuse(
+                QStringLiteral("DATEPART takes \"w\" or \"m\" (position %1).").arg(part.position));
+        }
+        ExpectSymbol(",");
+        Operand argument = ReadOperand();
+        ExpectSymbol(")");
+        Operand operand;
+        operand.sql = QStringLiteral("tb_datepart(?, %1)").arg(argument.sql);
+        operand.params = {which};
+        operand.params += argument.params;
+        return operand;
+    }
+
+    const ConditionTranslator& table_;
+    std::vector<Token> tokens_;
+    size_t at_ = 0;
+    int depth_ = 0;
+};
+
+}  // namespace
+
+QString QuoteIdentifier(const QString& name) {
+    QString quoted = name;
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+bool ReadDateLiteral(const QString& text, QDateTime* when) {
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\s*(\\d{1,2})[-/](\\d{1,2})[-/](\\d{1,4})"
+                       "(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?\\s*([AaPp][Mm])?)?\\s*$"));
+    const auto match = pattern.match(text);
+    if (!match.hasMatch()) return false;
+    int year = match.captured(3).toInt();
+    if (match.captured(3).size() <= 2) year += year < 30 ? 2000 : 1900;
+    const QDate date(year, match.captured(1).toInt(), match.captured(2).toInt());
+    if (!date.isValid()) return false;
+    int hour = match.captured(4).toInt();
+    const QString half = match.captured(7).toLower();
+    if (!half.isEmpty()) {
+        if (hour < 1 || hour > 12) return false;
+        hour = hour % 12 + (half == QLatin1String("pm") ? 12 : 0);
+    }
+    const QTime time(hour, match.captured(5).toInt(), match.captured(6).toInt());
+    if (!time.isValid()) return false;
+    *when = QDateTime(date, time, Qt::UTC);
+    return true;
+}
+
+ConditionTranslator::ConditionTranslator(std::vector<Column> columns)
+    : columns_(std::move(columns)) {}
+
+const ConditionTranslator::Column* ConditionTranslator::Find(const QString& name) const {
+    for (const Column& column : columns_) {
+        if (column.Name.compare(name, Qt::CaseInsensitive) == 0) return &column;
+    }
+    return nullptr;
+}
+
+TranslatedCondition ConditionTranslator::Translate(const QString& condition) const {
+    if (condition.trimmed().isEmpty()) Refuse(QStringLiteral("the condition is empty."));
+    if (condition.size() > 20000) Refuse(QStringLiteral("the condition is too long."));
+    Parser parser(*this, Tokenizer(condition).Run());
+    return parser.Run();
+}
+
+}  // namespace jet

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+#include "platform/jet/JetType.h"
+
+namespace jet {
+
+// A condition turned into SQL: the text refers to columns by quoted name and to every value
+// by a "?" parameter, bound from params in order.
+struct TranslatedCondition {
+    QString Sql;
+    QVariantList Params;
+};
+
+// Reads the conditions Tabulon writes in the engine's dialect and turns them into SQL with
+// bound parameters. The grammar is closed:
+//   condition  := disjunct { OR disjunct }
+//   disjunct   := negation { AND negation }
+//   negation   := NOT negation | "(" condition ")" | predicate
+//   predicate  := operand ( compare operand | [NOT] LIKE operand
+//                         | [NOT] BETWEEN operand AND operand | IS [NOT] NULL )
+//   operand    := [name] | name | number | 'text' | "text" | #m-d-y [time]# | True | False
+//                 | Yes | No | On | Off | DATEPART("w"|"m", operand)
+// Names are checked against the table's columns (without regard to case). Two-digit years in
+// dates read 1930 to 2029. Anything else (a ";", a comment, a subquery, an unknown name) is
+// refused with kBadCondition and a text that says what could not be read.
+class ConditionTranslator {
+  public:
+    struct Column {
+        QString Name;
+        JetType Type;
+    };
+
+    explicit ConditionTranslator(std::vector<Column> columns);
+
+    TranslatedCondition Translate(const QString& condition) const;
+
+    // The column of that name, or nullptr.
+    const Column* Find(const QString& name) const;
+
+  private:
+    std::vector<Column> columns_;
+};
+
+// A name written as an SQL identifier, in double quotes with inner quotes doubled.
+QString QuoteIdentifier(const QString& name);
+
+// Reads a date literal's text (without the #): m-d-yy, m-d-yyyy or m/d/yyyy, optionally
+// followed by h:mm[:ss] [AM|PM]. False when the text is not such a date.
+bool ReadDateLiteral(const QString& text, QDateTime* when);
+
+}  // namespace jet

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <vector>
+
+#include "platform/jet/Connection.h"
+#include "platform/jet/FileLock.h"
+#include "platform/jet/OpenFileRegistry.h"
+#include "platform/jet/Properties.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Schema.h"
+#include "platform/jet/TableDef.h"
+
+struct sqlite3;
+
+namespace jet {
+
+// A card database file: an SQLite database whose catalogue tables (tb_Columns, tb_Indexes,
+// tb_Properties, tb_QueryDefs) keep the engine's schema beside SQLite's own, so that any
+// SQLite tool can read the tables while Tabulon sees types, flags, properties and queries.
+//
+// States: open (shared, exclusive or read-only) until Close or destruction; after Close
+// every call but IsOpen throws. An exclusive open holds the lock beside the file alone, so
+// it is refused while another connection has the file, and itself refuses later ones.
+class Database {
+  public:
+    enum class Mode { Shared, Exclusive };
+
+    // Creates a new, empty card file (the catalogue only) and opens it exclusively. Throws
+    // kDatabaseExists when path exists.
+    static std::unique_ptr<Database> Create(const QString& path);
+    // Opens a card file. Throws kFileNotFound, kCannotOpen (e.g. a read-write open of a
+    // write-protected file), kFileInUse / kOpenedExclusively (lock conflicts) or kNotCardFile.
+    static std::unique_ptr<Database> Open(const QString& path, Mode mode, bool readOnly);
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    void Close();
+    bool IsOpen() const { return static_cast<bool>(connection_); }
+    bool IsReadOnly() const { return readOnly_; }
+    bool IsExclusive() const { return mode_ == Mode::Exclusive; }
+    const QString& Path() const { return path_; }
+
+    // Tables (catalogue tables excluded).
+    std::vector<QString> TableNames() const;
+    bool HasTable(const QString& name) const;
+    // Throws kItemNotFound.
+    TableDef TableDefByName(const QString& name);
+    TableDef CreateTableDef(const TableSpec& spec);
+
+    Properties DatabaseProperties();
+
+    // Query definitions in the order they were saved; Sql ends in ";" CR LF.
+    std::vector<QueryDef> QueryDefs() const;
+    // Throws kReservedName for a name in use (letter case ignored), kInvalidName.
+    void CreateQueryDef(const QString& name, const QString& sql);
+    // Throws kItemNotFound.
+    void DeleteQueryDef(const QString& name);
+
+    // A dynaset over table: the rows that satisfy condition (the engine's condition text,
+    // translated with bound parameters; empty for all rows), in sort order (row order when
+    // the field is empty).
+    std::unique_ptr<Recordset> OpenDynaset(const QString& table, const QString& condition = {},
+                                           const SortOrder& order = {});
+    // A table-type recordset over table, for Index and Seek.
+    std::unique_ptr<Recordset> OpenTable(const QString& table);
+
+    // The smallest and largest non-null value of a field, typed as the field gives them.
+    std::pair<QVariant, QVariant> FieldRange(const QString& table, const QString& field);
+
+    // Workspace transactions: Begin nests; Commit and Rollback end the innermost one.
+    void BeginTrans();
+    void CommitTrans();
+    void Rollback();
+    int TransactionDepth() const { return static_cast<int>(transactions_.size()); }
+
+    // A write that meets another connection's lock is retried retries times, waitMs apart,
+    // before it fails with kLocked. LockRetriesMade counts the retries since opening.
+    void SetLockRetry(int retries, int waitMs);
+    int LockRetriesMade() const { return retriesMade_; }
+
+    // The engine's idle call: nothing to do, since every read sees the file's current state.
+    void Idle() {}
+
+    // For the layer's own classes.
+    sqlite3* Handle() const;
+    void CheckWritable() const;
+    QString NextSavepointName();
+    void InvalidateSchema();
+
+  private:
+    Database(const QString& path, Mode mode, bool readOnly);
+    void Configure();
+    static int OnBusy(void* self, int count);
+
+    QString path_;
+    Mode mode_;
+    bool readOnly_;
+    FileLock lock_;
+    OpenFileRegistry::Registration registration_;
+    Connection connection_;
+    std::vector<QString> transactions_;
+    int savepointCounter_ = 0;
+    int retries_ = 50;
+    int waitMs_ = 20;
+    int retriesMade_ = 0;
+};
+
+// Compacts the card file source into destination (which may be the same path): the copy is
+// written to a new file in destination's folder and renamed over destination only when it is
+// complete. Refused (kFileInUse) while source is open in this program or held by another
+// connection; every failure is an AppError and leaves destination as it was.
+void CompactDatabase(const QString& source, const QString& destination);
+
+}  // namespace jet

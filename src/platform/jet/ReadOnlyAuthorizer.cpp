@@ -1,0 +1,41 @@
+#include "platform/jet/ReadOnlyAuthorizer.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace jet {
+
+ReadOnlyAuthorizer::ReadOnlyAuthorizer(sqlite3* db, const QString& table)
+    : db_(db), table_(table.toUtf8()) {
+    sqlite3_set_authorizer(db_, &ReadOnlyAuthorizer::Decide, this);
+}
+
+ReadOnlyAuthorizer::~ReadOnlyAuthorizer() {
+    sqlite3_set_authorizer(db_, nullptr, nullptr);
+}
+
+int ReadOnlyAuthorizer::Decide(void* self, int action, const char* first, const char* second,
+                               const char* database, const char*) {
+    const auto* authorizer = static_cast<ReadOnlyAuthorizer*>(self);
+    switch (action) {
+        case SQLITE_SELECT:
+            return SQLITE_OK;
+        case SQLITE_READ:
+            if (first != nullptr && sqlite3_stricmp(first, authorizer->table_.constData()) == 0 &&
+                (database == nullptr || std::strcmp(database, "main") == 0)) {
+                return SQLITE_OK;
+            }
+            return SQLITE_DENY;
+        case SQLITE_FUNCTION:
+            // The function's name comes as the second argument.
+            for (const char* allowed : {"tb_like", "tb_datepart", "tb_fold", "min", "max"}) {
+                if (second != nullptr && sqlite3_stricmp(second, allowed) == 0) return SQLITE_OK;
+            }
+            return SQLITE_DENY;
+        default:
+            return SQLITE_DENY;
+    }
+}
+
+}  // namespace jet

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QVariant>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/jet/Schema.h"
+
+namespace jet {
+
+class Database;
+class Statement;
+
+// A recordset over one table.
+//
+// Dynaset: a keyset of row ids taken when it opens (and at Requery), in the order asked for;
+// each row's values are read from the file when the row becomes current, so changes other
+// connections made to a row show, and a row they deleted reads as kRecordDeleted.
+// Table type: all rows in the order of the current Index, with Seek on that index.
+//
+// Position: BOF (before the first row), a row, or EOF (after the last); an empty recordset
+// is at BOF and EOF at once. After Delete the position is "deleted": no current row, and
+// MoveNext / MovePrevious go to the neighbours of the deleted row.
+//
+// Editing: Edit and AddNew fill an edit buffer that SetValue and AppendChunk change and
+// Update writes (checking Required, zero-length, text size and uniqueness). Update of an Edit
+// fails with kWriteConflict when another connection changed or deleted the row since Edit
+// (optimistic locking). With LockEdits (pessimistic locking) Edit takes the file's write lock
+// at once, so a conflict shows as kLocked at Edit instead. Moving cancels a pending edit.
+class Recordset {
+  public:
+    enum class Type { Dynaset, Table };
+    enum EditModeValue { kEditNone = 0, kEditInProgress = 1, kEditAdd = 2 };
+
+    Recordset(Database& db, Type type, const QString& table, const QString& condition,
+              const SortOrder& order);
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    Type RecordsetType() const { return type_; }
+    const QString& TableName() const { return table_; }
+
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
+    const FieldSpec& FieldInfo(int index) const;
+    // Throws kItemNotFound.
+    int FieldIndex(const QString& name) const;
+
+    QVariant Value(int index) const;
+    QVariant Value(const QString& name) const { return Value(FieldIndex(name)); }
+    void SetValue(int index, const QVariant& value);
+    void SetValue(const QString& name, const QVariant& value) { SetValue(FieldIndex(name), value); }
+    // Long binary and memo fields: the first AppendChunk after Edit or AddNew replaces the
+    // value, later ones append.
+    void AppendChunk(int index, const QByteArray& bytes);
+    QByteArray GetChunk(int index, int64_t offset, int64_t count) const;
+    int64_t FieldSize(int index) const;
+
+    void MoveFirst();
+    void MoveLast();
+    void MoveNext();
+    void MovePrevious();
+    // Moves rows rows from the current row; 0 reads the current row again.
+    void Move(int rows);
+    bool IsBOF() const;
+    bool IsEOF() const;
+    int RecordCount() const { return static_cast<int>(keys_.size()); }
+    int AbsolutePosition() const;
+    void SetAbsolutePosition(int position);
+    int64_t Bookmark() const;
+    void SetBookmark(int64_t bookmark);
+    int64_t LastModified() const { return lastModified_; }
+
+    bool FindFirst(const QString& condition) { return Find(condition, FindFrom::First); }
+    bool FindNext(const QString& condition) { return Find(condition, FindFrom::Next); }
+    bool FindPrevious(const QString& condition) { return Find(condition, FindFrom::Previous); }
+    bool FindLast(const QString& condition) { return Find(condition, FindFrom::Last); }
+    bool NoMatch() const { return noMatch_; }
+    void Requery();
+
+    void Edit();
+    void AddNew();
+    void Update();
+    void CancelUpdate();
+    int EditMode() const { return mode_; }
+    void Delete();
+    void SetLockEdits(bool pessimistic) { pessimistic_ = pessimistic; }
+    bool LockEdits() const { return pessimistic_; }
+
+    // Table type only. Seek accepts "=".
+    void SetIndex(const QString& name);
+    const QString& Index() const { return index_.Name; }
+    void Seek(const QString& comparison, const QVariant& key);
+
+  private:
+    enum class FindFrom { First, Next, Previous, Last };
+
+    void LoadKeys();
+    QString KeysetSql(QVariantList* params) const;
+    bool HasCurrentRow() const;
+    void RequireCurrentRow() const;
+    const std::vector<QVariant>& CurrentRow() const;
+    void LeaveRow();
+    bool Find(const QString& condition, FindFrom from);
+    void CheckRowBeforeWrite() const;
+    void CheckUniqueBeyondAscii() const;
+    void Insert();
+    void Rewrite();
+    void EndPessimisticLock(bool commit);
+    int64_t ValueBytes(const QVariant& stored) const;
+
+    Database* db_;
+    Type type_;
+    QString table_;
+    QString condition_;
+    SortOrder order_;
+    std::vector<FieldSpec> fields_;
+    std::vector<IndexSpec> indexes_;
+    IndexSpec index_;
+    std::vector<int64_t> keys_;
+    int64_t position_ = -1;
+    bool currentDeleted_ = false;
+    bool noMatch_ = false;
+    int64_t lastModified_ = 0;
+
+    mutable int64_t cachedRowId_ = 0;
+    mutable bool cacheValid_ = false;
+    mutable std::vector<QVariant> cachedRow_;  // the values as the file holds them
+    std::unique_ptr<Statement> selectRow_;
+
+    int mode_ = kEditNone;
+    int64_t positionBeforeAdd_ = -1;
+    std::vector<QVariant> original_;
+    std::vector<QVariant> buffer_;
+    std::vector<bool> changed_;
+    std::vector<bool> chunked_;
+    bool pessimistic_ = false;
+    bool holdsWriteLock_ = false;
+};
+
+}  // namespace jet

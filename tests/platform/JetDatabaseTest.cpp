@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <functional>
+
+#include "common/TestSupport.h"
+#include "platform/JetTestTable.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/Transaction.h"
+
+using jet::Database;
+using jet::JetType;
+namespace Error = jet::Error;
+
+namespace {
+
+int ErrorNumberOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const AppError& error) {
+        return error.Number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(JetDatabase, TableDefinitionReadsBackInOrder) {
+    JetTestFile file;
+    file.Create().reset();
+    auto db = file.Open();
+    const jet::TableDef table = db->TableDefByName(QStringLiteral("people"));
+    EXPECT_EQ(table.Name(), QStringLiteral("People"));
+    const auto fields = table.FieldSpecs();
+    ASSERT_EQ(fields.size(), 5u);
+    const QStringList expected = {"Name", "Age", "Born", "Notes", "Photo"};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fields[i].Name, expected[i]);
+        EXPECT_EQ(fields[i].OrdinalPosition, i);
+    }
+    EXPECT_EQ(fields[0].Type, JetType::Text);
+    EXPECT_EQ(fields[0].Size, 20);
+    EXPECT_TRUE(fields[0].Required);
+    EXPECT_FALSE(fields[0].AllowZeroLength);
+    EXPECT_TRUE(fields[3].AllowZeroLength);
+    const auto indexes = table.Indexes();
+    ASSERT_EQ(indexes.size(), 1u);
+    EXPECT_EQ(indexes[0].Name, QStringLiteral("ByName"));
+    EXPECT_TRUE(indexes[0].Primary && indexes[0].Unique && indexes[0].Required);
+}
+
+TEST(JetDatabase, CreateRefusesAnExistingFile) {
+    JetTestFile file;
+    file.Create().reset();
+    EXPECT_EQ(ErrorNumberOf([&] { Database::Create(file.path); }), Error::kDatabaseExists);
+}
+
+TEST(JetDatabase, FileThatIsNotACardFileIsRefused) {
+    JetTestFile file;
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Row rows[] = {
+        {"text", "just some text, not a database\n"},
+        {"empty", ""},
+        {"truncated header", QByteArray("SQLite format 3\0", 16) + QByteArray(40, '\x01')},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = file.folder.filePath(QString::fromLatin1(row.name) + ".tbr");
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(row.bytes);
+        out.close();
+        EXPECT_EQ(ErrorNumberOf([&] { Database::Open(path, Database::Mode::Shared, false); }),
+                  Error::kNotCardFile);
+        EXPECT_EQ(TestSupport::ReadFile(path), row.bytes) << "the refused file must stay as it was";
+    }
+}
+
+TEST(JetDatabase, MissingFileIsReported) {
+    JetTestFile file;
+    EXPECT_EQ(ErrorNumberOf([&] { file.Open(); }), Error::kFileNotFound);
+}
+
+TEST(JetDatabase, ExclusiveOpeningIsRefusedWhileSharedAndTheOtherWayRound) {
+    JetTestFile file;
+    file.Create().reset();
+    {
+        auto shared = file.Open();
+        EXPECT_EQ(ErrorNumberOf([&] { file.Open(Database::Mode::Exclusive); }), Error::kFileInUse);
+        auto second = file.Open();  // shared beside shared is fine
+        EXPECT_TRUE(second->IsOpen());
+    }
+    auto exclusive = file.Open(Database::Mode::Exclusive);
+    EXPECT_TRUE(exclusive->IsExclusive());
+    EXPECT_EQ(ErrorNumberOf([&] { file.Open(); }), Error::kOpenedExclusively);
+    exclusive.reset();
+    EXPECT_TRUE(file.Open()->IsOpen());
+    EXPECT_FALSE(QFile::exists(jet::FileLock::LockPathOf(file.path)))
+        << "the last connection removes the lock file";
+}
+
+TEST(JetDatabase, WriteProtectedFileOpensOnlyReadOnly) {
+    JetTestFile file;
+    {
+        auto db = file.Create();
+        AddPerson(*db, QStringLiteral("Ann"), 30);
+    }
+    QFile::setPermissions(file.path, QFileDevice::ReadOwner);
+    if (QFileInfo(file.path).isWritable()) GTEST_SKIP() << "running with rights over every file";
+    EXPECT_EQ(ErrorNumberOf([&] { file.Open(); }), Error::kCannotOpen);
+    EXPECT_TRUE(file.Open(Database::Mode::Shared, true)->IsReadOnly());
+}
+
+TEST(JetDatabase, ReadOnlyOpeningRefusesEveryWrite) {
+    JetTestFile file;
+    {
+        auto db = file.Create();
+        AddPerson(*db, QStringLiteral("Ann"), 30);
+    }
+    const QByteArray before = TestSupport::ReadFile(file.path);
+    auto db = file.Open(Database::Mode::Shared, true);
+    EXPECT_TRUE(db->IsReadOnly());
+    auto rs = db->OpenDynaset(QStringLiteral("People"));
+    EXPECT_EQ(rs->RecordCount(), 1);
+    EXPECT_EQ(ErrorNumberOf([&] { rs->AddNew(); }), Error::kReadOnly);
+    EXPECT_EQ(ErrorNumberOf([&] { db->CreateQueryDef("Q", "SELECT 1"); }), Error::kReadOnly);
+    EXPECT_EQ(ErrorNumberOf([&] { db->DatabaseProperties().Append("P", jet::JetType::Long, 1); }),
+              Error::kReadOnly);
+    db.reset();
+    EXPECT_EQ(TestSupport::ReadFile(file.path), before);
+}
+
+TEST(JetDatabase, PropertiesAreTypedWhenCreatedAndConvertedLater) {
+    JetTestFile file;
+    auto db = file.Create();
+    jet::Properties table = db->TableDefByName(QStringLiteral("People")).TableProperties();
+    table.Append(QStringLiteral("Width"), JetType::Integer, 120);
+    EXPECT_EQ(table.Type(QStringLiteral("width")), JetType::Integer);
+    EXPECT_EQ(table.Value(QStringLiteral("WIDTH")).typeId(), QMetaType::Short);
+    table.SetValue(QStringLiteral("Width"), 9000.4);
+    EXPECT_EQ(table.Value(QStringLiteral("Width")).toInt(), 9000);
+    EXPECT_EQ(table.Type(QStringLiteral("Width")), JetType::Integer);
+    EXPECT_EQ(ErrorNumberOf([&] { table.SetValue(QStringLiteral("Width"), 40000); }),
+              Error::kNumericOverflow);
+    EXPECT_EQ(ErrorNumberOf([&] { table.SetValue(QStringLiteral("Missing"), 1); }),
+              Error::kPropertyNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { table.Value(QStringLiteral("Missing")); }),
+              Error::kPropertyNotFound);
+    EXPECT_EQ(ErrorNumberOf([&] { table.Append(QStringLiteral("width"), JetType::Long, 1); }),
+              Error::kReservedName);
+    EXPECT_EQ(ErrorNumberOf([&] { table.Append(QStringLiteral("Odd"), JetType::None, 1); }),
+              Error::kInvalidDataType);
+
+    // Each owner has its own properties.
+    jet::Properties field = db->TableDefByName(QStringLiteral("People"))
+                                .FieldByName(QStringLiteral("Age"))
+                                .FieldProperties();
+    EXPECT_FALSE(field.Exists(QStringLiteral("Width")));
+    field.Append(QStringLiteral("Visible"), JetType::Boolean, true);
+    EXPECT_EQ(field.Value(QStringLiteral("Visible")), QVariant(true));
+    db->DatabaseProperties().Append(QStringLiteral("Version"), JetType::Integer, 7);
+    EXPECT_EQ(db->DatabaseProperties().Names(), QStringList{QStringLiteral("Version")});
+}
+
+TEST(JetDatabase, QueryDefinitionsKeepTheirTextAndOrder) {
+    JetTestFile file;
+    auto db = file.Create();
+    db->CreateQueryDef(QStringLiteral("Zeta"),
+                       QStringLiteral("SELECT * FROM People WHERE [Age] > 3"));
+    db->CreateQueryDef(QStringLiteral("Alpha"), QStringLiteral("x"));
+    EXPECT_EQ(ErrorNumberOf([&] { db->CreateQueryDef(QStringLiteral("ZETA"), "y"); }),
+              Error::kReservedName);
+    EXPECT_EQ(ErrorNumberOf([&] { db->CreateQueryDef(QStringLiteral("bad.name"), "y"); }),
+              Error::kInvalidName);
+    EXPECT_EQ(ErrorNumberOf([&] { db->CreateQueryDef(QString(), "y"); }), Error::kInvalidName);
+    const auto definitions = db->QueryDefs();
+    ASSERT_EQ(definitions.size(), 2u);
+    EXPECT_EQ(definitions[0].Name, QStringLiteral("Zeta"));
+    EXPECT_EQ(definitions[0].Sql, QStringLiteral("SELECT * FROM People WHERE [Age] > 3;\r\n"));
+    EXPECT_EQ(definitions[1].Name, QStringLiteral("Alpha"));
+    db->DeleteQueryDef(QStringLiteral("zeta"));
+    EXPECT_EQ(db->QueryDefs().size(), 1u);
+    EXPECT_EQ(ErrorNumberOf([&] { db->DeleteQueryDef(QStringLiteral("zeta")); }),
+              Error::kItemNotFound);
+}
+
+TEST(JetDatabase, TransactionRollsBackUnlessCommitted) {
+    JetTestFile file;
+    auto db = file.Create();
+    {
+        jet::Transaction transaction(*db);
+        AddPerson(*db, QStringLiteral("Ann"), 30);
+    }
+    EXPECT_EQ(db->OpenDynaset(QStringLiteral("People"))->RecordCount(), 0);
+    {
+        jet::Transaction outer(*db);
+        AddPerson(*db, QStringLiteral("Ann"), 30);
+        {
+            jet::Transaction inner(*db);
+            AddPerson(*db, QStringLiteral("Bob"), 40);
+        }
+        outer.Commit();
+    }
+    EXPECT_EQ(db->OpenDynaset(QStringLiteral("People"))->RecordCount(), 1);
+    db->BeginTrans();
+    AddPerson(*db, QStringLiteral("Cy"), 50);
+    db->Rollback();
+    EXPECT_EQ(db->OpenDynaset(QStringLiteral("People"))->RecordCount(), 1);
+    EXPECT_EQ(ErrorNumberOf([&] { db->CommitTrans(); }), Error::kNoTransaction);
+}
+
+TEST(JetDatabase, FieldChangesKeepPositionsAndProperties) {
+    JetTestFile file;
+    auto db = file.Create();
+    AddPerson(*db, QStringLiteral("Ann"), 30);
+    {
+        auto rs = db->OpenDynaset(QStringLiteral("People"));
+        rs->Edit();
+        rs->SetValue(QStringLiteral("Notes"), QStringLiteral("12"));
+        rs->Update();
+    }
+    jet::TableDef table = db->TableDefByName(QStringLiteral("People"));
+    table.FieldByName(QStringLiteral("Notes"))
+        .FieldProperties()
+        .Append(QStringLiteral("Label"), JetType::Text, QStringLiteral("Remarks"));
+    table.ChangeFieldType(QStringLiteral("Notes"), JetType::Long, 0);
+    const jet::FieldSpec notes = table.FieldByName(QStringLiteral("Notes")).Spec();
+    EXPECT_EQ(notes.Type, JetType::Long);
+    EXPECT_EQ(notes.OrdinalPosition, 3);
+    EXPECT_EQ(
+        table.FieldByName(QStringLiteral("Notes")).FieldProperties().Value(QStringLiteral("Label")),
+        QVariant(QStringLiteral("Remarks")));
+    EXPECT_EQ(db->OpenDynaset(QStringLiteral("People"))->Value(QStringLiteral("Notes")).toInt(),
+              12);
+
+    table.AppendField({QStringLiteral("Town"), JetType::Text, 50, false, true, false});
+    EXPECT_EQ(table.FieldByName(QStringLiteral("Town")).OrdinalPosition(), 5);
+    table.SetOrdinalPosition(QStringLiteral("Town"), 1);
+    EXPECT_EQ(table.FieldAt(1).Name(), QStringLiteral("Town"));
+    EXPECT_EQ(table.FieldAt(2).Name(), QStringLiteral("Age"));
+    table.RenameField(QStringLiteral("Town"), QStringLiteral("City"));
+    EXPECT_EQ(table.FieldAt(1).Name(), QStringLiteral("City"));
+    table.DeleteField(QStringLiteral("Age"));
+    EXPECT_EQ(table.FieldAt(2).Name(), QStringLiteral("Born"));
+    EXPECT_EQ(table.FieldSpecs().size(), 5u);
+    EXPECT_EQ(ErrorNumberOf([&] { table.DeleteField(QStringLiteral("Name")); }),
+              Error::kFieldInIndex);
+    EXPECT_EQ(ErrorNumberOf([&] {
+                  table.AppendField({QStringLiteral("city"), JetType::Long});
+              }),
+              Error::kReservedName);
+}

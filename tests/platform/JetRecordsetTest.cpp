@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+#include <functional>
+
+#include "platform/JetTestTable.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/Recordset.h"
+
+using jet::Database;
+using jet::Recordset;
+namespace Error = jet::Error;
+
+namespace {
+
+int ErrorNumberOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const AppError& error) {
+        return error.Number();
+    }
+    return 0;
+}
+
+QStringList NamesInOrder(Recordset& rs) {
+    QStringList names;
+    if (rs.RecordCount() == 0) return names;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext())
+        names << rs.Value(QStringLiteral("Name")).toString();
+    return names;
+}
+
+struct PeopleFile : JetTestFile {
+    std::unique_ptr<Database> db;
+    PeopleFile() {
+        db = Create();
+        db.reset();
+        db = Open();
+        for (const auto& [name, age] : std::vector<std::pair<QString, int>>{
+                 {"carol", 41}, {"Ann", 30}, {"bob", 25}, {"Dave", 60}}) {
+            AddPerson(*db, name, age);
+        }
+    }
+};
+
+}  // namespace
+
+TEST(JetRecordset, DynasetOrdersTextWithoutRegardToCase) {
+    PeopleFile file;
+    auto ascending =
+        file.db->OpenDynaset(QStringLiteral("People"), {}, {QStringLiteral("name"), false});
+    EXPECT_EQ(NamesInOrder(*ascending), (QStringList{"Ann", "bob", "carol", "Dave"}));
+    auto descending =
+        file.db->OpenDynaset(QStringLiteral("People"), {}, {QStringLiteral("Age"), true});
+    EXPECT_EQ(NamesInOrder(*descending), (QStringList{"Dave", "carol", "Ann", "bob"}));
+    auto filtered = file.db->OpenDynaset(QStringLiteral("People"),
+                                         QStringLiteral("[Age] >= 30 AND Name LIKE '*a*'"),
+                                         {QStringLiteral("Name"), false});
+    EXPECT_EQ(NamesInOrder(*filtered), (QStringList{"Ann", "carol", "Dave"}));
+}
+
+TEST(JetRecordset, NavigationBoundsAndPositions) {
+    PeopleFile file;
+    auto rs = file.db->OpenDynaset(QStringLiteral("People"), {}, {QStringLiteral("Name"), false});
+    EXPECT_EQ(rs->RecordCount(), 4);
+    EXPECT_EQ(rs->AbsolutePosition(), 0);
+    EXPECT_FALSE(rs->IsBOF());
+    rs->MovePrevious();
+    EXPECT_TRUE(rs->IsBOF());
+    EXPECT_EQ(rs->AbsolutePosition(), -1);
+    EXPECT_EQ(ErrorNumberOf([&] { rs->Value(0); }), Error::kNoCurrentRecord);
+    EXPECT_EQ(ErrorNumberOf([&] { rs->MovePrevious(); }), Error::kNoCurrentRecord);
+    rs->MoveLast();
+    EXPECT_EQ(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("Dave"));
+    const int64_t dave = rs->Bookmark();
+    rs->MoveNext();
+    EXPECT_TRUE(rs->IsEOF());
+    EXPECT_EQ(ErrorNumberOf([&] { rs->MoveNext(); }), Error::kNoCurrentRecord);
+    rs->SetBookmark(dave);
+    EXPECT_EQ(rs->AbsolutePosition(), 3);
+    rs->SetAbsolutePosition(1);
+    EXPECT_EQ(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("bob"));
+
+    auto empty = file.db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Age] > 100"));
+    EXPECT_TRUE(empty->IsBOF() && empty->IsEOF());
+    EXPECT_EQ(ErrorNumberOf([&] { empty->MoveFirst(); }), Error::kNoCurrentRecord);
+}
+
+TEST(JetRecordset, FindWrapsOnlyWhenAskedAndKeepsTheRowWithoutMatch) {
+    PeopleFile file;
+    auto rs = file.db->OpenDynaset(QStringLiteral("People"), {}, {QStringLiteral("Name"), false});
+    EXPECT_TRUE(rs->FindFirst(QStringLiteral("[Name] LIKE '*o*'")));
+    EXPECT_EQ(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("bob"));
+    EXPECT_TRUE(rs->FindNext(QStringLiteral("[Name] LIKE '*o*'")));
+    EXPECT_EQ(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("carol"));
+    EXPECT_FALSE(rs->FindNext(QStringLiteral("[Name] LIKE '*o*'")));
+    EXPECT_TRUE(rs->NoMatch());
+    EXPECT_EQ(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("carol"));
+    EXPECT_TRUE(rs->FindLast(QStringLiteral("Age < 40")));
+    EXPECT_EQ(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("bob"));
+    EXPECT_TRUE(rs->FindPrevious(QStringLiteral("Age < 40")));
+    EXPECT_EQ(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("Ann"));
+    EXPECT_EQ(ErrorNumberOf([&] { rs->FindFirst(QStringLiteral("Age < 40; DELETE FROM People")); }),
+              Error::kBadCondition);
+}
+
+TEST(JetRecordset, AddNewEditDeleteAndCancel) {
+    PeopleFile file;
+    auto rs = file.db->OpenDynaset(QStringLiteral("People"), {}, {QStringLiteral("Name"), false});
+    EXPECT_EQ(ErrorNumberOf([&] { rs->SetValue(QStringLiteral("Age"), 1); }),
+              Error::kUpdateWithoutEdit);
+    rs->AddNew();
+    EXPECT_EQ(rs->EditMode(), Recordset::kEditAdd);
+    EXPECT_EQ(rs->AbsolutePosition(), -1);
+    rs->SetValue(QStringLiteral("Name"), QStringLiteral("Eve"));
+    rs->SetValue(QStringLiteral("Born"), QDateTime(QDate(1999, 5, 1), QTime(12, 0), Qt::UTC));
+    rs->Update();
+    EXPECT_EQ(rs->RecordCount(), 5);
+    EXPECT_EQ(rs->AbsolutePosition(), 0) << "the row current before AddNew stays current";
+    rs->SetBookmark(rs->LastModified());
+    EXPECT_EQ(rs->Value(QStringLiteral("Born")).toDateTime(),
+              QDateTime(QDate(1999, 5, 1), QTime(12, 0), Qt::UTC));
+    EXPECT_TRUE(rs->Value(QStringLiteral("Age")).isNull());
+
+    rs->Edit();
+    rs->SetValue(QStringLiteral("Age"), QStringLiteral("33"));
+    rs->CancelUpdate();
+    EXPECT_TRUE(rs->Value(QStringLiteral("Age")).isNull());
+    EXPECT_EQ(ErrorNumberOf([&] { rs->Update(); }), Error::kUpdateWithoutEdit);
+
+    rs->MoveFirst();
+    rs->Delete();
+    EXPECT_EQ(ErrorNumberOf([&] { rs->Value(0); }), Error::kRecordDeleted);
+    rs->MoveNext();
+    EXPECT_EQ(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("bob"));
+    EXPECT_EQ(file.db->OpenDynaset(QStringLiteral("People"))->RecordCount(), 4);
+}
+
+TEST(JetRecordset, WritesAreCheckedAgainstTheFieldDefinitions) {
+    PeopleFile file;
+    struct Row {
+        const char* name;
+        QString field;
+        QVariant value;
+        int32_t error;
+    };
+    const Row rows[] = {
+        {"empty required text", "Name", QString(""), Error::kZeroLength},
+        {"null required text", "Name", QVariant(), Error::kRequired},
+        {"duplicate", "Name", QString("Ann"), Error::kDuplicateKey},
+        {"duplicate in other case", "Name", QString("ANN"), Error::kDuplicateKey},
+        {"duplicate beyond ASCII", "Name", QString::fromUtf8("ÉLODIE"), Error::kDuplicateKey},
+        {"text too long", "Name", QString(21, QLatin1Char('x')), Error::kFieldTooSmall},
+        {"long out of range", "Age", 3e10, Error::kNumericOverflow},
+        {"long from words", "Age", QString("many"), Error::kConversion},
+    };
+    AddPerson(*file.db, QString::fromUtf8("élodie"), 20);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto rs = file.db->OpenDynaset(QStringLiteral("People"));
+        const int32_t number = ErrorNumberOf([&] {
+            rs->AddNew();
+            if (row.field != QLatin1String("Name"))
+                rs->SetValue(QStringLiteral("Name"), QStringLiteral("Zed"));
+            rs->SetValue(row.field, row.value);
+            rs->Update();
+        });
+        EXPECT_EQ(number, row.error);
+    }
+    EXPECT_EQ(file.db->OpenDynaset(QStringLiteral("People"))->RecordCount(), 5);
+    // Memo allowing zero length takes "".
+    auto rs = file.db->OpenDynaset(QStringLiteral("People"));
+    rs->Edit();
+    rs->SetValue(QStringLiteral("Notes"), QString(""));
+    rs->Update();
+    EXPECT_EQ(rs->Value(QStringLiteral("Notes")), QVariant(QString("")));
+}
+
+TEST(JetRecordset, ChangeByAnotherConnectionIsAWriteConflict) {
+    PeopleFile file;
+    auto other = file.Open();
+    auto mine = file.db->OpenDynaset(QStringLiteral("People"), QStringLiteral("Name = 'Ann'"));
+    auto theirs = other->OpenDynaset(QStringLiteral("People"), QStringLiteral("Name = 'ann'"));
+    mine->Edit();
+    theirs->Edit();
+    theirs->SetValue(QStringLiteral("Age"), 31);
+    theirs->Update();
+    mine->SetValue(QStringLiteral("Age"), 32);
+    EXPECT_EQ(ErrorNumberOf([&] { mine->Update(); }), Error::kWriteConflict);
+    mine->CancelUpdate();
+    mine->Move(0);
+    EXPECT_EQ(mine->Value(QStringLiteral("Age")).toInt(), 31) << "the row shows the other change";
+
+    mine->Edit();
+    theirs->Delete();
+    mine->SetValue(QStringLiteral("Age"), 33);
+    EXPECT_EQ(ErrorNumberOf([&] { mine->Update(); }), Error::kWriteConflict);
+}
+
+TEST(JetRecordset, LockedWriteIsRetriedThenReported) {
+    PeopleFile file;
+    auto other = file.Open();
+    other->SetLockRetry(4, 0);
+    file.db->BeginTrans();
+    AddPerson(*file.db, QStringLiteral("Holder"), 1);  // holds the file's write lock
+    EXPECT_EQ(ErrorNumberOf([&] { AddPerson(*other, QStringLiteral("Waiter"), 2); }),
+              Error::kLocked);
+    EXPECT_EQ(other->LockRetriesMade(), 4);
+    file.db->CommitTrans();
+    AddPerson(*other, QStringLiteral("Waiter"), 2);
+    EXPECT_EQ(other->OpenDynaset(QStringLiteral("People"))->RecordCount(), 6);
+
+    // With pessimistic locking, Edit itself meets the lock.
+    auto table = other->OpenDynaset(QStringLiteral("People"));
+    table->SetLockEdits(true);
+    file.db->BeginTrans();
+    AddPerson(*file.db, QStringLiteral("Holder2"), 1);
+    EXPECT_EQ(ErrorNumberOf([&] { table->Edit(); }), Error::kLocked);
+    file.db->Rollback();
+    table->Edit();
+    table->SetValue(QStringLiteral("Age"), 99);
+    table->Update();
+}
+
+TEST(JetRecordset, ChunksOverSeveralBlocksRoundTrip) {
+    PeopleFile file;
+    QByteArray picture;
+    for (int i = 0; i < 262144 * 2 + 1000; ++i)
+        picture.append(static_cast<char>((i * 7 + i / 251) & 0xff));
+    auto rs = file.db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Name] = 'bob'"));
+    rs->Edit();
+    rs->AppendChunk(rs->FieldIndex(QStringLiteral("Photo")), QByteArray("stale"));
+    rs->Update();
+    rs->Edit();
+    const int photo = rs->FieldIndex(QStringLiteral("Photo"));
+    for (int offset = 0; offset < picture.size(); offset += 262144)
+        rs->AppendChunk(photo, picture.mid(offset, 262144));
+    rs->Update();
+    auto reader = file.Open();
+    auto again = reader->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Name] = 'bob'"));
+    EXPECT_EQ(again->FieldSize(photo), picture.size());
+    QByteArray read;
+    for (int64_t offset = 0; offset < again->FieldSize(photo); offset += 262144)
+        read += again->GetChunk(photo, offset, 262144);
+    EXPECT_EQ(read, picture) << "the first chunk after Edit replaces the old value";
+}
+
+TEST(JetRecordset, TableTypeSeeksOnItsIndex) {
+    PeopleFile file;
+    auto table = file.db->OpenTable(QStringLiteral("People"));
+    EXPECT_EQ(ErrorNumberOf([&] { table->Seek("=", QStringLiteral("Ann")); }),
+              Error::kNoCurrentIndex);
+    table->SetIndex(QStringLiteral("ByName"));
+    EXPECT_EQ(NamesInOrder(*table), (QStringList{"Ann", "bob", "carol", "Dave"}));
+    table->Seek("=", QStringLiteral("CAROL"));
+    EXPECT_FALSE(table->NoMatch());
+    EXPECT_EQ(table->Value(QStringLiteral("Age")).toInt(), 41);
+    table->Seek("=", QStringLiteral("nobody"));
+    EXPECT_TRUE(table->NoMatch());
+    EXPECT_EQ(ErrorNumberOf([&] { table->Value(QStringLiteral("Age")); }), Error::kNoCurrentRecord);
+    table->Seek("=", QVariant());
+    EXPECT_TRUE(table->NoMatch());
+    AddPerson(*file.Open(), QStringLiteral("Fay"), 5);  // another connection adds a row
+    table->Seek("=", QStringLiteral("fay"));
+    EXPECT_FALSE(table->NoMatch());
+}
