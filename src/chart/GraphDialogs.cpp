@@ -1,0 +1,23 @@
+#include "chart/GraphDialogs.h"
+
+namespace {
+
+// The one factory of the program, registered by the dialog library at start-up.
+GraphDialogsFactory& RegisteredFactory() {
+    static GraphDialogsFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+namespace GraphDialogsRegistry {
+
+void SetFactory(GraphDialogsFactory factory) {
+    RegisteredFactory() = std::move(factory);
+}
+
+const GraphDialogsFactory& Factory() {
+    return RegisteredFactory();
+}
+
+}  // namespace GraphDialogsRegistry

@@ -1,0 +1,95 @@
+#include <QClipboard>
+#include <QCollator>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QRectF>
+#include <optional>
+
+#include "chart/Graph.h"
+#include "chart/MetaFileClipboard.h"
+#include "platform/AppError.h"
+#include "platform/LocaleConversions.h"
+
+namespace {
+
+constexpr int32_t kCannotOpenClipboard = 521;
+
+// A cell of the sort column: its text, and its number when the whole text is a number in the
+// user's locale (thousands separators and the currency symbol allowed).
+struct SortKey {
+    QString Text;
+    std::optional<double> Number;
+};
+
+SortKey MakeSortKey(const QString& text) {
+    SortKey key{text, General::TextToNumber(text)};
+    if (!key.Number) key.Number = General::TextToCurrency(text);
+    return key;
+}
+
+// Whether the row holding a comes after the row holding b. Empty cells stay where they are.
+bool ComesAfter(const SortKey& a, const SortKey& b, const QCollator& collator) {
+    if (a.Text.isEmpty() || b.Text.isEmpty()) return false;
+    if (a.Number && b.Number) return *a.Number > *b.Number;
+    return collator.compare(a.Text, b.Text) > 0;
+}
+
+}  // namespace
+
+// An exchange sort over all 256 rows: rows move whole, with their SortIndex, so -1 can put
+// them back in the order they had when the table was last emptied.
+void Graph::SortGraph(int32_t column) {
+    if (column < -1 || column >= kColumns) return;
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::array<SortKey, kRows> keys;
+    if (column >= 0) {
+        for (int32_t row = 0; row < kRows; ++row) {
+            keys[static_cast<size_t>(row)] =
+                MakeSortKey(m_Data[static_cast<size_t>(row)][static_cast<size_t>(column)]);
+        }
+    }
+    for (int32_t i = 0; i < kRows - 1; ++i) {
+        for (int32_t j = i + 1; j < kRows; ++j) {
+            const size_t a = static_cast<size_t>(i);
+            const size_t b = static_cast<size_t>(j);
+            const bool exchange = column < 0 ? m_SortIndex[a] > m_SortIndex[b]
+                                             : ComesAfter(keys[a], keys[b], collator);
+            if (!exchange) continue;
+            ExchangeRows(i, j);
+            std::swap(keys[a], keys[b]);
+        }
+    }
+    m_Dirty = true;
+}
+
+void Graph::ExchangeRows(int32_t i, int32_t j) {
+    std::swap(m_Data[static_cast<size_t>(i)], m_Data[static_cast<size_t>(j)]);
+    std::swap(m_SortIndex[static_cast<size_t>(i)], m_SortIndex[static_cast<size_t>(j)]);
+}
+
+// The current picture (recorded again first when out of date) played into a second recording
+// of the same size, which goes to the file or onto the clipboard. The graph's own picture is
+// untouched.
+void Graph::ExportGraph(const QString& fileName) {
+    const MetaFileHandle picture = hMF();
+    MetaFile copy;
+    copy.SetWidth(Width());
+    copy.SetHeight(Height());
+    QClipboard* clipboard = fileName.isEmpty() ? QGuiApplication::clipboard() : nullptr;
+    if (fileName.isEmpty() && clipboard == nullptr) {
+        throw AppError(kCannotOpenClipboard, "Can't open Clipboard");
+    }
+    copy.OpenMF(0, fileName);
+    if (picture) copy.PlayPictureMF(*picture, QRectF(0, 0, Width(), Height()));
+    copy.CloseMF();  // writes the file; AppError when it cannot be written
+    if (!fileName.isEmpty()) return;
+
+    const MetaFileHandle finished = copy.hMF();
+    clipboard->setMimeData(MetaFileClipboard::MakeMimeData(*finished).release());
+    const QMimeData* placed = clipboard->mimeData();
+    if (placed == nullptr || !placed->hasFormat(MetaFileClipboard::kEmfMimeType)) {
+        throw AppError(kCannotOpenClipboard, "Can't open Clipboard");
+    }
+    copy.ReleaseMetaFile();
+}
