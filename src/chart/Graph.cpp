@@ -1,7 +1,9 @@
 #include "chart/Graph.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "chart/MetaFile.h"
 #include "platform/AppError.h"
 #include "platform/Colours.h"
 #include "platform/InterfaceTexts.h"
@@ -26,11 +28,11 @@ bool InRange(int32_t value, int32_t low, int32_t high) {
 
 }  // namespace
 
-Graph::Graph() {
+Graph::Graph() : m_Picture(std::make_unique<MetaFile>()) {
     InitialiseVariables();
     // A valid, empty picture before the graph holds any data.
-    m_Picture.OpenMF(0);
-    m_Picture.CloseMF();
+    m_Picture->OpenMF(0);
+    m_Picture->CloseMF();
     m_Dirty = false;
 }
 
@@ -79,15 +81,15 @@ QString Graph::GraphFont() const {
 
 MetaFileHandle Graph::hMF() {
     if (m_Dirty) RenderGraph();
-    return m_Picture.hMF();
+    return m_Picture->hMF();
 }
 
 int32_t Graph::Width() const {
-    return m_Picture.Width();
+    return m_Picture->Width();
 }
 
 int32_t Graph::Height() const {
-    return m_Picture.Height();
+    return m_Picture->Height();
 }
 
 void Graph::SetGraphTitle(const QString& title) {

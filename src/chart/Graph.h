@@ -11,7 +11,6 @@
 
 #include "chart/Geometry.h"
 #include "chart/GraphDialogs.h"
-#include "chart/MetaFile.h"
 
 // Chart kinds and options, stored as numbers and written as words in the graph data file.
 namespace ChartType {
@@ -43,6 +42,10 @@ inline constexpr int32_t kNone = 3;
 }  // namespace PointKind
 
 class IniFile;
+class MetaFile;
+class MetaFilePicture;
+// A finished picture, shared by its holders (as MetaFile::hMF hands it out).
+using MetaFileHandle = std::shared_ptr<const MetaFilePicture>;
 
 // Errors of the graph data file beside the runtime's own (RuntimeError in AppError.h).
 namespace GraphError {
@@ -151,6 +154,8 @@ class Graph : public QObject {
     void PlotTypeChanged();
 
   private:
+    friend struct GraphTestPeer;
+
     // Analysis of the table (Graph.cpp).
     void AnalyseData();
     // The graph data file (GraphDataFile.cpp). ReadDataFileValue gives one key of the graph
@@ -223,7 +228,7 @@ class Graph : public QObject {
     int32_t m_PlotBottom = 0;
     int32_t m_PlotWidth = 0;
     int32_t m_PlotHeight = 0;
-    MetaFile m_Picture;
+    std::unique_ptr<MetaFile> m_Picture;  // made with the graph
     bool m_DataHasDecimals = false;
     QString m_GraphTitle;
     std::array<QString, 2> m_AxisLabel;  // 0 the horizontal, 1 the vertical axis

@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "chart/Graph.h"
+#include "chart/MetaFile.h"
 #include "chart/MetaFileClipboard.h"
+#include "chart/MetaFilePicture.h"
 #include "platform/AppError.h"
 #include "platform/LocaleConversions.h"
 
