@@ -1,6 +1,7 @@
 #include <QClipboard>
 #include <QCollator>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QMimeData>
 #include <QRectF>
 #include <optional>
@@ -10,7 +11,6 @@
 #include "chart/MetaFileClipboard.h"
 #include "chart/MetaFilePicture.h"
 #include "platform/AppError.h"
-#include "platform/LocaleConversions.h"
 
 namespace {
 
@@ -23,10 +23,26 @@ struct SortKey {
     std::optional<double> Number;
 };
 
+// The whole text, blanks around it allowed, as a number of the user's locale, with or without
+// its currency symbol in front or behind.
+std::optional<double> LocaleNumber(const QString& text) {
+    const QLocale locale;
+    QString number = text.trimmed();
+    const QString currency = locale.currencySymbol();
+    if (!currency.isEmpty()) {
+        if (number.startsWith(currency)) {
+            number = number.mid(currency.size()).trimmed();
+        } else if (number.endsWith(currency)) {
+            number = number.chopped(currency.size()).trimmed();
+        }
+    }
+    bool ok = false;
+    const double value = locale.toDouble(number, &ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
+}
+
 SortKey MakeSortKey(const QString& text) {
-    SortKey key{text, General::TextToNumber(text)};
-    if (!key.Number) key.Number = General::TextToCurrency(text);
-    return key;
+    return SortKey{text, LocaleNumber(text)};
 }
 
 // Whether the row holding a comes after the row holding b. Empty cells stay where they are.
