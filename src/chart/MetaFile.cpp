@@ -580,6 +580,9 @@ void MetaFile::PolygonMF(const std::vector<int32_t>& points, int32_t count) {
     for (int32_t k = 0; k < count; ++k) pointBuffer_[k] = QPoint(points[2 * k], points[2 * k + 1]);
     if (!IsRecording()) return;
 
+    // Realised before the path opens (as StrokeAndFillPathMF would after it): the drawing is
+    // the same, and readers that style a path when it opens see the right pen and brush.
+    UpdateGDIResources();
     Recording& rec = *recording_;
     std::optional<PathPoints> saved;
     if (rec.Path == PathState::Closed && !rec.PathData.Points.empty()) saved = rec.PathData;
@@ -816,6 +819,9 @@ void MetaFile::PolyBezierBuffer(int32_t count) {
 // One wall path under the rim from angle s to angle e, filled in the darker shade.
 void MetaFile::DrawSideWall(int32_t cx, int32_t cy, double r1, int32_t r, double s, double e,
                             double k, int32_t depth) {
+    const int32_t colour = brush_.Colour;
+    SetBrushColour(General::ShadeColour(DrawingColour(colour), kWallShade));
+    UpdateGDIResources();
     BeginPathMF();
     const QPoint top = NearestPoint(cx + r1 * std::cos(s), cy - r1 * std::sin(s) * k);
     const QPoint bottom(top.x(), Saturate(int64_t(top.y()) + depth));
@@ -829,8 +835,6 @@ void MetaFile::DrawSideWall(int32_t cx, int32_t cy, double r1, int32_t r, double
     BufferAt(n + 1) = up;
     BufferAt(n + 2) = up;
 
-    const int32_t colour = brush_.Colour;
-    SetBrushColour(General::ShadeColour(DrawingColour(colour), kWallShade));
     PolyBezierBuffer(n + 3);
     EndPathMF();
     StrokeAndFillPathMF();
@@ -868,6 +872,7 @@ void MetaFile::SectorMF(int32_t cx, int32_t cy, int32_t x1, int32_t y1, int32_t 
         }
     }
 
+    UpdateGDIResources();
     BeginPathMF();
     int32_t start = 1;
     const QPoint first(x1, General::NearestInt(cy + dy1 * k));
