@@ -35,14 +35,16 @@ bool LinkServer::IsListening() const {
 
 bool LinkServer::Listen() {
     if (IsListening()) return true;
+    {
+        // A live server keeps its name; a socket left by a program that ended is taken over.
+        QLocalSocket probe;
+        probe.connectToServer(name_);
+        if (probe.waitForConnected(200)) return false;
+    }
     delete server_;
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name_)) {
-        // A socket left by a program that ended is taken over; a live one is left alone.
-        QLocalSocket probe;
-        probe.connectToServer(name_);
-        if (probe.waitForConnected(200)) return false;
         QLocalServer::removeServer(name_);
         if (!server_->listen(name_)) return false;
     }

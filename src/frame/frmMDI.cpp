@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QThread>
 #include <QTimer>
 #include <cstdio>
 
@@ -317,5 +318,7 @@ void frmMDI::closeEvent(QCloseEvent* event) {
 
 void frmMDI::MDIForm_Unload() {
     if (!General::TempPictureFile.isEmpty()) QFile::remove(General::TempPictureFile);
-    QCoreApplication::exit(0);
+    // Ends the program's event loop; with none running (tests) there is nothing to end, and an
+    // exit then would make every later event loop return at once.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
 }
