@@ -1,42 +1,20 @@
 #include "sheet/CellRef.h"
 
-#include <cmath>
 #include <limits>
 
 #include "platform/AppError.h"
+#include "platform/NumberText.h"
+#include "platform/SharedFunctions.h"
 
 namespace {
 
 constexpr int32_t kLowest16 = std::numeric_limits<int16_t>::min();
 constexpr int32_t kHighest16 = std::numeric_limits<int16_t>::max();
 
-bool IsAsciiDigit(QChar c) {
-    return c.unicode() >= '0' && c.unicode() <= '9';
-}
-
 int16_t HeldTo16Bits(double value) {
     if (value < kLowest16) return static_cast<int16_t>(kLowest16);
     if (value > kHighest16) return static_cast<int16_t>(kHighest16);
     return static_cast<int16_t>(value);
-}
-
-// The decimal number at the start of text from position from on (digits with an optional
-// fraction), to the nearest whole number with halves to even; 0 when no digit is there.
-double LeadingRowNumber(const QString& text, qsizetype from) {
-    double whole = 0.0;
-    qsizetype pos = from;
-    while (pos < text.size() && IsAsciiDigit(text.at(pos))) {
-        whole = whole * 10.0 + (text.at(pos).unicode() - '0');
-        ++pos;
-    }
-    if (pos < text.size() && text.at(pos) == QLatin1Char('.')) {
-        double scale = 0.1;
-        for (++pos; pos < text.size() && IsAsciiDigit(text.at(pos)); ++pos) {
-            whole += (text.at(pos).unicode() - '0') * scale;
-            scale /= 10.0;
-        }
-    }
-    return std::nearbyint(whole);
 }
 
 }  // namespace
@@ -69,7 +47,7 @@ CellRef ParseCellRef(const QString& text) {
     ref.Col = HeldTo16Bits(static_cast<double>(text.at(letterAt).toUpper().unicode()) - 64.0);
     qsizetype rowAt = letterAt + 1;
     if (rowAt < text.size() && text.at(rowAt) == QLatin1Char('$')) ++rowAt;
-    ref.Row = HeldTo16Bits(LeadingRowNumber(text, rowAt));
+    ref.Row = HeldTo16Bits(General::Nearest(General::Val(text.mid(rowAt))));
     return ref;
 }
 
