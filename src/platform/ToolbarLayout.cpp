@@ -1,0 +1,94 @@
+#include "platform/ToolbarLayout.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QSettings>
+#include <QStringList>
+#include <QToolBar>
+#include <utility>
+
+#include "platform/ToolbarCustomizeDialog.h"
+
+namespace {
+
+const QString kOrganisation = QStringLiteral("Morvane Soft");
+const QString kApplication = QStringLiteral("Tabulon");
+
+// Opens the customising dialog on a double-click on its toolbar.
+class CustomizeOnDoubleClick : public QObject {
+public:
+    CustomizeOnDoubleClick(QToolBar* toolbar, std::function<void()> changed)
+        : QObject(toolbar), toolbar_(toolbar), changed_(std::move(changed)) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == toolbar_ && event->type() == QEvent::MouseButtonDblClick) {
+            ToolbarCustomizeDialog dialog(toolbar_, toolbar_->window());
+            const QString before = ToolbarLayout::Describe(toolbar_);
+            if (dialog.exec() == QDialog::Accepted && dialog.Layout() != before &&
+                ToolbarLayout::Apply(toolbar_, dialog.Layout()) && changed_) {
+                changed_();
+            }
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QToolBar* toolbar_;
+    std::function<void()> changed_;
+};
+
+}  // namespace
+
+namespace ToolbarLayout {
+
+QString Describe(const QToolBar* toolbar) {
+    QStringList shown;
+    for (const QAction* action : toolbar->actions()) {
+        if (action->isVisible()) shown.append(QString::number(action->data().toInt()));
+    }
+    return shown.join(QLatin1Char(','));
+}
+
+bool Apply(QToolBar* toolbar, const QString& layout) {
+    const QList<QAction*> actions = toolbar->actions();
+    QList<QAction*> shown;
+    for (const QString& item : layout.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool number = false;
+        const int button = item.trimmed().toInt(&number);
+        if (!number) return false;
+        QAction* found = nullptr;
+        for (QAction* action : actions) {
+            if (action->data().toInt() == button) found = action;
+        }
+        if (found == nullptr || shown.contains(found)) return false;
+        shown.append(found);
+    }
+    for (QAction* action : actions) toolbar->removeAction(action);
+    for (QAction* action : shown) {
+        toolbar->addAction(action);
+        action->setVisible(true);
+    }
+    for (QAction* action : actions) {
+        if (shown.contains(action)) continue;
+        toolbar->addAction(action);
+        action->setVisible(false);
+    }
+    return true;
+}
+
+void Save(const QToolBar* toolbar, const QString& key) {
+    QSettings settings(kOrganisation, kApplication);
+    settings.setValue(key, Describe(toolbar));
+}
+
+void Restore(QToolBar* toolbar, const QString& key) {
+    const QSettings settings(kOrganisation, kApplication);
+    if (settings.contains(key)) Apply(toolbar, settings.value(key).toString());
+}
+
+void EnableCustomizing(QToolBar* toolbar, std::function<void()> changed) {
+    toolbar->installEventFilter(new CustomizeOnDoubleClick(toolbar, std::move(changed)));
+}
+
+}  // namespace ToolbarLayout

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "frame/ToolWindow.h"
+
+class FlexGrid;
+class Graph;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QToolBar;
+
+// The spreadsheet window: one sheet of 256 rows by 26 columns in a grid with a header row and
+// column, its toolbar and menus, the in-cell editor, the fill handle and the status label and
+// progress bar that long operations show in place of the grid. The document opener creates it
+// for document kind 5.
+class frmGridora : public QWidget, public ToolWindow {
+    Q_OBJECT
+
+public:
+    explicit frmGridora(QWidget* parent = nullptr);
+    ~frmGridora() override;
+
+    // Controls, reached by the sheet's dialogs through their owner.
+    QToolBar* Toolbar = nullptr;
+    QWidget* picGridContainer = nullptr;
+    FlexGrid* DataGrid = nullptr;
+    QLineEdit* txtEdit = nullptr;
+    QWidget* imgFill = nullptr;
+    QLabel* lblStatus = nullptr;
+    QProgressBar* ProgressBar = nullptr;
+    std::array<QLabel*, 4> picPicture{};  // frames of graphs 1-4
+
+    // Menus, their items as the string table numbers them, and the graph frames' pop-up menu.
+    QMenu* FileMenu = nullptr;
+    QMenu* FormatMenu = nullptr;
+    QMenu* DataMenu = nullptr;
+    QMenu* HelpMenu = nullptr;
+    QList<QAction*> SubFileMenu;
+    QList<QAction*> SubFormatMenu;
+    QList<QAction*> SubDataMenu;
+    QList<QAction*> SubHelpMenu;
+    QMenu* mnuPopup = nullptr;
+    QAction* mnuSubPopup = nullptr;
+
+    // State of the sheet.
+    int16_t LastRow = 1;
+    int16_t LastCol = 1;
+    QString DefaultNumberFormat;
+    int16_t CurRow = 1;
+    int16_t CurCol = 1;
+    bool Editing = false;
+    bool FormulaIncomplete = false;
+    bool Repositioning = false;
+    int32_t ScrollX = 0;
+    int32_t ScrollY = 0;
+    QString FilePath;
+
+    // ToolWindow
+    QWidget* Widget() override { return this; }
+    QString Tag() const override;
+    void SetTag(const QString& tag) override;
+    void SetCaption(const QString& caption) override;
+    void SetFileName(const QString& fileName) override;
+    bool QueryUnload() override;
+    QList<QMenu*> Menus() override;
+
+    // Runs the window's load once (the opener's first touch, SetTag, does it too).
+    void Form_Load();
+    bool Loaded() const { return loaded_; }
+
+    // True when the current cell is A1 and the selection corner Z256 (not the other way round).
+    bool AllCellsSelected() const;
+
+    // Places the fill handle at the current cell's corner again.
+    void ColumnRowResized();
+    void PositionFillHandle();
+
+    // Busy pointer on the window and over the grid.
+    void SetBusy(bool busy);
+
+    void RememberCurrentCell();
+    void RestoreCurrentCell();
+
+    // Hides the in-cell editor without committing.
+    void EndCellEdit();
+
+    // Menu items, by their index in the menu.
+    void SubFileMenu_Click(int index);
+    void SubFormatMenu_Click(int index);
+    void SubDataMenu_Click(int index);
+    void SubHelpMenu_Click(int index);
+    // Toolbar button, counted from 1 as laid out at design time.
+    void Toolbar_ButtonClick(int button);
+    // The user rearranged the toolbar: its layout is saved.
+    void Toolbar_Change();
+
+    // Saves the sheet to its file; the slot stays modified when it does not succeed.
+    void SaveFile();
+
+    // The settings key ("<title>/<RegistryKey>/grToolbar") of the toolbar layout.
+    static QString ToolbarLayoutKey();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void createControls();
+    void createMenus();
+    void createToolbar();
+    void connectSignals();
+    void LoadCaptions();
+    void Form_Resize();
+    void Form_Unload();
+    void CloseWindow();
+    void DataGrid_EnterCell();
+    void DataGrid_LeaveCell();
+    void DataGrid_Scroll();
+    void HideFillHandle();
+
+    QString tag_;
+    bool loaded_ = false;
+    bool unloaded_ = false;
+};
