@@ -121,6 +121,7 @@ FlexGrid::FlexGrid(int rows, int cols, int fixedRows, int fixedCols, QWidget* pa
       colAlignment_(cols_, kAlignGeneral),
       fonts_{font()} {
     setFrameShape(QFrame::NoFrame);
+    setViewportMargins(0, 0, 0, 0);  // lays the viewport out at once, at the origin
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);

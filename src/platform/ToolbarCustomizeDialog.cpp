@@ -14,8 +14,8 @@ ToolbarCustomizeDialog::ToolbarCustomizeDialog(const QToolBar* toolbar, QWidget*
     list_ = new QListWidget(this);
     list_->setDragDropMode(QAbstractItemView::InternalMove);
     for (QAction* action : toolbar->actions()) {
-        const QString name = action->isSeparator() ? QStringLiteral("Separator")
-                                                   : action->toolTip();
+        const QString name =
+            action->isSeparator() ? QStringLiteral("Separator") : action->toolTip();
         auto* row = new QListWidgetItem(action->icon(), name, list_);
         row->setData(Qt::UserRole, action->data());
         row->setFlags(row->flags() | Qt::ItemIsUserCheckable);

@@ -11,7 +11,7 @@ class QToolBar;
 class ToolbarCustomizeDialog : public QDialog {
     Q_OBJECT
 
-public:
+  public:
     ToolbarCustomizeDialog(const QToolBar* toolbar, QWidget* parent = nullptr);
 
     // The layout the rows describe, in the form of ToolbarLayout::Describe.
@@ -20,6 +20,6 @@ public:
 
     void MoveCurrent(int by);
 
-private:
+  private:
     QListWidget* list_ = nullptr;
 };

@@ -16,7 +16,7 @@ const QString kApplication = QStringLiteral("Tabulon");
 
 // Opens the customising dialog on a double-click on its toolbar.
 class CustomizeOnDoubleClick : public QObject {
-public:
+  public:
     CustomizeOnDoubleClick(QToolBar* toolbar, std::function<void()> changed)
         : QObject(toolbar), toolbar_(toolbar), changed_(std::move(changed)) {}
 
@@ -33,7 +33,7 @@ public:
         return false;
     }
 
-private:
+  private:
     QToolBar* toolbar_;
     std::function<void()> changed_;
 };

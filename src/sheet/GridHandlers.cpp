@@ -1,6 +1,7 @@
 #include "sheet/GridHandlers.h"
 
 #include <QEvent>
+#include <algorithm>
 #include <QMouseEvent>
 #include <QObject>
 
@@ -35,7 +36,7 @@ bool IsLeftButton(const QEvent* event) {
 // Watches the mouse and the repaints of a sheet's grid. It only observes: every event goes on
 // to the grid.
 class GridHookFilter : public QObject {
-public:
+  public:
     explicit GridHookFilter(QObject* parent) : QObject(parent) {
         setObjectName(QLatin1String(kFilterName));
     }
@@ -68,7 +69,10 @@ namespace mHandlers {
 void HookGrid(frmGridora* frm) {
     auto& hooks = General::GridHooks;
     auto free = std::find_if(hooks.begin(), hooks.end(),
-                             [](const GridHook& hook) { return hook.PreviousProc == 0; });
+                             // an entry whose window has gone is free as well
+                             [](const GridHook& hook) {
+                                 return hook.PreviousProc == 0 || hook.Window.isNull();
+                             });
     if (free == hooks.end()) {
         hooks.emplace_back();
         free = hooks.end() - 1;

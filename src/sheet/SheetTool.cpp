@@ -1,3 +1,9 @@
 #include "sheet/SheetTool.h"
 
-void RegisterSheetTool() {}
+#include "frame/Documents.h"
+#include "sheet/frmGridora.h"
+
+void RegisterSheetTool() {
+    General::RegisterToolWindowFactory(kSpreadsheet,
+                                       [](int32_t) -> ToolWindow* { return new frmGridora; });
+}

@@ -42,9 +42,8 @@ struct ToolbarButton {
     int button;
     int image;
 };
-constexpr ToolbarButton kToolbarButtons[] = {{1, 1},  {2, 2},  {3, 3},  {4, 0},
-                                             {5, 14}, {6, 15}, {7, 16}, {8, 17},
-                                             {9, 18}, {10, 0}, {11, 4}};
+constexpr ToolbarButton kToolbarButtons[] = {{1, 1},  {2, 2},  {3, 3},  {4, 0},  {5, 14}, {6, 15},
+                                             {7, 16}, {8, 17}, {9, 18}, {10, 0}, {11, 4}};
 constexpr int kFormulaButton = 8;
 constexpr int kCopyCellButton = 9;
 
@@ -62,13 +61,13 @@ AppError NotAvailable(const QString& what) {
 
 // Sets a flag for the lifetime of the object.
 class FlagScope {
-public:
+  public:
     explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
     ~FlagScope() { flag_ = false; }
     FlagScope(const FlagScope&) = delete;
     FlagScope& operator=(const FlagScope&) = delete;
 
-private:
+  private:
     bool& flag_;
 };
 
@@ -82,7 +81,9 @@ frmGridora::frmGridora(QWidget* parent) : QWidget(parent) {
     connectSignals();
 }
 
-frmGridora::~frmGridora() { Form_Unload(); }
+frmGridora::~frmGridora() {
+    Form_Unload();
+}
 
 // Construction ------------------------------------------------------------------------------
 
@@ -153,8 +154,8 @@ void frmGridora::createToolbar() {
     Toolbar->setMovable(false);
     Toolbar->setIconSize(QSize(16, 16));
     for (const ToolbarButton& button : kToolbarButtons) {
-        QAction* action = button.image == 0 ? Toolbar->addSeparator()
-                                            : Toolbar->addAction(QString());
+        QAction* action =
+            button.image == 0 ? Toolbar->addSeparator() : Toolbar->addAction(QString());
         action->setData(button.button);
         if (button.button == kFormulaButton || button.button == kCopyCellButton) {
             action->setCheckable(true);
@@ -239,7 +240,9 @@ void frmGridora::LoadCaptions() {
 
 // ToolWindow --------------------------------------------------------------------------------
 
-QString frmGridora::Tag() const { return tag_; }
+QString frmGridora::Tag() const {
+    return tag_;
+}
 
 void frmGridora::SetTag(const QString& tag) {
     tag_ = tag;
@@ -247,7 +250,9 @@ void frmGridora::SetTag(const QString& tag) {
     Form_Load();
 }
 
-void frmGridora::SetCaption(const QString& caption) { General::SetCaption(this, caption); }
+void frmGridora::SetCaption(const QString& caption) {
+    General::SetCaption(this, caption);
+}
 
 void frmGridora::SetFileName(const QString& fileName) {
     Form_Load();
@@ -256,7 +261,9 @@ void frmGridora::SetFileName(const QString& fileName) {
     QCoreApplication::processEvents();
 }
 
-QList<QMenu*> frmGridora::Menus() { return {FileMenu, FormatMenu, DataMenu, HelpMenu}; }
+QList<QMenu*> frmGridora::Menus() {
+    return {FileMenu, FormatMenu, DataMenu, HelpMenu};
+}
 
 QString frmGridora::ToolbarLayoutKey() {
     QString subKey = General::RegistryKey;
@@ -269,12 +276,11 @@ QString frmGridora::ToolbarLayoutKey() {
 bool frmGridora::QueryUnload() {
     DocumentSlot* slot = tag_.isEmpty() ? nullptr : General::SlotOf(*this);
     if (slot != nullptr && slot->Modified) {
-        const QString question = General::LoadResText(1271) + QLatin1Char('\r') +
-                                 General::LoadResText(1272);
+        const QString question =
+            General::LoadResText(1271) + QLatin1Char('\r') + General::LoadResText(1272);
         const QString title = MDIForm() != nullptr ? MDIForm()->Caption() : kAppTitle;
-        const int answer =
-            MessageBox::Show(this, question, MessageBox::kYesNoCancel | MessageBox::kQuestion,
-                             title);
+        const int answer = MessageBox::Show(
+            this, question, MessageBox::kYesNoCancel | MessageBox::kQuestion, title);
         if (answer == MessageBox::kCancel) return false;
         if (answer == MessageBox::kYes) {
             RunGuarded(this, [&] { SaveFile(); });
@@ -327,7 +333,8 @@ void frmGridora::Form_Resize() {
     Toolbar->setGeometry(0, 0, width(), Toolbar->sizeHint().height());
     const int top = Toolbar->height();
     picGridContainer->setGeometry(0, top, width(), std::max(height() - top, 0));
-    for (QWidget* centred : {static_cast<QWidget*>(ProgressBar), static_cast<QWidget*>(lblStatus)}) {
+    for (QWidget* centred :
+         {static_cast<QWidget*>(ProgressBar), static_cast<QWidget*>(lblStatus)}) {
         centred->move((picGridContainer->width() - centred->width()) / 2, centred->y());
     }
     DataGrid->resize(width(), picGridContainer->height());
@@ -378,9 +385,13 @@ void frmGridora::PositionFillHandle() {
     imgFill->show();
 }
 
-void frmGridora::ColumnRowResized() { PositionFillHandle(); }
+void frmGridora::ColumnRowResized() {
+    PositionFillHandle();
+}
 
-void frmGridora::HideFillHandle() { imgFill->hide(); }
+void frmGridora::HideFillHandle() {
+    imgFill->hide();
+}
 
 void frmGridora::EndCellEdit() {
     if (!Editing) return;
@@ -423,12 +434,17 @@ void frmGridora::SubFileMenu_Click(int index) {
         case 1:
             if (frame != nullptr) frame->FileOpen(4);
             break;
-        case 2: CloseWindow(); break;
-        case 4: SaveFile(); break;
+        case 2:
+            CloseWindow();
+            break;
+        case 4:
+            SaveFile();
+            break;
         case 10:
             if (frame != nullptr) frame->close();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -442,17 +458,32 @@ void frmGridora::SubHelpMenu_Click(int index) {
 
 void frmGridora::Toolbar_ButtonClick(int button) {
     switch (button) {
-        case 1: SubFileMenu_Click(1); break;
-        case 2: SubFileMenu_Click(4); break;
-        case 3: SubFileMenu_Click(8); break;
+        case 1:
+            SubFileMenu_Click(1);
+            break;
+        case 2:
+            SubFileMenu_Click(4);
+            break;
+        case 3:
+            SubFileMenu_Click(8);
+            break;
         case 5:
         case 6:
-        case 7: SubFormatMenu_Click(button - 5); break;
-        case 11: SubDataMenu_Click(2); break;
-        default: break;
+        case 7:
+            SubFormatMenu_Click(button - 5);
+            break;
+        case 11:
+            SubDataMenu_Click(2);
+            break;
+        default:
+            break;
     }
 }
 
-void frmGridora::Toolbar_Change() { ToolbarLayout::Save(Toolbar, ToolbarLayoutKey()); }
+void frmGridora::Toolbar_Change() {
+    ToolbarLayout::Save(Toolbar, ToolbarLayoutKey());
+}
 
-void frmGridora::SaveFile() { throw NotAvailable(QStringLiteral("Saving spreadsheet files")); }
+void frmGridora::SaveFile() {
+    throw NotAvailable(QStringLiteral("Saving spreadsheet files"));
+}

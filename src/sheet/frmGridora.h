@@ -26,7 +26,7 @@ class QToolBar;
 class frmGridora : public QWidget, public ToolWindow {
     Q_OBJECT
 
-public:
+  public:
     explicit frmGridora(QWidget* parent = nullptr);
     ~frmGridora() override;
 
@@ -110,12 +110,12 @@ public:
     // The settings key ("<title>/<RegistryKey>/grToolbar") of the toolbar layout.
     static QString ToolbarLayoutKey();
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
-private:
+  private:
     void createControls();
     void createMenus();
     void createToolbar();

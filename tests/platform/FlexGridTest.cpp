@@ -272,3 +272,9 @@ TEST(FlexGrid, CellsOutsideTheGridAreRefused) {
         EXPECT_THROW(grid->MoveQuietly(row.row, row.col), AppError);
     }
 }
+
+TEST(FlexGrid, CellRectangleIsRightBeforeTheGridIsShown) {
+    FlexGrid grid(257, 27, 1, 1);
+    EXPECT_EQ(grid.ColWidth(0), grid.CellLeft());
+    EXPECT_EQ(grid.RowHeight(0), grid.CellTop());
+}

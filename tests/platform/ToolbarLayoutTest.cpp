@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QListWidget>
+#include <QToolBar>
+
+#include "platform/ToolbarCustomizeDialog.h"
+#include "platform/ToolbarLayout.h"
+
+namespace {
+
+// Buttons 1-5 with 3 a separator.
+void AddButtons(QToolBar& toolbar) {
+    for (int button = 1; button <= 5; ++button) {
+        QAction* action =
+            button == 3 ? toolbar.addSeparator() : toolbar.addAction(QString::number(button));
+        action->setData(button);
+    }
+}
+
+}  // namespace
+
+TEST(ToolbarLayout, AppliesOnlyWellFormedLayouts) {
+    struct Row {
+        const char* layout;
+        bool applied;
+        const char* after;
+    };
+    const Row rows[] = {
+        {"5,1,3", true, "5,1,3"},    {"1,2,3,4,5", true, "1,2,3,4,5"}, {"", true, ""},
+        {"1,9", false, "1,2,3,4,5"},  // a button the toolbar lacks
+        {"1,1", false, "1,2,3,4,5"},  // a button twice
+        {"1,x", false, "1,2,3,4,5"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.layout);
+        QToolBar toolbar;
+        AddButtons(toolbar);
+        EXPECT_EQ(row.applied, ToolbarLayout::Apply(&toolbar, QString::fromLatin1(row.layout)));
+        EXPECT_EQ(QString::fromLatin1(row.after), ToolbarLayout::Describe(&toolbar));
+        EXPECT_EQ(5, toolbar.actions().size());  // hidden buttons are kept
+    }
+}
+
+TEST(ToolbarCustomizeDialog, DescribesTheCheckedRowsInOrder) {
+    QToolBar toolbar;
+    AddButtons(toolbar);
+    ToolbarLayout::Apply(&toolbar, QStringLiteral("1,2,4"));
+    ToolbarCustomizeDialog dialog(&toolbar);
+    EXPECT_EQ(QStringLiteral("1,2,4"), dialog.Layout());
+    dialog.Buttons()->setCurrentRow(0);
+    dialog.MoveCurrent(1);
+    dialog.Buttons()->item(3)->setCheckState(Qt::Checked);  // rows: 2, 1, 4, 3, 5
+    EXPECT_EQ(QStringLiteral("2,1,4,3"), dialog.Layout());
+}

@@ -1,0 +1,307 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
+
+#include "frame/Documents.h"
+#include "frame/GridHookTable.h"
+#include "platform/FlexGrid.h"
+#include "platform/Globals.h"
+#include "platform/MessageBox.h"
+#include "platform/ToolbarLayout.h"
+#include "sheet/SheetTool.h"
+#include "sheet/frmGridora.h"
+
+namespace {
+
+// Sheets opened through the document opener, outside any frame, with a private settings
+// folder; every window left open is closed without questions at the end.
+class SheetWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(settingsFolder_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder_.path());
+        General::RegistryKey = QStringLiteral("Software\\Morvane Soft\\Tabulon");
+        General::ResetDocuments();
+        General::GridHooks.assign(1, GridHook{});
+        RegisterSheetTool();
+    }
+
+    void TearDown() override {
+        for (DocumentSlot& slot : General::Documents) {
+            if (slot.Form == nullptr) continue;
+            slot.Modified = false;
+            delete slot.Form->Widget();
+        }
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
+                    std::none_of(QApplication::topLevelWidgets().begin(),
+                                 QApplication::topLevelWidgets().end(),
+                                 [](QWidget* w) { return w->isVisible(); }));
+    }
+
+    frmGridora* OpenSheet() {
+        const int slot = General::OpenDocumentWindow(kSpreadsheet, QString());
+        return static_cast<frmGridora*>(General::Documents[slot].Form);
+    }
+
+    static DocumentSlot& SlotOf(frmGridora* sheet) { return *General::SlotOf(*sheet); }
+
+    QTemporaryDir settingsFolder_;
+};
+
+QPoint FillHandleCorner(const frmGridora& sheet) {
+    const FlexGrid& grid = *sheet.DataGrid;
+    return QPoint((grid.CellLeft() + grid.CellWidth() - 90) / FlexGrid::kTwipsPerPixel,
+                  (grid.CellTop() + grid.CellHeight() - 90) / FlexGrid::kTwipsPerPixel);
+}
+
+}  // namespace
+
+TEST_F(SheetWindow, NewSheetShowsHeadersWithA1Current) {
+    frmGridora* sheet = OpenSheet();
+    const FlexGrid& grid = *sheet->DataGrid;
+    EXPECT_EQ(257, grid.Rows());
+    EXPECT_EQ(27, grid.Cols());
+    for (int r = 1; r <= 256; ++r) ASSERT_EQ(QString::number(r), grid.TextMatrix(r, 0));
+    for (int c = 1; c <= 26; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(QString(QChar(64 + c)), grid.TextMatrix(0, c));
+        EXPECT_EQ(FlexGrid::kAlignCentre, grid.CellAlignmentAt(0, c));
+        EXPECT_EQ(FlexGrid::kAlignGeneral, grid.ColAlignment(c));
+    }
+    EXPECT_EQ(FlexGrid::kStandardColWidth / 2, grid.ColWidth(0));
+    EXPECT_EQ(1, grid.Row());
+    EXPECT_EQ(1, grid.Col());
+    EXPECT_EQ(1, grid.FillStyle());
+    EXPECT_EQ(QStringLiteral("Arial"), grid.FontName());
+    EXPECT_EQ(1, sheet->LastRow);
+    EXPECT_EQ(1, sheet->LastCol);
+    EXPECT_TRUE(sheet->imgFill->isVisible());
+    EXPECT_EQ(FillHandleCorner(*sheet), sheet->imgFill->pos());
+    EXPECT_EQ(QStringLiteral("Gridora- Untitled:1"), sheet->windowTitle());
+}
+
+TEST_F(SheetWindow, AllCellsSelectedOnlyFromA1) {
+    frmGridora* sheet = OpenSheet();
+    FlexGrid& grid = *sheet->DataGrid;
+    struct Row {
+        const char* name;
+        int row, col, rowSel, colSel;
+        bool all;
+    };
+    const Row rows[] = {
+        {"A1 to Z256", 1, 1, 256, 26, true},
+        {"Z256 to A1", 256, 26, 1, 1, false},
+        {"A1 to Z255", 1, 1, 255, 26, false},
+        {"A1 alone", 1, 1, 1, 1, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        grid.MoveQuietly(row.row, row.col);
+        grid.SetRowSel(row.rowSel);
+        grid.SetColSel(row.colSel);
+        EXPECT_EQ(row.all, sheet->AllCellsSelected());
+    }
+}
+
+TEST_F(SheetWindow, ClickingTheCornerHeaderSelectsAllCells) {
+    frmGridora* sheet = OpenSheet();
+    sheet->resize(800, 600);
+    QTest::mouseClick(sheet->DataGrid->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(sheet->AllCellsSelected());
+}
+
+TEST_F(SheetWindow, ClosingAnUnchangedSheetAsksNothing) {
+    frmGridora* sheet = OpenSheet();
+    const int slot = sheet->Tag().toInt();
+    MessageBox::ScopedResponder boxes;
+    EXPECT_TRUE(sheet->close());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(General::Documents[slot].Free);
+    delete sheet;
+}
+
+TEST_F(SheetWindow, ClosingAModifiedSheetAsksToSave) {
+    struct Row {
+        const char* name;
+        int answer;
+        bool closes;
+    };
+    const Row rows[] = {
+        {"Cancel keeps it", MessageBox::kCancel, false},
+        {"No closes and frees the slot", MessageBox::kNo, true},
+        // Saving is not possible yet, so the sheet stays modified and open.
+        {"Yes with a failed save keeps it", MessageBox::kYes, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frmGridora* sheet = OpenSheet();
+        const int slot = sheet->Tag().toInt();
+        General::Documents[slot].Modified = true;
+        MessageBox::ScopedResponder boxes([&](const MessageBox::Shown& shown) {
+            return shown.style == (MessageBox::kYesNoCancel | MessageBox::kQuestion)
+                       ? row.answer
+                       : int(MessageBox::kOk);
+        });
+        EXPECT_EQ(row.closes, sheet->close());
+        ASSERT_FALSE(boxes.Boxes().empty());
+        EXPECT_EQ(QStringLiteral("This spreadsheet has not been saved.\r"
+                                 "Do you wish to save this spreadsheet?"),
+                  boxes.Boxes().front().text);
+        EXPECT_EQ(row.closes, General::Documents[slot].Free);
+        EXPECT_EQ(!row.closes, General::Documents[slot].Modified);
+        if (row.closes) delete sheet;
+    }
+}
+
+TEST_F(SheetWindow, ClosingDropsAnOpenEditOnlyWhenTheClosingGoesOn) {
+    frmGridora* sheet = OpenSheet();
+    SlotOf(sheet).Modified = true;
+    sheet->Editing = true;
+    {
+        MessageBox::ScopedResponder cancel(
+            [](const MessageBox::Shown&) { return int(MessageBox::kCancel); });
+        EXPECT_FALSE(sheet->QueryUnload());
+    }
+    EXPECT_TRUE(sheet->Editing);
+    MessageBox::ScopedResponder no([](const MessageBox::Shown&) { return int(MessageBox::kNo); });
+    EXPECT_TRUE(sheet->QueryUnload());
+    EXPECT_FALSE(sheet->Editing);
+}
+
+TEST_F(SheetWindow, GridHooksAreReusedAfterASheetCloses) {
+    frmGridora* first = OpenSheet();
+    frmGridora* second = OpenSheet();
+    ASSERT_EQ(2u, General::GridHooks.size());
+    EXPECT_EQ(first, General::GridHooks[0].Window.data());
+    EXPECT_EQ(second, General::GridHooks[1].Window.data());
+    first->close();
+    delete first;
+    EXPECT_EQ(0, General::GridHooks[0].PreviousProc);
+    frmGridora* third = OpenSheet();
+    EXPECT_EQ(2u, General::GridHooks.size());
+    EXPECT_EQ(third, General::GridHooks[0].Window.data());
+}
+
+TEST_F(SheetWindow, FillHandleFollowsAResizedColumnAfterAClick) {
+    frmGridora* sheet = OpenSheet();
+    sheet->resize(800, 600);
+    FlexGrid& grid = *sheet->DataGrid;
+    const QPoint before = sheet->imgFill->pos();
+    grid.SetColWidth(1, 2400);
+    sheet->DataGrid->viewport()->repaint();
+    EXPECT_EQ(before, sheet->imgFill->pos());  // no click yet: nothing re-placed
+    const QPoint insideA1((grid.CellLeft() + 150) / FlexGrid::kTwipsPerPixel,
+                          (grid.CellTop() + 150) / FlexGrid::kTwipsPerPixel);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, insideA1);
+    sheet->DataGrid->viewport()->repaint();
+    EXPECT_EQ(FillHandleCorner(*sheet), sheet->imgFill->pos());
+    EXPECT_NE(before, sheet->imgFill->pos());
+}
+
+TEST_F(SheetWindow, HookedGridStillGetsEveryEvent) {
+    frmGridora* sheet = OpenSheet();
+    sheet->resize(800, 600);
+    FlexGrid& grid = *sheet->DataGrid;
+    grid.MoveQuietly(3, 2);
+    const QPoint b3((grid.CellLeft() + 150) / FlexGrid::kTwipsPerPixel,
+                    (grid.CellTop() + 150) / FlexGrid::kTwipsPerPixel);
+    grid.MoveQuietly(1, 1);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, b3);
+    EXPECT_EQ(3, grid.Row());
+    EXPECT_EQ(2, grid.Col());
+    EXPECT_EQ(FillHandleCorner(*sheet), sheet->imgFill->pos());
+}
+
+TEST_F(SheetWindow, MenusAndToolbarCarryTheirTexts) {
+    frmGridora* sheet = OpenSheet();
+    EXPECT_EQ(QStringLiteral("&File"), sheet->FileMenu->title());
+    EXPECT_EQ(QStringLiteral("F&ormat"), sheet->FormatMenu->title());
+    EXPECT_EQ(QStringLiteral("&Data"), sheet->DataMenu->title());
+    EXPECT_EQ(QStringLiteral("&Help"), sheet->HelpMenu->title());
+    ASSERT_EQ(11, sheet->SubFileMenu.size());
+    EXPECT_EQ(QStringLiteral("Save &As..."), sheet->SubFileMenu[5]->text());
+    EXPECT_TRUE(sheet->SubFileMenu[3]->isSeparator());
+    EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_S), sheet->SubFileMenu[4]->shortcut());
+    EXPECT_EQ(QStringLiteral("&Import Data..."), sheet->SubDataMenu[4]->text());
+    EXPECT_EQ(QStringLiteral("&Copy to Clipboard"), sheet->mnuSubPopup->text());
+    EXPECT_EQ(4, sheet->Menus().size());
+
+    const QList<QAction*> buttons = sheet->Toolbar->actions();
+    ASSERT_EQ(11, buttons.size());
+    EXPECT_EQ(QStringLiteral("Number Format"), buttons[6]->toolTip());
+    EXPECT_EQ(QStringLiteral("Open"), buttons[0]->toolTip());
+    EXPECT_EQ(QStringLiteral("Make Graph"), buttons[10]->toolTip());
+    EXPECT_TRUE(buttons[3]->isSeparator());
+    EXPECT_TRUE(buttons[9]->isSeparator());
+    EXPECT_TRUE(buttons[7]->isCheckable());
+    EXPECT_TRUE(buttons[8]->isCheckable());
+    EXPECT_FALSE(buttons[0]->icon().isNull());
+}
+
+TEST_F(SheetWindow, ToolbarLayoutIsSavedAndRestoredWithANewSheet) {
+    frmGridora* first = OpenSheet();
+    ASSERT_TRUE(ToolbarLayout::Apply(first->Toolbar, QStringLiteral("11,1,2,3")));
+    first->Toolbar_Change();
+    frmGridora* second = OpenSheet();
+    EXPECT_EQ(QStringLiteral("11,1,2,3"), ToolbarLayout::Describe(second->Toolbar));
+    EXPECT_EQ(QStringLiteral("Tabulon/Software/Morvane Soft/Tabulon/grToolbar"),
+              frmGridora::ToolbarLayoutKey());
+}
+
+TEST_F(SheetWindow, BusyPointerCoversWindowAndGrid) {
+    frmGridora* sheet = OpenSheet();
+    sheet->SetBusy(true);
+    EXPECT_EQ(Qt::WaitCursor, sheet->cursor().shape());
+    EXPECT_EQ(Qt::WaitCursor, sheet->picGridContainer->cursor().shape());
+    sheet->SetBusy(false);
+    EXPECT_EQ(Qt::ArrowCursor, sheet->cursor().shape());
+    EXPECT_EQ(Qt::BitmapCursor, sheet->picGridContainer->cursor().shape());
+}
+
+TEST_F(SheetWindow, RestoringTheCurrentCellKeepsCellEventsQuiet) {
+    frmGridora* sheet = OpenSheet();
+    FlexGrid& grid = *sheet->DataGrid;
+    grid.SetRow(5);
+    grid.SetCol(3);
+    sheet->RememberCurrentCell();
+    grid.SetRow(9);
+    const QPoint handleAtC9 = sheet->imgFill->pos();
+    bool repositioningSeen = false;
+    QObject::connect(&grid, &FlexGrid::EnterCell, sheet,
+                     [&] { repositioningSeen = sheet->Repositioning; });
+    sheet->RestoreCurrentCell();
+    EXPECT_EQ(5, grid.Row());
+    EXPECT_EQ(3, grid.Col());
+    EXPECT_TRUE(repositioningSeen);
+    EXPECT_FALSE(sheet->Repositioning);
+    EXPECT_EQ(handleAtC9, sheet->imgFill->pos());  // EnterCell did nothing meanwhile
+}
+
+TEST_F(SheetWindow, HeaderCellsGiveNoFillHandle) {
+    frmGridora* sheet = OpenSheet();
+    FlexGrid& grid = *sheet->DataGrid;
+    grid.SetRow(0);
+    EXPECT_FALSE(sheet->imgFill->isVisible());
+    grid.SetRow(2);
+    EXPECT_TRUE(sheet->imgFill->isVisible());
+    EXPECT_EQ(FillHandleCorner(*sheet), sheet->imgFill->pos());
+}
+
+TEST_F(SheetWindow, ScrollingKeepsTheScrolledSizes) {
+    frmGridora* sheet = OpenSheet();
+    sheet->resize(800, 600);
+    FlexGrid& grid = *sheet->DataGrid;
+    grid.SetTopRow(11);
+    grid.SetLeftCol(3);
+    EXPECT_EQ(10 * grid.RowHeight(1), sheet->ScrollY);
+    EXPECT_EQ(2 * grid.ColWidth(1), sheet->ScrollX);
+    EXPECT_FALSE(sheet->imgFill->isVisible());
+}
