@@ -1,7 +1,6 @@
 #include <QClipboard>
 #include <QCollator>
 #include <QGuiApplication>
-#include <QLocale>
 #include <QMimeData>
 #include <QRectF>
 #include <optional>
@@ -11,6 +10,7 @@
 #include "chart/MetaFileClipboard.h"
 #include "chart/MetaFilePicture.h"
 #include "platform/AppError.h"
+#include "platform/LocaleConversions.h"
 
 namespace {
 
@@ -24,21 +24,14 @@ struct SortKey {
 };
 
 // The whole text, blanks around it allowed, as a number of the user's locale, with or without
-// its currency symbol in front or behind.
+// its currency symbol. An amount beyond the currency range still counts as text.
 std::optional<double> LocaleNumber(const QString& text) {
-    const QLocale locale;
-    QString number = text.trimmed();
-    const QString currency = locale.currencySymbol();
-    if (!currency.isEmpty()) {
-        if (number.startsWith(currency)) {
-            number = number.mid(currency.size()).trimmed();
-        } else if (number.endsWith(currency)) {
-            number = number.chopped(currency.size()).trimmed();
-        }
+    if (std::optional<double> number = General::TextToNumber(text)) return number;
+    try {
+        return General::TextToCurrency(text);
+    } catch (const AppError&) {
+        return std::nullopt;
     }
-    bool ok = false;
-    const double value = locale.toDouble(number, &ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 SortKey MakeSortKey(const QString& text) {
