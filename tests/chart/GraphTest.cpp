@@ -374,7 +374,10 @@ TEST_F(GraphTest, FitWithoutSpreadIsNotValidAndKeepsTheLastLine) {
     const Row rows[] = {
         {"all x equal", {{"3", "1"}, {"3", "2"}, {"3", "5"}}},
         {"all y equal", {{"1", "7"}, {"2", "7"}, {"4", "7"}}},
-        {"equal fractions", {{"0.1", "1"}, {"0.1", "2"}, {"0.1", "3"}, {"0.1", "9"}}},
+        // Rounding leaves n Sxx - Sx Sx slightly below zero here, and slightly above below.
+        {"equal fractions, negative trace",
+         {{"0.7", "1"}, {"0.7", "2"}, {"0.7", "3"}, {"0.7", "9"}, {"0.7", "4"}}},
+        {"equal fractions, positive trace", {{"0.3", "1"}, {"0.3", "2"}, {"0.3", "5"}}},
         {"text labels", {{"Mon", "1"}, {"Tue", "2"}}},
     };
     for (const Row& row : rows) {
