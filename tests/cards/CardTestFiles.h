@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "cards/CardFile.h"
+#include "platform/AppError.h"
+
+// The error number an action raises, 0 when it raises none.
+inline int ErrorNumberOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const AppError& error) {
+        return error.Number();
+    }
+    return 0;
+}
+
+// Writes a card file in the layout before version 350, as Tabulon's older releases left it:
+// no TBVersion, no field properties, the labels of Field1 to Field5 as table properties
+// FieldLabel1 to FieldLabel5, Field3 of type Currency, Field4 Long, Field5 Double, a web
+// address field URL and a linked-file field Resource1, and one card.
+void WriteOlderLayoutFile(const QString& path);
+
+// Adds a card with a name and, by field name, further values.
+void AddCard(jet::Database& db, const QString& name,
+             const std::vector<std::pair<QString, QVariant>>& values = {});
