@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cards/CardTool.h"
+#include "chart/GraphOptionWindows.h"
 #include "frame/CommandLine.h"
 #include "frame/LinkServer.h"
 #include "frame/frmMDI.h"
@@ -45,6 +46,7 @@ int main(int argc, char* argv[]) {
     const QStringList requests = OpenRequests(commandLine.Files);
     if (!requests.isEmpty() && LinkServer::Send(LinkServer::DefaultName(), requests)) return 0;
 
+    RegisterGraphOptionWindows();
     RegisterPlotterTool();
     RegisterCardTool();
     RegisterSheetTool();
