@@ -20,6 +20,18 @@ function(tabulon_library name)
     target_compile_options(tabulon_${name} PRIVATE ${TABULON_WARNINGS})
     # Qt named directly so that AUTOMOC serves every library.
     target_link_libraries(tabulon_${name} PUBLIC ${ARG_DEPS} Qt6::Core)
+    # Automoc's own dependency file does not name a header that joins the folder after the
+    # first build, so moc would never see it: a changed file list forces automoc to run again.
+    string(SHA1 list_hash "${sources}")
+    set(hash_file ${CMAKE_CURRENT_BINARY_DIR}/tabulon_${name}_sources.sha1)
+    set(old_hash "")
+    if(EXISTS ${hash_file})
+        file(READ ${hash_file} old_hash)
+    endif()
+    if(NOT old_hash STREQUAL list_hash)
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/tabulon_${name}_autogen/timestamp)
+        file(WRITE ${hash_file} ${list_hash})
+    endif()
 endfunction()
 
 # tabulon_test(NAME [DEPS ...]): one test executable `NAME_tests` of every .cpp in the current
