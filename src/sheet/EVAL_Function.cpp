@@ -468,6 +468,7 @@ double EVAL_Function::Combine(TokenKind kind, char16_t op, double left, double r
         case u'^':
             if (left < 0 && std::trunc(right) != right) RaiseInvalidArgument();
             if (left == 0 && right < 0) RaiseInvalidArgument();
+            if (right == 2) return Finite(left * left);  // the common square, exactly rounded
             return Finite(std::pow(left, right));
         case u'*':
             return Finite(left * right);
