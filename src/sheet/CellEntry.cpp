@@ -66,8 +66,11 @@ QString TrimSpaces(const QString& text) {
 std::optional<NumberEntry> ReadNumber(const QString& text, const QString& currentFormat) {
     if (text.isEmpty()) return std::nullopt;
     const bool leadingNumber = ReadsAsLeadingNumber(text);
-    const std::optional<double> date = General::TextToDateSerial(text);
     const std::optional<double> localeNumber = leadingNumber ? std::nullopt : LocaleNumber(text);
+    // A locale number that the leading-number reading does not read whole ("1,234", "(5)")
+    // takes the locale's value, even where the lenient date reading would accept it too.
+    const std::optional<double> date =
+        localeNumber ? std::nullopt : General::TextToDateSerial(text);
     if (!leadingNumber && !date && !localeNumber) return std::nullopt;
 
     if (date && !text.contains(QLatin1Char('.'))) {
