@@ -60,12 +60,16 @@ void ProjectPoint(const M3Ops::Matrix& m, const M3Ops::Vector& p, QPoint& out) {
 }
 
 void ProjectRect(const M3Ops::Matrix& m, const Face3D& face, FacePoints& points) {
-    M3Ops::Matrix rotation;
-    M3Ops::MatRotateXYZ(rotation, face.AngleX, face.AngleY, face.AngleZ);
-    M3Ops::Vector u;
-    M3Ops::Vector v;
-    M3Ops::MatTransformPoint(Point3(face.Width, 0, 0), rotation, u);
-    M3Ops::MatTransformPoint(Point3(0, face.Height, 0), rotation, v);
+    // An unturned face (most bar faces) keeps its edges as they are: the rotation would be the
+    // identity exactly, so it is skipped.
+    M3Ops::Vector u = Point3(face.Width, 0, 0);
+    M3Ops::Vector v = Point3(0, face.Height, 0);
+    if (face.AngleX != 0 || face.AngleY != 0 || face.AngleZ != 0) {
+        M3Ops::Matrix rotation;
+        M3Ops::MatRotateXYZ(rotation, face.AngleX, face.AngleY, face.AngleZ);
+        M3Ops::MatTransformPoint(Point3(face.Width, 0, 0), rotation, u);
+        M3Ops::MatTransformPoint(Point3(0, face.Height, 0), rotation, v);
+    }
 
     M3Ops::Vector p = Point3(face.X, face.Y, face.Z);
     ProjectPoint(m, p, points[0]);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "chart/ChartDrawing.h"
 #include "chart/Geometry.h"
 #include "chart/GraphDialogs.h"
 
@@ -192,6 +193,41 @@ class Graph : public QObject {
     void DrawLine3D(Geometry::Segment3D& segment);
     void AddLegendEntry(const QString& label, int32_t colour);
     QSize DrawLegend(int32_t mode, int32_t x, int32_t y);  // width and height
+    // Parts of the drawing pass (GraphRender.cpp, GraphScale.cpp, GraphBars.cpp, GraphPies.cpp,
+    // GraphLines.cpp, GraphLegend.cpp).
+    void LayOutPlotBox();
+    ChartDrawing::PlotLimits WorkingLimits() const;
+    void DrawLegendAndTitle();
+    AxisScale CalculateScale(double minimum, double maximum, int32_t axisLength) const;
+    ChartDrawing::BarLayout LayOutBars(int32_t items, int32_t series) const;
+    int32_t BarColour(const QString& itemLabel, int32_t position, int32_t series,
+                      int32_t seriesCount);
+    void DrawBar(int32_t x, int32_t zeroY, int32_t top, int32_t width, int32_t colour);
+    void DrawBarChart(int32_t mode, int32_t& width, int32_t& height,
+                      const ChartDrawing::PlotLimits& limits);
+    void DrawBarAxes(const AxisScale& scale, int32_t zeroY);
+    void MeasureBarChart(int32_t& width, int32_t& height);
+    QPoint PieCentre(int32_t pie, int32_t pieCount, int32_t width, int32_t height) const;
+    QString PieLabelText(const QString& itemLabel, double value, double total) const;
+    int32_t SliceColour(const QString& itemLabel, int32_t row, int32_t modulus) const;
+    void DrawPieChart(int32_t mode, int32_t& width, int32_t& height);
+    void DrawPie(int32_t mode, int32_t pie, int32_t pieCount, QPoint centre,
+                 ChartDrawing::PieExtents& extents);
+    void DrawSlice(QPoint centre, double a1, double a2, bool wholePie);
+    void PlaceSliceLabel(bool drawing, QPoint centre, double middle, const QString& text,
+                         ChartDrawing::PieExtents& extents);
+    void DrawLineGraph(int32_t mode, int32_t& width, int32_t& height,
+                       const ChartDrawing::PlotLimits& limits);
+    void DrawSeries(int32_t series, int32_t colour, bool xyPlot, const ChartDrawing::LineAxes& axes,
+                    const ChartDrawing::PlotLimits& limits);
+    void DrawBestFit(int32_t colour, const ChartDrawing::LineAxes& axes,
+                     const ChartDrawing::PlotLimits& limits);
+    void DrawValueAxisX(const ChartDrawing::LineAxes& axes);
+    void DrawCategoryAxis(bool drawing, int32_t zeroY, int32_t& height);
+    void MeasureLineGraph(int32_t& width, int32_t& height);
+    void PlotPoint(double x, double y);
+    void PlotSinglePoint(double x, double y);
+    friend struct GraphRenderPeer;  // the rendering tests
 
     // State, in declaration order. Names as the settings are known; those that start with a
     // digit put it after the first word (3DPieElevation is m_Pie3DElevation).
