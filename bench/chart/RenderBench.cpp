@@ -1,0 +1,86 @@
+// Rendering speed of the chart engine: both passes of one picture, for the largest charts the
+// data table can hold.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QString>
+#include <cmath>
+
+#include "chart/Geometry.h"
+#include "chart/Graph.h"
+#include "platform/Colours.h"
+#include "resources/ResourcePaths.h"
+
+namespace {
+
+// The fonts need a GUI application; one serves every benchmark of the program.
+void EnsureApplication() {
+    static int argc = 1;
+    static char name[] = "bench_chart";
+    static char* argv[] = {name, nullptr};
+    if (QGuiApplication::instance() == nullptr) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static QGuiApplication application(argc, argv);
+        Resources::EnsureResources();
+        General::LoadColourTable(Resources::kDefaultColours);
+        Geometry::InitProjections();
+    }
+}
+
+// Renders the graph again and again, alternating its title so that every pass records anew.
+void RenderRepeatedly(benchmark::State& state, Graph& graph) {
+    bool odd = false;
+    for (auto _ : state) {
+        graph.SetGraphTitle(odd ? "Odd" : "Even");
+        odd = !odd;
+        benchmark::DoNotOptimize(graph.hMF());
+    }
+}
+
+void BM_Bars3D_256x4(benchmark::State& state) {
+    EnsureApplication();
+    Graph graph;
+    graph.SetGraph3D(true);
+    graph.SetNumberOfDataSeries(4);
+    graph.SetDisplayLegend(true);
+    for (int row = 0; row < Graph::kRows; ++row) {
+        graph.SetData(row, 0, QString("Item %1").arg(row));
+        for (int series = 1; series <= 4; ++series) {
+            graph.SetData(row, series, QString::number((row * 7 + series * 13) % 50 + 1));
+        }
+    }
+    RenderRepeatedly(state, graph);
+}
+BENCHMARK(BM_Bars3D_256x4)->Unit(benchmark::kMillisecond);
+
+void BM_FourPies(benchmark::State& state) {
+    EnsureApplication();
+    Graph graph;
+    graph.SetGraphType(ChartType::kPieChart);
+    graph.SetNumberOfDataSeries(4);
+    graph.SetDisplayLegend(true);
+    for (int row = 0; row < 12; ++row) {
+        graph.SetData(row, 0, QString("Slice %1").arg(row));
+        for (int series = 1; series <= 4; ++series) {
+            graph.SetData(row, series, QString::number(row + series));
+        }
+    }
+    RenderRepeatedly(state, graph);
+}
+BENCHMARK(BM_FourPies)->Unit(benchmark::kMillisecond);
+
+void BM_Scattergram256BestFit(benchmark::State& state) {
+    EnsureApplication();
+    Graph graph;
+    graph.SetGraphType(ChartType::kScattergram);
+    graph.SetDisplayLineOfBestFit(true);
+    graph.SetDisplayCorrelation(true);
+    for (int row = 0; row < Graph::kRows; ++row) {
+        graph.SetData(row, 0, QString::number(row + 1));
+        graph.SetData(row, 1, QString::number(row * 0.5 + 10 * std::sin(row)));
+    }
+    RenderRepeatedly(state, graph);
+}
+BENCHMARK(BM_Scattergram256BestFit)->Unit(benchmark::kMillisecond);
+
+}  // namespace
