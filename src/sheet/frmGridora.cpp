@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QToolBar>
 
+#include "chart/Graph.h"
 #include "frame/Documents.h"
 #include "frame/frmMDI.h"
 #include "platform/AppError.h"
@@ -220,6 +221,12 @@ void frmGridora::Form_Load() {
     }
     LoadCaptions();
     picGridContainer->setCursor(SheetCursors::GridCursor());
+    for (int graph = 1; graph <= 4; ++graph) {
+        auto& slot = objGraph[static_cast<size_t>(graph - 1)];
+        slot = std::make_unique<Graph>();
+        connect(slot.get(), &Graph::RedrawGraph, this,
+                [this, graph] { RunGuarded(this, [&] { objGraph_RedrawGraph(graph); }); });
+    }
     imgFill->setCursor(SheetCursors::FillHandleCursor());
     mHandlers::HookGrid(this);
     Form_Resize();
@@ -421,6 +428,11 @@ void frmGridora::DataGrid_Scroll() {
     for (int r = 1; r < DataGrid->TopRow(); ++r) ScrollY += DataGrid->RowHeight(r);
     EndCellEdit();
     HideFillHandle();
+}
+
+// A graph's own dialogs changed a setting: its frame shows the new picture.
+void frmGridora::objGraph_RedrawGraph(int graph) {
+    picPicture[static_cast<size_t>(graph - 1)]->update();
 }
 
 // Commands ----------------------------------------------------------------------------------

@@ -64,6 +64,8 @@ class frmGridora : public QWidget, public ToolWindow {
     int32_t ScrollX = 0;
     int32_t ScrollY = 0;
     QString FilePath;
+    // The graphs of the sheet's four graph slots; graph n is objGraph[n - 1].
+    std::array<std::unique_ptr<Graph>, 4> objGraph;
 
     // ToolWindow
     QWidget* Widget() override { return this; }
@@ -128,6 +130,7 @@ class frmGridora : public QWidget, public ToolWindow {
     void DataGrid_LeaveCell();
     void DataGrid_Scroll();
     void HideFillHandle();
+    void objGraph_RedrawGraph(int graph);
 
     QString tag_;
     bool loaded_ = false;

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "chart/Graph.h"
 #include "frame/Documents.h"
 #include "frame/GridHookTable.h"
 #include "platform/FlexGrid.h"
@@ -86,6 +87,10 @@ TEST_F(SheetWindow, NewSheetShowsHeadersWithA1Current) {
     EXPECT_TRUE(sheet->imgFill->isVisible());
     EXPECT_EQ(FillHandleCorner(*sheet), sheet->imgFill->pos());
     EXPECT_EQ(QStringLiteral("Gridora- Untitled:1"), sheet->windowTitle());
+    for (const auto& graph : sheet->objGraph) {
+        ASSERT_NE(nullptr, graph);
+        EXPECT_FALSE(graph->GraphHasData());
+    }
 }
 
 TEST_F(SheetWindow, AllCellsSelectedOnlyFromA1) {
