@@ -71,20 +71,21 @@ constexpr int kFaceNameUnits = 32;
 constexpr int kLogFontPanoseSize = 320;
 const char16_t kDescription[] = u"Morvane\0";  // with the array's own zero: 9 units
 
+// The growing file. Writes go straight into a byte buffer; records patch their own sizes.
 class Records {
   public:
-    explicit Records(size_t expected) { bytes_.reserve(static_cast<qsizetype>(expected)); }
+    explicit Records(size_t expected) { bytes_.resize(std::max<size_t>(expected, 256)); }
 
     // Starts a record; Finish writes its size.
     void Begin(uint32_t type) {
-        start_ = bytes_.size();
+        start_ = used_;
         U32(type);
         U32(0);
         ++count_;
     }
     void Finish() {
         Pad();
-        const auto size = static_cast<uint32_t>(bytes_.size() - start_);
+        const auto size = static_cast<uint32_t>(used_ - start_);
         std::memcpy(bytes_.data() + start_ + 4, &size, 4);
     }
     void Simple(uint32_t type) {
@@ -97,33 +98,48 @@ class Records {
         Finish();
     }
 
-    void U32(uint32_t v) { bytes_.append(reinterpret_cast<const char*>(&v), 4); }
-    void I32(int32_t v) { bytes_.append(reinterpret_cast<const char*>(&v), 4); }
-    void U16(uint16_t v) { bytes_.append(reinterpret_cast<const char*>(&v), 2); }
-    void I16(int16_t v) { bytes_.append(reinterpret_cast<const char*>(&v), 2); }
-    void U8(uint8_t v) { bytes_.append(static_cast<char>(v)); }
-    void F32(float v) { bytes_.append(reinterpret_cast<const char*>(&v), 4); }
-    void Zeros(qsizetype n) { bytes_.append(n, '\0'); }
-    void Pad() {
-        while (bytes_.size() % 4 != 0) bytes_.append('\0');
+    void U32(uint32_t v) { Put(&v, 4); }
+    void I32(int32_t v) { Put(&v, 4); }
+    void U16(uint16_t v) { Put(&v, 2); }
+    void I16(int16_t v) { Put(&v, 2); }
+    void U8(uint8_t v) { Put(&v, 1); }
+    void F32(float v) { Put(&v, 4); }
+    void Zeros(size_t n) {
+        Reserve(n);
+        std::memset(bytes_.data() + used_, 0, n);
+        used_ += n;
     }
+    void Pad() { Zeros((4 - used_ % 4) % 4); }
     void Rect(const RectL& r) {
-        I32(r.Left);
-        I32(r.Top);
-        I32(r.Right);
-        I32(r.Bottom);
+        const int32_t values[4] = {r.Left, r.Top, r.Right, r.Bottom};
+        Put(values, sizeof values);
     }
     void Point(const QPoint& p) {
-        I32(p.x());
-        I32(p.y());
+        const int32_t values[2] = {p.x(), p.y()};
+        Put(values, sizeof values);
+    }
+    void PatchU32(size_t at, uint32_t v) { std::memcpy(bytes_.data() + at, &v, 4); }
+    void PatchU16(size_t at, uint16_t v) { std::memcpy(bytes_.data() + at, &v, 2); }
+
+    size_t Size() const { return used_; }
+    uint32_t Count() const { return count_; }
+    QByteArray Take() const {
+        return QByteArray(reinterpret_cast<const char*>(bytes_.data()), qsizetype(used_));
     }
 
-    QByteArray& Bytes() { return bytes_; }
-    uint32_t Count() const { return count_; }
-
   private:
-    QByteArray bytes_;
-    qsizetype start_ = 0;
+    void Reserve(size_t n) {
+        if (used_ + n > bytes_.size()) bytes_.resize(std::max(bytes_.size() * 2, used_ + n));
+    }
+    void Put(const void* data, size_t n) {
+        Reserve(n);
+        std::memcpy(bytes_.data() + used_, data, n);
+        used_ += n;
+    }
+
+    std::vector<uint8_t> bytes_;
+    size_t used_ = 0;
+    size_t start_ = 0;
     uint32_t count_ = 0;
 };
 
@@ -180,7 +196,7 @@ class HandleTable {
 class Writer {
   public:
     explicit Writer(const MetaFilePicture& picture)
-        : picture_(picture), out_(picture.List().Items.size() * 40 + 256) {}
+        : picture_(picture), out_(picture.List().Items.size() * 32 + 256) {}
 
     QByteArray Run() {
         WriteHeader();
@@ -191,7 +207,7 @@ class Writer {
         out_.U32(20);
         out_.Finish();
         PatchHeader();
-        return std::move(out_.Bytes());
+        return out_.Take();
     }
 
   private:
@@ -223,13 +239,9 @@ class Writer {
     }
 
     void PatchHeader() {
-        QByteArray& bytes = out_.Bytes();
-        const auto size = static_cast<uint32_t>(bytes.size());
-        const uint32_t records = out_.Count();
-        const uint16_t handles = handles_.Size();
-        std::memcpy(bytes.data() + 48, &size, 4);
-        std::memcpy(bytes.data() + 52, &records, 4);
-        std::memcpy(bytes.data() + 56, &handles, 2);
+        out_.PatchU32(48, static_cast<uint32_t>(out_.Size()));
+        out_.PatchU32(52, out_.Count());
+        out_.PatchU16(56, handles_.Size());
     }
 
     void WriteItem(const DisplayItem& item) {
@@ -398,7 +410,7 @@ class Writer {
     void WriteFont(uint32_t slot, const GdiFont& font) {
         out_.Begin(ExtCreateFontIndirectW);
         out_.U32(slot);
-        const qsizetype start = out_.Bytes().size();
+        const size_t start = out_.Size();
         out_.I32(font.Height);
         out_.I32(font.Width);
         out_.I32(font.Escapement);
@@ -410,8 +422,8 @@ class Writer {
         qsizetype units = std::min<qsizetype>(font.FaceName.size(), kFaceNameUnits);
         if (units == kFaceNameUnits && font.FaceName[units - 1].isHighSurrogate()) --units;
         for (qsizetype i = 0; i < units; ++i) out_.U16(font.FaceName[i].unicode());
-        out_.Zeros((kFaceNameUnits - units) * 2);
-        out_.Zeros(kLogFontPanoseSize - (out_.Bytes().size() - start));
+        out_.Zeros(size_t(kFaceNameUnits - units) * 2);
+        out_.Zeros(kLogFontPanoseSize - (out_.Size() - start));
         out_.Finish();
     }
 

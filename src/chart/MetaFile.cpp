@@ -147,6 +147,8 @@ void MetaFile::OpenMF(intptr_t /*hWnd*/, const QString& fileName) {
 
     auto recording = std::make_unique<Recording>();
     recording->FileName = fileName;
+    // Pictures of one MetaFile tend to be alike: room for as many items as the last one.
+    recording->List.Items.reserve(expectedItems_);
     recording->Frame = RectL{
         General::NearestInt(left_ * horizontalScale_), General::NearestInt(top_ * verticalScale_),
         General::NearestInt(Saturate(int64_t(left_) + width_) * horizontalScale_),
@@ -208,6 +210,7 @@ void MetaFile::CloseMF() {
     brushMade_ = penMade_ = fontMade_ = false;
 
     const std::unique_ptr<Recording> finished = std::move(recording_);
+    expectedItems_ = finished->List.Items.size();
     picture_ = std::make_shared<const MetaFilePicture>(finished->Frame, finished->Bounds,
                                                        std::move(finished->List));
     if (!finished->FileName.isEmpty()) EmfWriter::WriteFile(*picture_, finished->FileName);
@@ -439,7 +442,8 @@ void MetaFile::BeginPathMF() {
     Emit(DisplayOp::BeginPath);
     Recording& rec = *recording_;
     rec.Path = PathState::Open;
-    rec.PathData = {};
+    rec.PathData.Points.clear();
+    rec.PathData.Types.clear();
     rec.NewFigure = true;
 }
 
@@ -456,7 +460,8 @@ void MetaFile::StrokeAndFillPathMF() {
     if (rec.Path != PathState::Closed) return;
     AddInk(Emit(DisplayOp::StrokeAndFillPath), BoxOf(rec.PathData.Points), true);
     rec.Path = PathState::None;
-    rec.PathData = {};
+    rec.PathData.Points.clear();
+    rec.PathData.Types.clear();
 }
 
 void MetaFile::StrokePathMF() {
@@ -466,7 +471,8 @@ void MetaFile::StrokePathMF() {
     if (rec.Path != PathState::Closed) return;
     AddInk(Emit(DisplayOp::StrokePath), BoxOf(rec.PathData.Points), true);
     rec.Path = PathState::None;
-    rec.PathData = {};
+    rec.PathData.Points.clear();
+    rec.PathData.Types.clear();
 }
 
 void MetaFile::SelectClipPathMF() {
@@ -475,7 +481,8 @@ void MetaFile::SelectClipPathMF() {
     if (rec.Path != PathState::Closed) return;
     Emit(DisplayOp::SelectClipPath).Value = kRegionCopy;
     rec.Path = PathState::None;
-    rec.PathData = {};
+    rec.PathData.Points.clear();
+    rec.PathData.Types.clear();
 }
 
 void MetaFile::ClearClipPath() {

@@ -150,6 +150,7 @@ class MetaFile {
     int32_t height_ = 400;
     MetaFileHandle picture_;
     std::unique_ptr<Recording> recording_;
+    size_t expectedItems_ = 64;
     int32_t savedState_ = 0;
 
     bool brushMade_ = false;

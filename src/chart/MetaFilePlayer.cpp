@@ -3,6 +3,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QRawFont>
 #include <cmath>
 #include <optional>
@@ -73,27 +74,46 @@ QBrush QtBrush(const GdiBrush& brush) {
     return QBrush(ColourOf(brush.Colour));
 }
 
-// A path as GDI keeps it: points with their types, figures closed by a flag.
+// A path as GDI keeps it: figures of lines and curves, each closed or open. A path of one
+// figure of straight lines is also kept as a polygon, which the raster engine fills faster.
 class PathBuilder {
   public:
     void Clear() {
-        path_ = QPainterPath();
-        figureOpen_ = false;
+        path_.clear();
         path_.setFillRule(Qt::OddEvenFill);
+        polygon_.clear();
+        figureOpen_ = false;
+        figures_ = 0;
+        curved_ = false;
+        lastClosed_ = false;
     }
     void MoveTo(const QPointF& p) {
         path_.moveTo(p);
         figureOpen_ = true;
+        ++figures_;
+        lastClosed_ = false;
+        if (figures_ == 1) polygon_.append(p);
     }
     void EnsureFigure(const QPointF& position) {
         if (!figureOpen_) MoveTo(position);
     }
-    void LineTo(const QPointF& p) { path_.lineTo(p); }
-    void CubicTo(const QPointF& a, const QPointF& b, const QPointF& c) { path_.cubicTo(a, b, c); }
+    void LineTo(const QPointF& p) {
+        path_.lineTo(p);
+        if (figures_ == 1) polygon_.append(p);
+    }
+    void CubicTo(const QPointF& a, const QPointF& b, const QPointF& c) {
+        path_.cubicTo(a, b, c);
+        curved_ = true;
+    }
     void Close() {
         path_.closeSubpath();
         figureOpen_ = false;
+        lastClosed_ = true;
     }
+    // One figure of straight lines.
+    bool IsPolygon() const { return figures_ == 1 && !curved_; }
+    bool IsClosed() const { return lastClosed_; }
+    const QPolygonF& Polygon() const { return polygon_; }
     // GDI closes every open figure before it fills.
     QPainterPath Closed() const {
         QPainterPath closed;
@@ -117,7 +137,11 @@ class PathBuilder {
 
   private:
     QPainterPath path_;
+    QPolygonF polygon_;
     bool figureOpen_ = false;
+    int figures_ = 0;
+    bool curved_ = false;
+    bool lastClosed_ = false;
 };
 
 struct DcState {
@@ -155,7 +179,12 @@ class Player {
     }
 
   private:
-    void ApplyTransform() { painter_.setTransform(state_.World * base_ * initial_); }
+    void ApplyTransform() {
+        const QTransform full = state_.World * base_ * initial_;
+        painter_.setTransform(full);
+        // How long a unit of the picture is on the device, at least.
+        scale_ = std::min(std::hypot(full.m11(), full.m12()), std::hypot(full.m21(), full.m22()));
+    }
 
     void Restore() {
         state_ = stack_.back();
@@ -183,7 +212,12 @@ class Player {
     }
 
     void UseObjects(const DisplayItem& item, bool fill) {
-        painter_.setPen(QtPen(list_.PenOf(item.Pen), state_.MiterLimit));
+        QPen pen = QtPen(list_.PenOf(item.Pen), state_.MiterLimit);
+        // A pen no wider than a device pixel looks the same drawn as a one-pixel line, which
+        // the raster engine draws without stroking its outline.
+        if (pen.style() != Qt::NoPen && pen.widthF() > 0 && pen.widthF() * scale_ <= 1.0)
+            pen.setWidth(0);
+        painter_.setPen(pen);
         painter_.setBrush(fill ? QtBrush(list_.BrushOf(item.Brush)) : QBrush(Qt::NoBrush));
     }
 
@@ -285,12 +319,20 @@ class Player {
                 break;
             case DisplayOp::StrokePath:
                 UseObjects(item, false);
-                painter_.drawPath(path_.Open());
+                if (path_.IsPolygon() && path_.IsClosed())
+                    painter_.drawPolygon(path_.Polygon(), Qt::OddEvenFill);
+                else if (path_.IsPolygon())
+                    painter_.drawPolyline(path_.Polygon());
+                else
+                    painter_.drawPath(path_.Open());
                 path_.Clear();
                 break;
             case DisplayOp::StrokeAndFillPath:
                 UseObjects(item, true);
-                painter_.drawPath(path_.Closed());
+                if (path_.IsPolygon())
+                    painter_.drawPolygon(path_.Polygon(), Qt::OddEvenFill);
+                else
+                    painter_.drawPath(path_.Closed());
                 path_.Clear();
                 break;
             case DisplayOp::SelectClipPath:
@@ -472,6 +514,7 @@ class Player {
     const DisplayList& list_;
     QTransform initial_;
     QTransform base_;
+    double scale_ = 1;
     bool hadClip_ = false;
     QPainterPath baseClip_;
     DcState state_;
