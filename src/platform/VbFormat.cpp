@@ -162,10 +162,6 @@ std::optional<QString> NamedFormat(const QString& name, double x, const QLocale&
     return std::nullopt;
 }
 
-bool IsNamedFormat(const QString& format) {
-    return NamedFormat(format, 0, QLocale::c(), 1, 1).has_value();
-}
-
 // A text pattern: "@" a character or a blank, "&" a character or nothing, "<" lower case,
 // ">" upper case, "!" fills the places from the left; places fill from the right otherwise.
 QString TextPattern(const QString& text, const QStringList& sections) {
@@ -274,10 +270,11 @@ QString VbFormat(const QVariant& value, const QString& format, int firstDayOfWee
 
     const FormatValue v = Classify(value, !format.isEmpty() && !IsTextPattern(format));
     if (format.isEmpty()) return GeneralText(v, locale);
-    if (IsNamedFormat(format)) {
+    if (std::optional<QString> named =
+            NamedFormat(format, v.number, locale, firstDayOfWeek, firstWeekOfYear)) {
         if (v.kind == ValueKind::Null) return QString();
         if (v.kind == ValueKind::Text) return v.text;
-        return *NamedFormat(format, v.number, locale, firstDayOfWeek, firstWeekOfYear);
+        return *named;
     }
     return PatternText(v, format, locale, firstDayOfWeek, firstWeekOfYear);
 }

@@ -136,3 +136,14 @@ TEST(TextToCurrency, KeepsFourDecimals) {
         EXPECT_EQ(RuntimeError::kOverflow, e.Number());
     }
 }
+
+TEST(LocaleConversions, FollowTheLocale) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(1234.5, TextToNumber("1.234,5"));
+    EXPECT_EQ(-2.5, TextToNumber("-2,50 €"));
+    EXPECT_EQ(std::nullopt, TextToNumber("£2"));
+    EXPECT_EQ(QDate(2004, 12, 25), SerialToDate(*TextToDateSerial("25.12.2004")).date());
+    EXPECT_EQ(QDate(2004, 12, 25), SerialToDate(*TextToDateSerial("25. Dezember 2004")).date());
+    QLocale::setDefault(saved);
+}

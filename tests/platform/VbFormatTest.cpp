@@ -52,6 +52,10 @@ TEST(VbFormat, NamedNumberFormats) {
         {"on/off", 0.5, "On/Off", "On"},
         {"on/off zero", 0, "On/Off", "Off"},
         {"a Boolean", true, "Yes/No", "Yes"},
+        {"a text that is no number stays", QStringLiteral("abc"), "Currency", "abc"},
+        {"a number text", QStringLiteral("1,234.5"), "Standard", "1,234.50"},
+        {"null", QVariant(), "Fixed", ""},
+        {"a whole number type", qlonglong(1234567), "Standard", "1,234,567.00"},
     });
 }
 
@@ -161,6 +165,8 @@ TEST(VbFormat, DatePatterns) {
         {"quoted text", christmas, "\"on\" dddd", "on Saturday"},
         {"weekday name by day number", 2, "dddd", "Monday"},
         {"month name by day number", 30.0 * 5, "mmmm", "May"},
+        {"SQL date literal form", christmas, "m-d-yy", "12-25-04"},
+        {"a date text", QStringLiteral("25/12/2004"), "yyyy-mm-dd", "2004-12-25"},
     });
 }
 
@@ -231,4 +237,14 @@ TEST(DateSerial, RoundTripsAndCountsFrom1899) {
     }
     EXPECT_FALSE(SerialToDate(1e9).isValid());
     EXPECT_EQ("1000000000", VbFormat(1e9, "dd/mm/yyyy"));  // beyond the calendar
+}
+
+TEST(VbFormat, FollowsTheLocaleSeparators) {
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ("1.234,50", VbFormat(1234.5, "#,##0.00"));
+    EXPECT_EQ("-3,5", VbFormat(-3.5));
+    EXPECT_EQ("25.12.04", VbFormat(QDate(2004, 12, 25), "dd/mm/yy"));
+    EXPECT_EQ("12,5 %", VbFormat(0.125, "0.0 %"));
+    QLocale::setDefault(saved);
 }
