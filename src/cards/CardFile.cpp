@@ -253,8 +253,10 @@ void CardFile::UpgradeDatabase(jet::Database& db) {
     transaction.Commit();
 }
 
-std::unique_ptr<jet::Database> CardFile::OpenWithFallback(const QString& file, bool exclusive) {
+std::unique_ptr<jet::Database> CardFile::OpenWithFallback(const QString& file, bool exclusive,
+                                                          bool readOnly) {
     const auto mode = exclusive ? jet::Database::Mode::Exclusive : jet::Database::Mode::Shared;
+    if (readOnly) return jet::Database::Open(file, mode, true);
     try {
         return jet::Database::Open(file, mode, false);
     } catch (const AppError& error) {
@@ -263,8 +265,9 @@ std::unique_ptr<jet::Database> CardFile::OpenWithFallback(const QString& file, b
     return jet::Database::Open(file, mode, true);
 }
 
-std::unique_ptr<CardFile> CardFile::OpenDatabase(const QString& file, bool exclusive) {
-    std::unique_ptr<jet::Database> db = OpenWithFallback(file, exclusive);
+std::unique_ptr<CardFile> CardFile::OpenDatabase(const QString& file, bool exclusive,
+                                                 bool readOnly) {
+    std::unique_ptr<jet::Database> db = OpenWithFallback(file, exclusive, readOnly);
     if (Version(*db) >= kCurrentVersion)
         return std::unique_ptr<CardFile>(new CardFile(std::move(db)));
     if (!HasOlderLayout(*db)) throw jet::MakeError(Error::kNotCardFile, file);
@@ -278,7 +281,7 @@ std::unique_ptr<CardFile> CardFile::OpenDatabase(const QString& file, bool exclu
     UpgradeDatabase(*db);
     db->Close();
     jet::CompactDatabase(file, file);
-    db = OpenWithFallback(file, false);
+    db = OpenWithFallback(file, false, false);
     if (Version(*db) < kCurrentVersion) {
         throw AppError(
             Error::kNotCardFile,

@@ -48,8 +48,10 @@ class CardFile {
     // Opens the card file, exclusively when asked; a file that cannot be opened for writing
     // opens read-only. A file of the older layout is upgraded and compacted, then opened
     // again, shared; the upgrade is tried once, and a file that still reads as old, or that
-    // could only be opened read-only, is refused with a message.
-    static std::unique_ptr<CardFile> OpenDatabase(const QString& file, bool exclusive);
+    // could only be opened read-only, is refused with a message. readOnly opens read-only
+    // at once.
+    static std::unique_ptr<CardFile> OpenDatabase(const QString& file, bool exclusive,
+                                                  bool readOnly = false);
 
     jet::Database& DataBase() { return *db_; }
     bool IsReadOnly() const { return db_->IsReadOnly(); }
@@ -75,7 +77,8 @@ class CardFile {
 
   private:
     explicit CardFile(std::unique_ptr<jet::Database> db) : db_(std::move(db)) {}
-    static std::unique_ptr<jet::Database> OpenWithFallback(const QString& file, bool exclusive);
+    static std::unique_ptr<jet::Database> OpenWithFallback(const QString& file, bool exclusive,
+                                                           bool readOnly);
     static void UpgradeField(jet::TableDef& table, const jet::Field& field);
 
     std::unique_ptr<jet::Database> db_;

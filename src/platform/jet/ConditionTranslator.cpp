@@ -5,6 +5,7 @@
 #include <QTimeZone>
 
 #include "platform/jet/JetError.h"
+#include "platform/jet/LikePattern.h"
 
 namespace jet {
 namespace {
@@ -281,6 +282,8 @@ class Parser {
         const bool negated = TakeWord("NOT");
         if (TakeWord("LIKE")) {
             Operand pattern = ReadOperand();
+            if (pattern.isLiteral)
+                LikePattern check(pattern.literal.toString());  // throws when bad
             Append(params, pattern);
             Append(params, left);
             return QStringLiteral("(%1tb_like(%2, %3))")

@@ -229,19 +229,19 @@ void Recordset::MoveNext() {
     const bool adding = mode_ == kEditAdd;
     LeaveRow();
     if (adding) return;
-    if (IsEOF()) throw MakeError(Error::kNoCurrentRecord);
     if (currentDeleted_) {
         currentDeleted_ = false;  // the position already names the row after the deleted one
-    } else {
-        ++position_;
+        return;
     }
+    if (IsEOF()) throw MakeError(Error::kNoCurrentRecord);
+    ++position_;
 }
 
 void Recordset::MovePrevious() {
     const bool adding = mode_ == kEditAdd;
     LeaveRow();
     if (adding) return;
-    if (IsBOF()) throw MakeError(Error::kNoCurrentRecord);
+    if (!currentDeleted_ && IsBOF()) throw MakeError(Error::kNoCurrentRecord);
     currentDeleted_ = false;
     --position_;
 }

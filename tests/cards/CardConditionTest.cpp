@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "cards/CardTestFiles.h"
+#include "common/TestSupport.h"
+#include "platform/jet/JetError.h"
+
+using jet::JetType;
+namespace Error = jet::Error;
+
+namespace {
+
+QDateTime Day(int year, int month, int day) {
+    return QDateTime(QDate(year, month, day), QTime(0, 0), Qt::UTC);
+}
+
+// Cards with a text, a whole number, a currency, a date and an on/off field, and keywords.
+struct ConditionFile {
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("conditions.tbr"));
+    std::unique_ptr<CardFile> file;
+
+    ConditionFile() {
+        CardFile::CreateNewDataBase(path, 4);
+        {
+            auto design = CardFile::OpenDatabase(path, true);
+            jet::TableDef table = design->MainTableDef();
+            table.ChangeFieldType("Field2", JetType::Long, 0);
+            table.ChangeFieldType("Field3", JetType::Currency, 0);
+            table.ChangeFieldType("Field4", JetType::Date, 0);
+            table.ChangeFieldType("Field5", JetType::Boolean, 0);
+        }
+        file = CardFile::OpenDatabase(path, false);
+        jet::Database& db = file->DataBase();
+        AddCard(db, "Ant",
+                {{"Field1", "red"},
+                 {"Field2", 10},
+                 {"Field3", 1.25},
+                 {"Field4", Day(1995, 5, 1)},
+                 {"Field5", true},
+                 {"Keyword1", 1},
+                 {"FreeText", "a small one"}});
+        AddCard(db, "Bee",
+                {{"Field1", "bored"},
+                 {"Field2", 19},
+                 {"Field3", 20},
+                 {"Field4", Day(1999, 12, 31)},
+                 {"Field5", false},
+                 {"Keyword2", 1},
+                 {"Keyword3", 2}});
+        AddCard(db, "cat",
+                {{"Field1", "Blue"},
+                 {"Field2", 25},
+                 {"Field3", 3.5},
+                 {"Field4", Day(2005, 5, 15)},
+                 {"Field5", true},
+                 {"Keyword6", 2}});
+        AddCard(db, "Dog", {{"Field1", "O'Neil"}, {"Field2", 5}, {"Keyword4", 3}});
+    }
+
+    QStringList Matching(const QString& condition) {
+        auto cards =
+            file->DataBase().OpenDynaset(CardFile::kCardTable, condition, {"CardName", false});
+        QStringList names;
+        for (; !cards->IsEOF(); cards->MoveNext()) names << cards->Value("CardName").toString();
+        return names;
+    }
+};
+
+QString CarriesKeyword(int id) {
+    QStringList parts;
+    for (int n = 1; n <= 6; ++n) parts << QStringLiteral("Keyword%1 = %2").arg(n).arg(id);
+    return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+}  // namespace
+
+TEST(CardConditions, EveryFormTheCardWindowBuildsFindsTheRightCards) {
+    ConditionFile fixture;
+    struct Row {
+        QString condition;
+        QStringList cards;
+    };
+    const Row rows[] = {
+        // Keyword conditions of the query dialog, alone and joined.
+        {CarriesKeyword(1), {"Ant", "Bee"}},
+        {CarriesKeyword(1) + " AND " + CarriesKeyword(2), {"Bee"}},
+        {CarriesKeyword(1) + " OR " + CarriesKeyword(3), {"Ant", "Bee", "Dog"}},
+        // Field conditions of the query dialog.
+        {"[Field1] = 'RED'", {"Ant"}},
+        {"[Field1] <> 'red'", {"Bee", "cat", "Dog"}},
+        {"[Field1] < 'c'", {"Bee", "cat"}},
+        {"[Field1] > 'c'", {"Ant", "Dog"}},
+        {"[Field1] LIKE '*red*'", {"Ant", "Bee"}},
+        {"[Field1] NOT LIKE '*red*'", {"cat", "Dog"}},
+        {"[Field1] LIKE '*o''neil*'", {"Dog"}},
+        {"[Field2] = 10", {"Ant"}},
+        {"[Field2] > 15", {"Bee", "cat"}},
+        {"[Field3] < 4", {"Ant", "cat"}},
+        {"[Field3] = 20", {"Bee"}},
+        {"[Field4] = #5-1-95#", {"Ant"}},
+        {"[Field5] = True", {"Ant", "cat"}},
+        {"[Field5] = No", {"Bee"}},
+        {"[Field1] = 'red' OR [Field2] < 10", {"Ant", "Dog"}},
+        // Count-window searches: ranges, weekdays, months.
+        {"[Field2] BETWEEN 10 AND 19", {"Ant", "Bee"}},
+        {"[Field4] BETWEEN #1-1-1990# AND #12-31-1999#", {"Ant", "Bee"}},
+        {"DATEPART(\"w\", [Field4]) = 1", {"cat"}},
+        {"DATEPART(\"w\", [Field4]) = 2", {"Ant"}},
+        {"DATEPART(\"m\", [Field4]) = 5", {"Ant", "cat"}},
+        {"[Field4] < #1-1-29#", {"Ant", "Bee", "cat"}},
+        {"[Field4] < #1-1-30#", {}},
+        // Find Card.
+        {"CardName Like '*a*' OR CardName Like '*o*'", {"Ant", "cat", "Dog"}},
+        {"CardName Like '*e*' AND CardName Like '*b*'", {"Bee"}},
+        {"FreeText Like '*SMALL*'", {"Ant"}},
+        // Table-view filters joined in brackets.
+        {"([Field1] = 'red') OR ([Field2] > 20)", {"Ant", "cat"}},
+        {"([Field1] LIKE '*e*') AND ([Field5] = True)", {"Ant", "cat"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.condition.toStdString());
+        EXPECT_EQ(fixture.Matching(row.condition), row.cards);
+    }
+}
+
+TEST(CardConditions, HostileConditionsAreRefusedAndTheFileStaysAsItWas) {
+    ConditionFile fixture;
+    fixture.file.reset();
+    const QByteArray before = TestSupport::ReadFile(fixture.path);
+    fixture.file = CardFile::OpenDatabase(fixture.path, false);
+    const char* hostile[] = {
+        "1; DROP TABLE Tabulon_Card",
+        "'') OR 1=1 --",
+        "[Nowhere] = 1",
+        "[Field1] IN (SELECT KeyText FROM KeyWords)",
+        "[Field1] = (SELECT KeyText FROM KeyWords)",
+        "[Field1] = 'x'); DELETE FROM Tabulon_Card; --",
+        "[Field1] LIKE 'ab[c'",
+    };
+    for (const char* condition : hostile) {
+        SCOPED_TRACE(condition);
+        EXPECT_EQ(ErrorNumberOf([&] { fixture.Matching(QString::fromUtf8(condition)); }),
+                  Error::kBadCondition);
+        auto cards = fixture.file->DataBase().OpenDynaset(CardFile::kCardTable);
+        EXPECT_EQ(ErrorNumberOf([&] { cards->FindFirst(QString::fromUtf8(condition)); }),
+                  Error::kBadCondition);
+        EXPECT_EQ(cards->RecordCount(), 4);
+    }
+    fixture.file.reset();
+    EXPECT_EQ(TestSupport::ReadFile(fixture.path), before);
+}
