@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -113,6 +114,10 @@ void frmMDI::MDIForm_Load(bool showChooser) {
     General::SetCaption(HelpMenu, General::LoadResText(420));
     General::LoadMenuCaptions(SubHelpMenu, 421);
     StartLinkServer();
+    // The whole screen also where no window manager maximises windows.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        setGeometry(screen->availableGeometry());
+    }
     showMaximized();
     ReportShownForTiming();
     if (showChooser) ShowNewFileChooser();

@@ -1,5 +1,6 @@
 #include "frame/frmNewFile.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QToolButton>
 
@@ -16,6 +17,7 @@ constexpr int kClientWidth = 320;
 constexpr int kClientHeight = 208;
 constexpr int kButtonWidth = 97;
 constexpr int kButtonHeight = 73;
+constexpr int kButtonMargin = 4;
 constexpr QPoint kButtonPlaces[] = {{8, 48},  {112, 48},  {216, 48},
                                     {8, 128}, {112, 128}, {216, 128}};
 
@@ -34,6 +36,28 @@ constexpr ButtonRole kButtons[] = {
     {607, kCardCardView},
     {608, kCardFindView},
 };
+
+// The text broken into lines at blanks wherever a line would be wider than width, as a
+// picture button shows its caption; explicit line breaks stay.
+QString WrapToWidth(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '))) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            QString shown = candidate;
+            shown.remove(QLatin1Char('&'));
+            if (!line.isEmpty() && metrics.horizontalAdvance(shown) > width) {
+                lines << line;
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines << line;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
 
 QFont ChooserFont(bool bold) {
     QFont font(QStringLiteral("Arial"));
@@ -92,7 +116,8 @@ void frmNewFile::Form_Load() {
         const QString text = i == 0 ? General::LoadResText(role.textId)
                                     : General::LoadResText(601) + QLatin1Char('\n') +
                                           General::LoadResText(role.textId);
-        Command1[i]->setText(text);
+        Command1[i]->setText(
+            WrapToWidth(text, Command1[i]->fontMetrics(), kButtonWidth - kButtonMargin));
         Command1[i]->setIcon(i == 0 ? General::ToolbarImage(1)
                                     : General::DocumentIcon(role.docType));
         Command1[i]->setEnabled(true);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include "common/TestSupport.h"
 #include "frame/frmAbout.h"
 
 namespace {
@@ -119,6 +120,7 @@ TEST_F(Branding, DetailsFollowAnEmptyLineBelowTheVersion) {
     frmAbout about(nullptr, folder.path());
     EXPECT_EQ(kTitleBlock + QStringLiteral("\nLicensed to Hill School\nRoom 4\nTel. 0123"),
               about.lblTitle->text());
+    EXPECT_TRUE(about.grab().save(TestSupport::ArtefactPath(QStringLiteral("about-details.png"))));
     EXPECT_GE(about.lblTitle->height(), 68);
 }
 
@@ -146,6 +148,7 @@ TEST_F(Branding, AllFilesTogether) {
     if (gif) {
         EXPECT_NE(nullptr, about.Animation->movie());
     }
+    EXPECT_TRUE(about.grab().save(TestSupport::ArtefactPath(QStringLiteral("about-branded.png"))));
 }
 
 TEST_F(Branding, OkClosesTheBox) {

@@ -45,7 +45,9 @@ TEST_F(Chooser, LoadsItsTextsAndPictures) {
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(i);
         QToolButton* button = chooser.Command1[i];
-        EXPECT_EQ(texts[i], button->text());
+        // Long captions wrap onto more lines; compare the words.
+        EXPECT_EQ(QString(texts[i]).replace(QLatin1Char('\n'), QLatin1Char(' ')),
+                  button->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
         EXPECT_TRUE(button->isEnabled());
         EXPECT_FALSE(button->icon().isNull());
         EXPECT_EQ(QSize(97, 73), button->size());
