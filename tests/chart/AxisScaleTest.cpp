@@ -106,34 +106,40 @@ TEST(AxisScale, RoundUpScaleTakesTheMagnitude) {
     EXPECT_DOUBLE_EQ(1e4, factor);
 }
 
-// Every pair of whole limits gives a usable scale whose labels are finite, whose top reaches
-// the maximum (less the half unit of the mantissa that its rounding may drop, as 154 gives a
-// top of 150) and whose bottom reaches the minimum.
+namespace {
+
+// A usable scale for whole limits: positive, finite, zero on a division, labels finite, the top
+// reaching the maximum (less the half unit of the mantissa that its rounding may drop, as 154
+// gives a top of 150) and the bottom reaching the minimum.
+::testing::AssertionResult IsUsable(int minimum, int maximum, bool autoScale) {
+    const AxisScale scale = AxisScale::Calculate(minimum, maximum, autoScale, false, 220);
+    const double top = scale.DivisionValue(scale.Divisions);
+    const double bottom = scale.DivisionValue(0);
+    const double slack = 0.5 / scale.ScaleFactor;
+    const bool usable = scale.Divisions > 0 && scale.PixelsPerUnit > 0 &&
+                        std::isfinite(scale.PixelsPerUnit) && scale.DivisionsBelowZero >= 0 &&
+                        scale.DivisionsBelowZero <= scale.Divisions && std::isfinite(top) &&
+                        std::isfinite(bottom) && top >= maximum - slack &&
+                        bottom <= minimum + slack && (!autoScale || (top >= 10 && bottom <= 0));
+    if (usable) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << minimum << ".." << maximum << (autoScale ? " auto" : " user") << ": "
+           << scale.Divisions << " divisions, " << scale.DivisionsBelowZero << " below zero, "
+           << bottom << " to " << top << ", " << scale.PixelsPerUnit << " per unit";
+}
+
+}  // namespace
+
+// Every whole minimum from -2000 to 2000 against maxima across the range, and every whole
+// maximum against minima across the range.
 TEST(AxisScale, SweepOfWholeLimitsGivesUsableScales) {
-    for (int minimum = -2000; minimum <= 2000; minimum += 7) {
-        for (int maximum = minimum; maximum <= 2000; maximum += 13) {
-            for (bool autoScale : {true, false}) {
-                const AxisScale scale =
-                    AxisScale::Calculate(minimum, maximum, autoScale, false, 220);
-                const auto trace = [&] {
-                    return ::testing::Message()
-                           << minimum << ".." << maximum << (autoScale ? " auto" : " user");
-                };
-                ASSERT_GT(scale.Divisions, 0) << trace();
-                ASSERT_GT(scale.PixelsPerUnit, 0) << trace();
-                ASSERT_TRUE(std::isfinite(scale.PixelsPerUnit)) << trace();
-                ASSERT_GE(scale.DivisionsBelowZero, 0) << trace();
-                ASSERT_LE(scale.DivisionsBelowZero, scale.Divisions) << trace();
-                const double top = scale.DivisionValue(scale.Divisions);
-                const double bottom = scale.DivisionValue(0);
-                ASSERT_TRUE(std::isfinite(top) && std::isfinite(bottom)) << trace();
-                const double slack = 0.5 / scale.ScaleFactor;
-                ASSERT_GE(top, maximum - slack) << trace();
-                ASSERT_LE(bottom, minimum + slack) << trace();
-                if (autoScale) {
-                    ASSERT_GE(top, 10) << trace();
-                    ASSERT_LE(bottom, 0) << trace();
-                }
+    for (bool autoScale : {true, false}) {
+        for (int fixed = -2000; fixed <= 2000; ++fixed) {
+            for (int other = fixed; other <= 2000; other += 23) {
+                ASSERT_TRUE(IsUsable(fixed, other, autoScale));
+            }
+            for (int other = fixed; other >= -2000; other -= 23) {
+                ASSERT_TRUE(IsUsable(other, fixed, autoScale));
             }
         }
     }

@@ -95,6 +95,17 @@ TEST_F(BarCharts, LayoutOfTheBars) {
     }
 }
 
+// Item labels run downward under the zero line: with the text's 16-unit height across, the
+// label of the first of five solid bars is centred on x 110, its first letter 10 units down.
+TEST_F(BarCharts, ItemLabelsHangUnderTheirBars) {
+    auto graph = NewGraph();
+    Fill(*graph, {"a", "b", "c", "d", "e"}, {Repeat(5, "2")});
+    const RecordedText* label = FindText(TextsOf(*graph->hMF()), "a");
+    ASSERT_NE(nullptr, label);
+    EXPECT_EQ(QPoint(110 + 8, 350), label->At);
+    EXPECT_EQ(2700, label->Orientation);
+}
+
 TEST_F(BarCharts, ManyItemsShrinkTheLabelFontAndWidenThePicture) {
     auto graph = NewGraph();
     Fill(*graph, Letters(40), {Repeat(40, "3")});
@@ -159,6 +170,7 @@ TEST_F(BarCharts, ThreeDimensionalFacesRecedeByTheBarWidthUpTo130) {
         const RecordedPolygon& side = faces[5];
         EXPECT_EQ(row.width, front.Points[1].x() - front.Points[0].x());
         EXPECT_EQ(row.shiftX, top.Points[3].x() - top.Points[0].x());
+        EXPECT_NEAR(-row.shiftX / std::sqrt(3.0), top.Points[3].y() - top.Points[0].y(), 1);
         EXPECT_EQ(row.shiftX, side.Points[1].x() - side.Points[0].x());
         EXPECT_EQ(General::ShadeColour(front.BrushColour, 60), top.BrushColour);
         EXPECT_EQ(General::ShadeColour(front.BrushColour, -40), side.BrushColour);
@@ -356,6 +368,12 @@ TEST_F(LineGraphs, XYScattergramScalesBothAxes) {
         if (line.Line == QLine(149, 340, 149, 120)) valueAxisAtZero = true;
     }
     EXPECT_TRUE(valueAxisAtZero);
+    size_t ticksBelowTheAxis = 0;
+    for (const RecordedLine& line : LinesOf(*picture)) {
+        const QLine& l = line.Line;
+        if (l.y1() == 340 && l.y2() == 346 && l.x1() == l.x2()) ++ticksBelowTheAxis;
+    }
+    EXPECT_EQ(14u, ticksBelowTheAxis);  // 13 divisions
     const std::vector<RecordedText> texts = TextsOf(*picture);
     for (const char* label : {"-6", "-4", "-2", "20", "18"}) {
         const RecordedText* text = FindText(texts, label);
