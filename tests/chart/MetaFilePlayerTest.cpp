@@ -125,6 +125,22 @@ TEST(MetaFilePlayer, PictureReplayedThroughARecordingLooksTheSame) {
     EXPECT_EQ(picture->Bounds(), copy.hMF()->Bounds());
 }
 
+TEST(MetaFilePlayer, PictureReplayedIntoASmallerRectangleIsScaled) {
+    const MetaFileHandle picture = RecordPicture();
+    MetaFile copy;
+    copy.SetWidth(400);
+    copy.SetHeight(420);
+    copy.OpenMF(0);
+    copy.PlayPictureMF(*picture, QRectF(200, 0, 200, 210));
+    copy.CloseMF();
+    const QImage image = Play(*copy.hMF(), QSize(400, 420));
+    image.save(TestSupport::ArtefactPath("player-replayed-half.png"));
+    EXPECT_EQ(qRgb(255, 0, 0), image.pixel(250, 50) | 0xFF000000);
+    EXPECT_EQ(qRgb(255, 255, 255), image.pixel(100, 100) | 0xFF000000);
+    EXPECT_EQ(qRgb(0, 255, 0), image.pixel(330, 50) | 0xFF000000);
+    EXPECT_EQ(qRgb(255, 255, 255), image.pixel(365, 50) | 0xFF000000);
+}
+
 TEST(MetaFileClipboard, OffersTheMetafileAndAPicture) {
     const MetaFileHandle picture = RecordPicture();
     const std::unique_ptr<QMimeData> data = MetaFileClipboard::MakeMimeData(*picture);

@@ -506,3 +506,17 @@ TEST(MetaFile, DrawingOutsideARecordingDrawsNothing) {
     mf.CloseMF();
     EXPECT_EQ(nullptr, mf.hMF());
 }
+
+TEST(MetaFile, FontSizeSetOutsideARecordingGivesTheDefaultHeight) {
+    ScopedTextMetrics metrics(std::make_unique<FixedTextMetrics>(10, 20, 16));
+    MetaFile mf;
+    mf.SetFontSize(14);  // no recording: the resolution reads 0
+    mf.OpenMF(0);
+    mf.SetFontName("Arial");
+    mf.PaintTextMF("A", 0, 0, 0);
+    mf.CloseMF();
+    const auto texts = ItemsOf(*mf.hMF(), DisplayOp::TextOut);
+    ASSERT_EQ(1u, texts.size());
+    // OpenMF loaded the 12-point default over it.
+    EXPECT_EQ(-16, mf.hMF()->List().FontOf(texts[0].Font).Height);
+}
