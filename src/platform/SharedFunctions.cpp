@@ -116,7 +116,23 @@ QStringList SplitCommaList(QString& text) {
     }
 }
 
+namespace {
+ScopedPauseRecorder* activePauseRecorder = nullptr;
+}  // namespace
+
+ScopedPauseRecorder::ScopedPauseRecorder() : previous_(activePauseRecorder) {
+    activePauseRecorder = this;
+}
+
+ScopedPauseRecorder::~ScopedPauseRecorder() {
+    activePauseRecorder = previous_;
+}
+
 void Pause(int32_t seconds) {
+    if (activePauseRecorder) {
+        activePauseRecorder->pauses_.push_back(seconds);
+        return;
+    }
     using Clock = std::chrono::steady_clock;
     const auto wholeSeconds = [] {
         return std::chrono::duration_cast<std::chrono::seconds>(Clock::now().time_since_epoch())

@@ -22,6 +22,7 @@ double Max(double a, double b);
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace General {
 
@@ -56,5 +57,22 @@ QStringList SplitCommaList(QString& text);
 // Waits, processing no events, until more whole-second boundaries than seconds have passed
 // (measured on a monotonic clock).
 void Pause(int32_t seconds);
+
+// While one exists, Pause records its argument and returns at once (tests of retry loops).
+class ScopedPauseRecorder {
+  public:
+    ScopedPauseRecorder();
+    ~ScopedPauseRecorder();
+    ScopedPauseRecorder(const ScopedPauseRecorder&) = delete;
+    ScopedPauseRecorder& operator=(const ScopedPauseRecorder&) = delete;
+
+    // The seconds of every Pause called meanwhile, in order.
+    const std::vector<int32_t>& Pauses() const { return pauses_; }
+
+  private:
+    friend void Pause(int32_t seconds);
+    std::vector<int32_t> pauses_;
+    ScopedPauseRecorder* previous_;
+};
 
 }  // namespace General

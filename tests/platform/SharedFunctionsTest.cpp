@@ -147,3 +147,15 @@ TEST(SplitCommaList, TrimsItemsAndKeepsEmptyOnes) {
         EXPECT_EQ(QString::fromUtf8(row.rest), text);
     }
 }
+
+TEST(Pause, RecorderTakesTheWaitsOfRetryLoops) {
+    ScopedPauseRecorder outer;
+    {
+        ScopedPauseRecorder inner;
+        Pause(2);
+        Pause(2);
+        EXPECT_EQ((std::vector<int32_t>{2, 2}), inner.Pauses());
+    }
+    Pause(5);
+    EXPECT_EQ((std::vector<int32_t>{5}), outer.Pauses());
+}
