@@ -1,3 +1,4 @@
+#include <emf2svg.h>
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -5,6 +6,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QtEndian>
+#include <cstdlib>
 #include <vector>
 
 #include "GraphTestSupport.h"
@@ -34,6 +36,29 @@ Column ReadColumn(const Graph& graph, int column, size_t count) {
     Column texts;
     for (size_t r = 0; r < count; ++r) texts.push_back(graph.Data(static_cast<int>(r), column));
     return texts;
+}
+
+// The SVG that the independent reader libemf2svg makes of the bytes; empty when it refuses them.
+QString ConvertToSvg(QByteArray bytes) {
+    generatorOptions options{};
+    options.nameSpace = const_cast<char*>("svg");
+    options.svgDelimiter = true;
+    char* svg = nullptr;
+    size_t length = 0;
+    const int ok =
+        emf2svg(bytes.data(), static_cast<size_t>(bytes.size()), &svg, &length, &options);
+    QString text = ok && svg ? QString::fromUtf8(svg, static_cast<qsizetype>(length)) : QString();
+    std::free(svg);
+    return text;
+}
+
+// A small bar chart with a title.
+void MakeWeeklyGraph(Graph& graph) {
+    graph.SetGraphTitle("Weekly");
+    graph.SetData(0, 0, "Mon");
+    graph.SetData(0, 1, "3");
+    graph.SetData(1, 0, "Tue");
+    graph.SetData(1, 1, "5");
 }
 
 uint32_t ReadU32(const QByteArray& bytes, int offset) {
@@ -120,11 +145,10 @@ TEST(GraphSort, MarksDirtyButNotStaleAndIgnoresOtherColumns) {
     EXPECT_EQ("1", graph.Data(0, 1));
 }
 
-TEST(GraphExport, WritesAnEnhancedMetafile) {
+TEST(GraphExport, WritesAnEnhancedMetafileThatAnotherReaderOpens) {
     QTemporaryDir folder;
     Graph graph;
-    graph.SetData(0, 0, "Mon");
-    graph.SetData(0, 1, "3");
+    MakeWeeklyGraph(graph);
     const QString path = folder.filePath("graph.emf");
     graph.ExportGraph(path);
     EXPECT_FALSE(graph.Dirty());  // the picture was brought up to date first
@@ -133,8 +157,25 @@ TEST(GraphExport, WritesAnEnhancedMetafile) {
     EXPECT_EQ(1u, ReadU32(emf, 0));            // EMR_HEADER
     EXPECT_EQ(0x464D4520u, ReadU32(emf, 40));  // " EMF"
     EXPECT_EQ(static_cast<uint32_t>(emf.size()), ReadU32(emf, 48));
-    EXPECT_EQ(14u, ReadU32(emf, emf.size() - 20));  // EMR_EOF last
+    EXPECT_EQ(14u, ReadU32(emf, static_cast<int>(emf.size()) - 20));  // EMR_EOF last
+    const QString svg = ConvertToSvg(emf);
+    ASSERT_FALSE(svg.isEmpty());
+    EXPECT_TRUE(svg.contains("Weekly"));
+    EXPECT_TRUE(svg.contains("Mon"));
+    EXPECT_TRUE(svg.contains("Tue"));
     ASSERT_NE(nullptr, graph.hMF());
+}
+
+TEST(GraphExport, ExportsTheChangedPicture) {
+    QTemporaryDir folder;
+    Graph graph;
+    MakeWeeklyGraph(graph);
+    graph.hMF();
+    graph.SetGraphTitle("Monthly");
+    graph.ExportGraph(folder.filePath("changed.emf"));
+    const QString svg = ConvertToSvg(TestSupport::ReadFile(folder.filePath("changed.emf")));
+    EXPECT_TRUE(svg.contains("Monthly"));
+    EXPECT_FALSE(svg.contains("Weekly"));
 }
 
 TEST(GraphExport, ReportsAFileThatCannotBeWritten) {
@@ -147,8 +188,7 @@ TEST(GraphExport, ReportsAFileThatCannotBeWritten) {
 
 TEST(GraphExport, PutsThePictureOnTheClipboard) {
     Graph graph;
-    graph.SetData(0, 0, "a");
-    graph.SetData(0, 1, "1");
+    MakeWeeklyGraph(graph);
     const MetaFileHandle own = graph.hMF();
     QGuiApplication::clipboard()->clear();
     graph.ExportGraph("");
@@ -158,7 +198,9 @@ TEST(GraphExport, PutsThePictureOnTheClipboard) {
     const QByteArray emf = data->data(MetaFileClipboard::kEmfMimeType);
     ASSERT_GE(emf.size(), 88);
     EXPECT_EQ(0x464D4520u, ReadU32(emf, 40));
+    EXPECT_TRUE(ConvertToSvg(emf).contains("Weekly"));
     EXPECT_EQ(own, graph.hMF());
     ASSERT_NE(nullptr, own);
     EXPECT_EQ(graph.Width(), own->Width());
+    EXPECT_EQ(graph.Height(), own->Height());
 }
