@@ -27,6 +27,7 @@
 
 namespace {
 
+const QString kAppTitle = QStringLiteral("Tabulon");
 constexpr int kTwips = FlexGrid::kTwipsPerPixel;
 constexpr int kFillHandleTwips = 75;
 constexpr int kFillHandleInset = 90;  // from the cell's right and bottom edges to the handle
@@ -35,8 +36,6 @@ constexpr int kStatusHeightTwips = 495;
 constexpr int kStatusTopTwips = 1200;
 constexpr int kProgressHeightTwips = 375;
 constexpr int kProgressTopTwips = 1800;
-const QString kAppTitle = QStringLiteral("Tabulon");
-
 // Toolbar buttons as laid out at design time; 4 and 10 are separators. Each with its picture
 // in the shared toolbar pictures.
 struct ToolbarButton {
@@ -179,6 +178,21 @@ void frmGridora::connectSignals() {
     connect(Toolbar, &QToolBar::actionTriggered, this, [this](QAction* action) {
         RunGuarded(this, [&] { Toolbar_ButtonClick(action->data().toInt()); });
     });
+    connect(DataGrid, &FlexGrid::Click, this,
+            [this] { RunGuarded(this, [&] { DataGrid_Click(); }); });
+    connect(DataGrid, &FlexGrid::KeyDown, this, [this](int& keyCode, int shift) {
+        RunGuarded(this, [&] { DataGrid_KeyDown(keyCode, shift); });
+    });
+    connect(DataGrid, &FlexGrid::KeyPress, this,
+            [this](int& keyAscii) { RunGuarded(this, [&] { DataGrid_KeyPress(keyAscii); }); });
+    connect(txtEdit, &QLineEdit::textChanged, this,
+            [this] { RunGuarded(this, [&] { txtEdit_Change(); }); });
+    txtEdit->installEventFilter(this);
+    connect(&Cells, &SheetModel::CellShown, this, &frmGridora::Cells_CellShown);
+    connect(&Cells, &SheetModel::Modified, this, &frmGridora::Cells_Modified);
+    connect(&Cells, &SheetModel::RecalculationFailed, this, [this](const QString& message) {
+        MessageBox::Show(this, message, MessageBox::kExclamation, kAppTitle);
+    });
     connect(DataGrid, &FlexGrid::EnterCell, this,
             [this] { RunGuarded(this, [&] { DataGrid_EnterCell(); }); });
     connect(DataGrid, &FlexGrid::LeaveCell, this,
@@ -210,8 +224,6 @@ void frmGridora::Form_Load() {
     // Formats apply to the whole selection from the start, as every later step expects.
     DataGrid->SetFillStyle(1);
     txtEdit->clear();
-    LastRow = 1;
-    LastCol = 1;
     for (QAction* action : Toolbar->actions()) {
         for (const ToolbarButton& button : kToolbarButtons) {
             if (action->data().toInt() == button.button && button.image != 0) {
@@ -398,36 +410,6 @@ void frmGridora::ColumnRowResized() {
 
 void frmGridora::HideFillHandle() {
     imgFill->hide();
-}
-
-void frmGridora::EndCellEdit() {
-    if (!Editing) return;
-    txtEdit->hide();
-    Editing = false;
-    DataGrid->setFocus();
-}
-
-// Grid events -------------------------------------------------------------------------------
-
-void frmGridora::DataGrid_EnterCell() {
-    if (Repositioning || Editing) return;
-    // The header row and column hold no cells.
-    if (DataGrid->Row() < 1 || DataGrid->Col() < 1) return;
-    PositionFillHandle();
-}
-
-void frmGridora::DataGrid_LeaveCell() {
-    if (Repositioning) return;
-    HideFillHandle();
-}
-
-void frmGridora::DataGrid_Scroll() {
-    ScrollX = 0;
-    for (int c = 1; c < DataGrid->LeftCol(); ++c) ScrollX += DataGrid->ColWidth(c);
-    ScrollY = 0;
-    for (int r = 1; r < DataGrid->TopRow(); ++r) ScrollY += DataGrid->RowHeight(r);
-    EndCellEdit();
-    HideFillHandle();
 }
 
 // A graph's own dialogs changed a setting: its frame shows the new picture.

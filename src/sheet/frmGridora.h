@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "frame/ToolWindow.h"
+#include "sheet/SheetModel.h"
 
 class FlexGrid;
 class Graph;
@@ -52,10 +53,9 @@ class frmGridora : public QWidget, public ToolWindow {
     QMenu* mnuPopup = nullptr;
     QAction* mnuSubPopup = nullptr;
 
-    // State of the sheet.
-    int16_t LastRow = 1;
-    int16_t LastCol = 1;
-    QString DefaultNumberFormat;
+    // The sheet's cells (with their used extent and default number format).
+    SheetModel Cells;
+    // State of the sheet window.
     int16_t CurRow = 1;
     int16_t CurCol = 1;
     bool Editing = false;
@@ -93,8 +93,19 @@ class frmGridora : public QWidget, public ToolWindow {
     void RememberCurrentCell();
     void RestoreCurrentCell();
 
+    // Cell entry: commits text to the cell (CurRow, CurCol). A failure is shown and leaves the
+    // editor open with its text; returns whether the entry was made.
+    bool EnterCellText(const QString& text);
+    // Opens the editor over the current cell with text, unless it is open or the cell locked.
+    void StartCellEdit(const QString& text);
     // Hides the in-cell editor without committing.
     void EndCellEdit();
+    // The text the editor starts with for the grid's current cell.
+    QString GetCellEditText() const;
+
+    // The editor's keys (runtime key codes); a handler that sets the code to 0 has used it.
+    void txtEdit_KeyDown(int& keyCode, int shift);
+    void txtEdit_KeyPress(int& keyAscii);
 
     // Menu items, by their index in the menu.
     void SubFileMenu_Click(int index);
@@ -113,6 +124,7 @@ class frmGridora : public QWidget, public ToolWindow {
     static QString ToolbarLayoutKey();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
@@ -126,9 +138,16 @@ class frmGridora : public QWidget, public ToolWindow {
     void Form_Resize();
     void Form_Unload();
     void CloseWindow();
+    void DataGrid_Click();
     void DataGrid_EnterCell();
     void DataGrid_LeaveCell();
     void DataGrid_Scroll();
+    void DataGrid_KeyDown(int& keyCode, int shift);
+    void DataGrid_KeyPress(int& keyAscii);
+    void txtEdit_Change();
+    void Cells_CellShown(int row, int col, const QString& text, int alignment);
+    void Cells_Modified();
+    bool IsDataCell(int row, int col) const;
     void HideFillHandle();
     void objGraph_RedrawGraph(int graph);
 

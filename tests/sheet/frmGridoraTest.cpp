@@ -82,8 +82,8 @@ TEST_F(SheetWindow, NewSheetShowsHeadersWithA1Current) {
     EXPECT_EQ(1, grid.Col());
     EXPECT_EQ(1, grid.FillStyle());
     EXPECT_EQ(QStringLiteral("Arial"), grid.FontName());
-    EXPECT_EQ(1, sheet->LastRow);
-    EXPECT_EQ(1, sheet->LastCol);
+    EXPECT_EQ(1, sheet->Cells.LastRow());
+    EXPECT_EQ(1, sheet->Cells.LastCol());
     EXPECT_TRUE(sheet->imgFill->isVisible());
     EXPECT_EQ(FillHandleCorner(*sheet), sheet->imgFill->pos());
     EXPECT_EQ(QStringLiteral("Gridora- Untitled:1"), sheet->windowTitle());
@@ -309,4 +309,156 @@ TEST_F(SheetWindow, ScrollingKeepsTheScrolledSizes) {
     EXPECT_EQ(10 * grid.RowHeight(1), sheet->ScrollY);
     EXPECT_EQ(2 * grid.ColWidth(1), sheet->ScrollX);
     EXPECT_FALSE(sheet->imgFill->isVisible());
+}
+
+namespace {
+
+// Types text into the open editor and ends it with a key.
+void TypeIntoEditor(frmGridora& sheet, const QString& text, Qt::Key end = Qt::Key_Return) {
+    ASSERT_TRUE(sheet.Editing);
+    QTest::keyClicks(sheet.txtEdit, text);
+    QTest::keyClick(sheet.txtEdit, end);
+}
+
+// Starts an edit on the grid's current cell with the first character, types the rest and
+// ends it with a key.
+void TypeIntoCell(frmGridora& sheet, const QString& text, Qt::Key end = Qt::Key_Return) {
+    QTest::keyClicks(sheet.DataGrid, text.left(1));
+    TypeIntoEditor(sheet, text.mid(1), end);
+}
+
+}  // namespace
+
+TEST_F(SheetWindow, TypedEntriesGoIntoTheCellModel) {
+    frmGridora* sheet = OpenSheet();
+    FlexGrid& grid = *sheet->DataGrid;
+    grid.SetRow(3);
+    grid.SetCol(2);
+    TypeIntoCell(*sheet, QStringLiteral("12cm"));
+    EXPECT_FALSE(sheet->Editing);
+    EXPECT_FALSE(sheet->txtEdit->isVisible());
+    EXPECT_EQ(QStringLiteral("12cm"), grid.TextMatrix(3, 2));
+    EXPECT_EQ(FlexGrid::kAlignRightCentre, grid.CellAlignmentAt(3, 2));
+    EXPECT_EQ(12.0, sheet->Cells.Cell(3, 2).Value);
+    EXPECT_EQ(3, sheet->Cells.LastRow());
+    EXPECT_EQ(2, sheet->Cells.LastCol());
+    EXPECT_TRUE(SlotOf(sheet).Modified);
+    EXPECT_EQ(3, grid.Row());  // Enter keeps the current cell
+}
+
+TEST_F(SheetWindow, GridKeysOpenTheEditorWithTheCellsContent) {
+    frmGridora* sheet = OpenSheet();
+    TypeIntoCell(*sheet, QStringLiteral("abc"));
+    QTest::keyClick(sheet->DataGrid, Qt::Key_X);
+    EXPECT_TRUE(sheet->Editing);
+    EXPECT_EQ(QStringLiteral("abcx"), sheet->txtEdit->text());
+    QTest::keyClick(sheet->txtEdit, Qt::Key_Escape);
+    EXPECT_FALSE(sheet->Editing);
+    EXPECT_EQ(QStringLiteral("abc"), sheet->DataGrid->TextMatrix(1, 1));
+    QTest::keyClick(sheet->DataGrid, Qt::Key_Backspace);
+    EXPECT_EQ(QStringLiteral("abc"), sheet->txtEdit->text());
+    QTest::keyClick(sheet->txtEdit, Qt::Key_Escape);
+    QTest::keyClick(sheet->DataGrid, Qt::Key_Equal);
+    EXPECT_FALSE(sheet->Editing);  // "=" is for the formula window
+}
+
+TEST_F(SheetWindow, FormulaCellsShowTheirFormulaWhileCurrent) {
+    frmGridora* sheet = OpenSheet();
+    FlexGrid& grid = *sheet->DataGrid;
+    sheet->StartCellEdit(QStringLiteral("=1/3"));
+    QTest::keyClick(sheet->txtEdit, Qt::Key_Down);
+    EXPECT_EQ(2, grid.Row());
+    EXPECT_EQ(QStringLiteral("0.3333"), grid.TextMatrix(1, 1));
+    grid.SetRow(1);
+    EXPECT_EQ(QStringLiteral("=1/3"), grid.TextMatrix(1, 1));
+    grid.SetRow(2);
+    EXPECT_EQ(QStringLiteral("0.3333"), grid.TextMatrix(1, 1));
+}
+
+TEST_F(SheetWindow, UpAndDownCommitAndStayInsideTheSheet) {
+    frmGridora* sheet = OpenSheet();
+    FlexGrid& grid = *sheet->DataGrid;
+    TypeIntoCell(*sheet, QStringLiteral("top"), Qt::Key_Up);
+    EXPECT_EQ(1, grid.Row());
+    EXPECT_EQ(QStringLiteral("top"), grid.TextMatrix(1, 1));
+    grid.SetRow(256);
+    TypeIntoCell(*sheet, QStringLiteral("bottom"), Qt::Key_Down);
+    EXPECT_EQ(256, grid.Row());
+    EXPECT_EQ(QStringLiteral("bottom"), grid.TextMatrix(256, 1));
+}
+
+TEST_F(SheetWindow, AFailedEntryIsShownAndKeepsTheEditorOpen) {
+    frmGridora* sheet = OpenSheet();
+    MessageBox::ScopedResponder boxes;
+    sheet->StartCellEdit(QString());  // "=" typed on the grid opens the formula window instead
+    TypeIntoEditor(*sheet, QStringLiteral("=A300"), Qt::Key_Down);
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(QStringLiteral("No such cell"), boxes.Boxes()[0].text);
+    EXPECT_EQ(MessageBox::kExclamation, boxes.Boxes()[0].style);
+    EXPECT_TRUE(sheet->Editing);
+    EXPECT_EQ(QStringLiteral("=A300"), sheet->txtEdit->text());
+    EXPECT_EQ(1, sheet->DataGrid->Row());  // the failed entry does not move on
+    EXPECT_FALSE(SlotOf(sheet).Modified);
+}
+
+TEST_F(SheetWindow, ClickOnACellCompletesAnIncompleteFormula) {
+    frmGridora* sheet = OpenSheet();
+    sheet->resize(800, 600);
+    FlexGrid& grid = *sheet->DataGrid;
+    sheet->StartCellEdit(QStringLiteral("=A2+"));
+    EXPECT_TRUE(sheet->FormulaIncomplete);
+    grid.MoveQuietly(3, 2);
+    const QPoint b3((grid.CellLeft() + 150) / FlexGrid::kTwipsPerPixel,
+                    (grid.CellTop() + 150) / FlexGrid::kTwipsPerPixel);
+    grid.MoveQuietly(1, 1);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, b3);
+    EXPECT_EQ(QStringLiteral("=A2+B3"), sheet->txtEdit->text());
+    EXPECT_FALSE(sheet->FormulaIncomplete);
+    EXPECT_EQ(1, grid.Row());
+    EXPECT_EQ(1, grid.Col());
+    QTest::keyClick(sheet->txtEdit, Qt::Key_Return);
+    EXPECT_EQ(QStringLiteral("0"), grid.TextMatrix(1, 1));
+}
+
+TEST_F(SheetWindow, MovingAwayCommitsAFormulaThatEvaluates) {
+    frmGridora* sheet = OpenSheet();
+    sheet->StartCellEdit(QStringLiteral("=2*3"));
+    sheet->DataGrid->SetRow(4);
+    EXPECT_FALSE(sheet->Editing);
+    EXPECT_EQ(6.0, sheet->Cells.Cell(1, 1).Value);
+    EXPECT_EQ(4, sheet->DataGrid->Row());
+}
+
+TEST_F(SheetWindow, DeleteEmptiesASelectionDraggedBackwards) {
+    frmGridora* sheet = OpenSheet();
+    FlexGrid& grid = *sheet->DataGrid;
+    for (int r = 1; r <= 2; ++r) {
+        for (int c = 1; c <= 2; ++c) {
+            grid.SetRow(r);
+            grid.SetCol(c);
+            TypeIntoCell(*sheet, QStringLiteral("5"));
+        }
+    }
+    grid.SetRow(3);
+    sheet->StartCellEdit(QStringLiteral("=A1+B2"));
+    QTest::keyClick(sheet->txtEdit, Qt::Key_Return);
+    grid.SetRow(2);
+    grid.SetCol(2);
+    grid.SetRowSel(1);
+    grid.SetColSel(1);
+    QTest::keyClick(&grid, Qt::Key_Delete);
+    for (int r = 1; r <= 2; ++r) {
+        for (int c = 1; c <= 2; ++c) EXPECT_EQ(QString(), grid.TextMatrix(r, c));
+    }
+    EXPECT_EQ(QStringLiteral("0"), grid.TextMatrix(3, 2));
+}
+
+TEST_F(SheetWindow, ScrollingDropsAnOpenEdit) {
+    frmGridora* sheet = OpenSheet();
+    sheet->resize(800, 600);
+    sheet->StartCellEdit(QStringLiteral("dropped"));
+    sheet->DataGrid->SetTopRow(20);
+    EXPECT_FALSE(sheet->Editing);
+    EXPECT_EQ(QString(), sheet->DataGrid->TextMatrix(1, 1));
+    EXPECT_EQ(CellKind::Empty, sheet->Cells.Cell(1, 1).Kind);
 }

@@ -1,0 +1,245 @@
+// The sheet window's cell entry: the in-cell editor, the grid's keys and cell events, and the
+// display of what the cell model announces.
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include "frame/Documents.h"
+#include "platform/AppError.h"
+#include "platform/FlexGrid.h"
+#include "platform/HandlerGuard.h"
+#include "platform/MessageBox.h"
+#include "sheet/CellRef.h"
+#include "sheet/frmGridora.h"
+
+namespace {
+
+const QString kAppTitle = QStringLiteral("Tabulon");
+constexpr int kKeyEnter = 13;
+constexpr int kKeyEscape = 27;
+constexpr int kKeyUp = 38;
+constexpr int kKeyDown = 40;
+constexpr int kKeyDelete = 46;
+constexpr int kKeyBackspace = 8;
+constexpr int kEquals = 61;
+
+// The editor's own keys as runtime key codes; 0 for the keys it leaves to the text box.
+int EditorKeyCode(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return kKeyEnter;
+        case Qt::Key_Escape:
+            return kKeyEscape;
+        case Qt::Key_Up:
+            return kKeyUp;
+        case Qt::Key_Down:
+            return kKeyDown;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+bool frmGridora::IsDataCell(int row, int col) const {
+    return SheetModel::IsCell(row, col);
+}
+
+// Editor ------------------------------------------------------------------------------------
+
+QString frmGridora::GetCellEditText() const {
+    const int row = DataGrid->Row();
+    const int col = DataGrid->Col();
+    return IsDataCell(row, col) ? Cells.GetCellEditText(row, col) : QString();
+}
+
+void frmGridora::StartCellEdit(const QString& text) {
+    const int row = DataGrid->Row();
+    const int col = DataGrid->Col();
+    if (Editing || !IsDataCell(row, col) || Cells.Cell(row, col).Locked) return;
+    RememberCurrentCell();
+    txtEdit->setText(text);
+    constexpr int kTwips = FlexGrid::kTwipsPerPixel;
+    txtEdit->setGeometry(DataGrid->CellLeft() / kTwips, DataGrid->CellTop() / kTwips,
+                         DataGrid->CellWidth() / kTwips, DataGrid->CellHeight() / kTwips);
+    QFont font(DataGrid->CellFontName());
+    font.setPointSizeF(DataGrid->CellFontSize());
+    font.setBold(DataGrid->CellFontBold());
+    font.setItalic(DataGrid->CellFontItalic());
+    txtEdit->setFont(font);
+    txtEdit->show();
+    txtEdit->raise();
+    txtEdit->setCursorPosition(static_cast<int>(txtEdit->text().size()));
+    txtEdit->setFocus();
+    Editing = true;
+}
+
+void frmGridora::EndCellEdit() {
+    if (!Editing) return;
+    txtEdit->hide();
+    Editing = false;
+    DataGrid->setFocus();
+}
+
+bool frmGridora::EnterCellText(const QString& text) {
+    DataGrid->SetFillStyle(0);
+    SetBusy(true);
+    RestoreCurrentCell();
+    try {
+        Cells.EnterCellText(CurRow, CurCol, text);
+    } catch (const AppError& error) {
+        DataGrid->SetFillStyle(1);
+        SetBusy(false);
+        MessageBox::Show(this, error.Description(), MessageBox::kExclamation, kAppTitle);
+        if (Editing) txtEdit->setFocus();
+        return false;
+    }
+    DataGrid->SetFillStyle(1);
+    SetBusy(false);
+    EndCellEdit();
+    DataGrid->setFocus();
+    QCoreApplication::processEvents();
+    return true;
+}
+
+void frmGridora::txtEdit_KeyDown(int& keyCode, int) {
+    switch (keyCode) {
+        case kKeyEnter:
+            EnterCellText(txtEdit->text());
+            break;
+        case kKeyEscape:
+            EndCellEdit();
+            break;
+        case kKeyUp:
+            // Only a committed entry moves on: a failed one keeps the editor where it is.
+            if (EnterCellText(txtEdit->text()) && DataGrid->Row() > 1) {
+                DataGrid->SetRow(DataGrid->Row() - 1);
+            }
+            break;
+        case kKeyDown:
+            if (EnterCellText(txtEdit->text()) && DataGrid->Row() < SheetModel::kRows) {
+                DataGrid->SetRow(DataGrid->Row() + 1);
+            }
+            break;
+        default:
+            return;
+    }
+    keyCode = 0;
+}
+
+void frmGridora::txtEdit_KeyPress(int& keyAscii) {
+    if (keyAscii == kKeyEnter) keyAscii = 0;  // no beep, no line break
+}
+
+void frmGridora::txtEdit_Change() {
+    FormulaIncomplete = false;
+    const QString text = txtEdit->text();
+    if (text.startsWith(QLatin1Char('='))) {
+        FormulaIncomplete = !Cells.FormulaEvaluates(text, CurRow, CurCol);
+    }
+}
+
+bool frmGridora::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != txtEdit || event->type() != QEvent::KeyPress) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    bool used = false;
+    RunGuarded(this, [&] {
+        int keyCode = EditorKeyCode(*key);
+        if (keyCode != 0) {
+            txtEdit_KeyDown(keyCode, 0);
+            used = keyCode == 0;
+        }
+        if (!used && !key->text().isEmpty()) {
+            int keyAscii = key->text().front().unicode();
+            txtEdit_KeyPress(keyAscii);
+            used = keyAscii == 0;
+        }
+    });
+    return used;
+}
+
+// Grid events -------------------------------------------------------------------------------
+
+void frmGridora::DataGrid_KeyPress(int& keyAscii) {
+    if (keyAscii == kKeyBackspace || keyAscii == kKeyEscape) {
+        StartCellEdit(GetCellEditText());
+    } else if (keyAscii == kEquals) {
+        // The formula window opens here; the editor stays closed.
+    } else if (keyAscii >= 32 && keyAscii <= 255) {
+        StartCellEdit(GetCellEditText() + QChar(static_cast<char16_t>(keyAscii)));
+    }
+}
+
+void frmGridora::DataGrid_KeyDown(int& keyCode, int) {
+    if (keyCode != kKeyDelete) return;
+    if (!IsDataCell(DataGrid->Row(), DataGrid->Col()) ||
+        !IsDataCell(DataGrid->RowSel(), DataGrid->ColSel())) {
+        return;
+    }
+    Cells.DeleteCells(DataGrid->Row(), DataGrid->Col(), DataGrid->RowSel(), DataGrid->ColSel());
+}
+
+void frmGridora::DataGrid_Click() {
+    if (!FormulaIncomplete) return;
+    if (Editing) {
+        const QString name = CellRefName(MakeCellRef(DataGrid->Row(), DataGrid->Col()));
+        const QString text = txtEdit->text();
+        const qsizetype start =
+            txtEdit->hasSelectedText() ? txtEdit->selectionStart() : txtEdit->cursorPosition();
+        const qsizetype length = txtEdit->selectedText().size();
+        txtEdit->setText(text.left(start) + name + text.mid(start + length));
+        txtEdit->setFocus();
+        txtEdit->setCursorPosition(static_cast<int>(txtEdit->text().size()));
+    }
+    RestoreCurrentCell();
+}
+
+void frmGridora::DataGrid_EnterCell() {
+    if (Repositioning || Editing) return;
+    const int row = DataGrid->Row();
+    const int col = DataGrid->Col();
+    // The header row and column hold no cells.
+    if (!IsDataCell(row, col)) return;
+    DataGrid->SetTextMatrix(row, col, Cells.CurrentCellText(row, col));
+    PositionFillHandle();
+}
+
+void frmGridora::DataGrid_LeaveCell() {
+    if (Repositioning) return;
+    const int row = DataGrid->Row();
+    const int col = DataGrid->Col();
+    if (IsDataCell(row, col)) {
+        if (!Editing) {
+            const CellRecord& cell = Cells.Cell(row, col);
+            if (cell.Kind == CellKind::Formula) DataGrid->SetTextMatrix(row, col, cell.Text);
+        } else if (!FormulaIncomplete) {
+            EnterCellText(txtEdit->text());
+        }
+    }
+    HideFillHandle();
+}
+
+void frmGridora::DataGrid_Scroll() {
+    ScrollX = 0;
+    for (int c = 1; c < DataGrid->LeftCol(); ++c) ScrollX += DataGrid->ColWidth(c);
+    ScrollY = 0;
+    for (int r = 1; r < DataGrid->TopRow(); ++r) ScrollY += DataGrid->RowHeight(r);
+    EndCellEdit();
+    HideFillHandle();
+}
+
+// Cell model --------------------------------------------------------------------------------
+
+void frmGridora::Cells_CellShown(int row, int col, const QString& text, int alignment) {
+    DataGrid->SetTextMatrix(row, col, text);
+    if (alignment != SheetModel::kAlignUnchanged) DataGrid->SetCellAlignmentAt(row, col, alignment);
+}
+
+void frmGridora::Cells_Modified() {
+    if (DocumentSlot* slot = tag_.isEmpty() ? nullptr : General::SlotOf(*this)) {
+        slot->Modified = true;
+    }
+}
