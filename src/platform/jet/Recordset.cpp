@@ -442,9 +442,13 @@ void Recordset::Insert() {
             : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
                   .arg(QuoteIdentifier(table_), names.join(QStringLiteral(", ")),
                        marks.join(QStringLiteral(", ")));
-    Statement insert(db_->Handle(), sql);
-    for (int i = 0; i < values.size(); ++i) insert.Bind(i + 1, values[i]);
-    insert.Run();
+    if (!insert_ || insertKey_ != sql) {
+        insert_ = std::make_unique<Statement>(db_->Handle(), sql);
+        insertKey_ = sql;
+    }
+    insert_->Reset();
+    for (int i = 0; i < values.size(); ++i) insert_->Bind(i + 1, values[i]);
+    insert_->Run();
     lastModified_ = sqlite3_last_insert_rowid(db_->Handle());
     if (type_ == Type::Table) {
         LoadKeys();
@@ -547,14 +551,20 @@ void Recordset::Seek(const QString& comparison, const QVariant& key) {
     }
     const bool folded = IsTextType(field.Type) && IsBeyondAscii(stored.toString());
     const QString column = QuoteIdentifier(field.Name);
-    Statement find(
-        db_->Handle(),
+    const QString sql =
         QStringLiteral("SELECT rowid FROM %1 WHERE %2 ORDER BY rowid LIMIT 1")
             .arg(QuoteIdentifier(table_), folded ? QStringLiteral("tb_fold(%1) = ?").arg(column)
-                                                 : column + QStringLiteral(" = ?")));
-    find.Bind(1, folded ? QVariant(stored.toString().toCaseFolded()) : stored);
-    if (!find.Step()) return;
-    const int64_t rowId = find.Int64(0);
+                                                 : column + QStringLiteral(" = ?"));
+    if (!seek_ || seekKey_ != sql) {
+        seek_ = std::make_unique<Statement>(db_->Handle(), sql);
+        seekKey_ = sql;
+    }
+    seek_->Reset();
+    seek_->Bind(1, folded ? QVariant(stored.toString().toCaseFolded()) : stored);
+    const bool matched = seek_->Step();
+    const int64_t rowId = matched ? seek_->Int64(0) : 0;
+    seek_->Reset();
+    if (!matched) return;
     auto found = std::find(keys_.begin(), keys_.end(), rowId);
     if (found == keys_.end()) {
         LoadKeys();  // another connection added the row

@@ -130,6 +130,11 @@ class Recordset {
     mutable bool cacheValid_ = false;
     mutable std::vector<QVariant> cachedRow_;  // the values as the file holds them
     std::unique_ptr<Statement> selectRow_;
+    // Statements kept for repeated use: the last INSERT (by its field list) and the last seek.
+    QString insertKey_;
+    std::unique_ptr<Statement> insert_;
+    QString seekKey_;
+    std::unique_ptr<Statement> seek_;
 
     int mode_ = kEditNone;
     int64_t positionBeforeAdd_ = -1;
