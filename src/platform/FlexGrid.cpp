@@ -947,3 +947,22 @@ void FlexGrid::focusOutEvent(QFocusEvent* event) {
     Changed();
     emit LostFocus();
 }
+
+void FlexGrid::SetCols(int cols) {
+    cols = std::max(cols, fixedCols_ + 1);
+    if (cols == cols_) return;
+    std::vector<Cell> cells(static_cast<size_t>(rows_) * cols);
+    const int kept = std::min(cols, cols_);
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < kept; ++c) cells[static_cast<size_t>(r) * cols + c] = At(r, c);
+    }
+    cells_ = std::move(cells);
+    colWidthPx_.resize(cols, kStandardColPx);
+    colAlignment_.resize(cols, kAlignGeneral);
+    cols_ = cols;
+    col_ = std::min(col_, cols_ - 1);
+    colSel_ = std::min(colSel_, cols_ - 1);
+    leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, MaxLeftCol()));
+    UpdateScrollBars();
+    viewport()->update();
+}

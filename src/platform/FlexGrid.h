@@ -37,6 +37,9 @@ class FlexGrid : public QAbstractScrollArea {
     int Cols() const { return cols_; }
     int FixedRows() const { return fixedRows_; }
     int FixedCols() const { return fixedCols_; }
+    // Changes the number of columns, keeping the cells of the columns that stay; the current
+    // cell and selection move into range quietly.
+    void SetCols(int cols);
 
     // The current cell. Setting either moves the current cell (LeaveCell, then EnterCell),
     // collapses the selection onto it and scrolls it into view; an unchanged value does nothing.

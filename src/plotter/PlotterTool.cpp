@@ -1,3 +1,9 @@
 #include "plotter/PlotterTool.h"
 
-void RegisterPlotterTool() {}
+#include "frame/Documents.h"
+#include "plotter/frmChartora.h"
+
+void RegisterPlotterTool() {
+    General::RegisterToolWindowFactory(kGraphPlotter,
+                                       [](int32_t) -> ToolWindow* { return new frmChartora; });
+}
