@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
 
 namespace {
 
@@ -73,9 +74,12 @@ void LinkServer::Read(QLocalSocket* socket) {
         }
         line.chop(1);
         if (line.endsWith('\r')) line.chop(1);
-        const bool refused = handler_ ? handler_(QString::fromUtf8(line)) : true;
-        socket->write(refused ? "REFUSED\n" : "OK\n");
+        socket->write("OK\n");
         socket->flush();
+        const QString request = QString::fromUtf8(line);
+        QTimer::singleShot(0, this, [this, request] {
+            if (handler_) handler_(request);
+        });
     }
     if (socket->bytesAvailable() > kMaxRequestBytes) socket->abort();
 }

@@ -11,13 +11,15 @@ class QLocalSocket;
 // The running program's door for open requests from outside, in place of a shell DDE channel.
 // A local socket that only its own user can reach (the socket is made for the user alone, and
 // a peer of another user is turned away). Each request is one line of UTF-8 text, such as
-// "[open(/home/ann/Plan.tbh)]"; the server answers each with "OK" or "REFUSED" on a line.
+// "[open(/home/ann/Plan.tbh)]". The server acknowledges each request with "OK" on a line as it
+// arrives and carries it out afterwards, from the event loop: carrying it out may show a
+// message box, and the sender must not wait for the user.
 class LinkServer : public QObject {
     Q_OBJECT
 
   public:
-    // The handler carries a request out and returns true when it refuses it.
-    using Handler = std::function<bool(const QString& request)>;
+    // Carries one request out.
+    using Handler = std::function<void(const QString& request)>;
 
     LinkServer(const QString& name, Handler handler, QObject* parent = nullptr);
     ~LinkServer() override;

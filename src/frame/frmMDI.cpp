@@ -135,8 +135,8 @@ void frmMDI::ReportShownForTiming() {
 void frmMDI::StartLinkServer() {
     if (linkServer_ != nullptr) return;
     linkServer_ = new LinkServer(
-        LinkServer::DefaultName(),
-        [this](const QString& request) { return MDIForm_LinkExecute(request); }, this);
+        LinkServer::DefaultName(), [this](const QString& request) { MDIForm_LinkExecute(request); },
+        this);
     linkServer_->Listen();
 }
 

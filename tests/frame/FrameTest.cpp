@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
 #include <QSet>
 #include <QTimer>
 
@@ -106,6 +107,15 @@ TEST_F(Frame, HoldsTheTwentyFourToolbarPictures) {
         }
         EXPECT_GT(inked, 20);
     }
+    QImage sheet(24 * 36, 2 * 36, QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    for (int i = 1; i <= General::kToolbarImageCount; ++i) {
+        painter.drawPixmap((i - 1) * 36 + 2, 2, frame->ToolbarImage(i).pixmap(32, 32));
+        painter.drawPixmap((i - 1) * 36 + 10, 44, frame->ToolbarImage(i).pixmap(16, 16));
+    }
+    painter.end();
+    EXPECT_TRUE(sheet.save(TestSupport::ArtefactPath(QStringLiteral("toolbar-images.png"))));
     EXPECT_TRUE(frame->ToolbarImage(0).isNull());
     EXPECT_TRUE(frame->ToolbarImage(25).isNull());
 }

@@ -36,20 +36,19 @@ bool SendServed(const QString& name, const QStringList& requests) {
 
 TEST(LinkServer, PassesEachRequestToTheHandler) {
     QStringList received;
-    LinkServer server(UniqueName(), [&received](const QString& request) {
-        received << request;
-        return request.startsWith(QLatin1Char('x'));
-    });
+    LinkServer server(UniqueName(), [&received](const QString& request) { received << request; });
     ASSERT_TRUE(server.Listen());
     EXPECT_TRUE(SendServed(UniqueName(),
                            {QStringLiteral("[open(/home/ann/Plan.tbh)]"), QStringLiteral("x")}));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ((QStringList{"[open(/home/ann/Plan.tbh)]", "x"}), received);
 }
 
 TEST(LinkServer, SecondServerOfTheSameNameDoesNotTakeOver) {
-    LinkServer first(UniqueName(), [](const QString&) { return false; });
+    LinkServer first(UniqueName(), [](const QString&) {});
     ASSERT_TRUE(first.Listen());
-    LinkServer second(UniqueName(), [](const QString&) { return false; });
+    LinkServer second(UniqueName(), [](const QString&) {});
     EXPECT_FALSE(second.Listen());
     EXPECT_TRUE(first.IsListening());
 }
@@ -60,13 +59,11 @@ TEST(LinkServer, SendWithoutAServerFails) {
 
 TEST(LinkServer, OverlongRequestIsDroppedWithItsConnection) {
     int handled = 0;
-    LinkServer server(UniqueName(), [&handled](const QString&) {
-        ++handled;
-        return false;
-    });
+    LinkServer server(UniqueName(), [&handled](const QString&) { ++handled; });
     ASSERT_TRUE(server.Listen());
     const QString huge(LinkServer::kMaxRequestBytes + 10, QLatin1Char('a'));
     EXPECT_FALSE(SendServed(UniqueName(), {huge}));
+    QCoreApplication::processEvents();
     EXPECT_EQ(0, handled);
 }
 
