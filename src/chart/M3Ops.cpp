@@ -58,6 +58,21 @@ void MatRotateZ(Matrix& m, float a) {
 }
 
 void MatRotateXYZ(Matrix& m, float ax, float ay, float az) {
+    // A single turn needs no product: composing with the identity changes no entry, and the
+    // product leaves column 4 of the upper rows as m held it.
+    const int turns = (ax != 0) + (ay != 0) + (az != 0);
+    if (turns <= 1) {
+        const float kept[3] = {m(1, 4), m(2, 4), m(3, 4)};
+        if (ay != 0) {
+            MatRotateY(m, ay);
+        } else if (az != 0) {
+            MatRotateZ(m, az);
+        } else {
+            MatRotateX(m, ax);
+        }
+        for (int row = 1; row <= 3; ++row) m(row, 4) = kept[row - 1];
+        return;
+    }
     Matrix first;
     Matrix second;
     MatRotateX(first, ax);

@@ -127,3 +127,29 @@ TEST(M3Ops, CopyTakesAllSixteenEntries) {
     EXPECT_EQ(source.Entries, dest.Entries);
     EXPECT_EQ(7.0f, dest(2, 3));
 }
+
+// The composite is the product of the three turns, worked out step by step, whichever angles
+// are zero.
+TEST(M3Ops, CompositeEqualsTheProductOfItsTurns) {
+    struct Row {
+        float ax, ay, az;
+    };
+    const Row rows[] = {{kHalfPi, 0, 0}, {0, kHalfPi, 0},     {0, 0, -kHalfPi},
+                        {0, 0, 0},       {0.3f, -0.7f, 1.1f}, {-kHalfPi, 0, 0.5f}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.ax << " " << row.ay << " " << row.az);
+        Matrix x, y, z, xy, expected;
+        M3Ops::MatRotateX(x, row.ax);
+        M3Ops::MatRotateY(y, row.ay);
+        M3Ops::MatRotateZ(z, row.az);
+        M3Ops::MatMultiply(xy, x, y);
+        M3Ops::MatMultiply(expected, xy, z);
+        Matrix actual;
+        actual(1, 4) = 3;  // left as it was, as the product leaves it
+        expected(1, 4) = 3;
+        M3Ops::MatRotateXYZ(actual, row.ax, row.ay, row.az);
+        for (int i = 0; i < 16; ++i) {
+            EXPECT_FLOAT_EQ(expected.Entries[i], actual.Entries[i]) << i;
+        }
+    }
+}
