@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 
 #include "GraphTestSupport.h"
@@ -232,6 +234,22 @@ TEST_F(GraphDataFileTest, ReadsKeysWithTheProfileRules) {
              EXPECT_EQ("In", g.GraphTitle());
              EXPECT_EQ("", g.HorizontalAxisLabel());
          }},
+        {"values beyond every range",
+         "NumberOfDataSeries = 1e300\r\nPieStartingAngle = -1e999\r\nMinimum Value0 = 1e999\r\n"
+         "HistogramColour = &H123456789\r\n3DBackgroundColour = 1e20\r\n",
+         [](Graph& g) {
+             EXPECT_EQ(4, g.NumberOfDataSeries());
+             EXPECT_EQ(-32768, Peer::PieStartingAngle(g));
+             EXPECT_TRUE(std::isfinite(Peer::AxisMinimum(g, 0)));
+             EXPECT_EQ(0x12345678, Peer::HistogramColour(g));
+             EXPECT_EQ(INT32_MAX, Peer::Background3DColour(g));
+         }},
+        {"negative series count", "NumberOfDataSeries = -5\r\n",
+         [](Graph& g) { EXPECT_EQ(1, g.NumberOfDataSeries()); }},
+        {"bytes that are no text",
+         QByteArray::fromHex("00fffe3d010d0a") + "Row1 = \"" + QByteArray(1, '\0') + "\",\"" +
+             QByteArray::fromHex("937194") + "\"\r\n",
+         [](Graph& g) { EXPECT_EQ(QString(QChar(0x201C)) + "q" + QChar(0x201D), g.Data(0, 1)); }},
         {"LF line ends", "GraphTitle = Unix\nRow1 = \"u\",\"2\"\n",
          [](Graph& g) {
              EXPECT_EQ("Unix", g.GraphTitle());
