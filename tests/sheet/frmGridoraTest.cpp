@@ -462,3 +462,17 @@ TEST_F(SheetWindow, ScrollingDropsAnOpenEdit) {
     EXPECT_EQ(QString(), sheet->DataGrid->TextMatrix(1, 1));
     EXPECT_EQ(CellKind::Empty, sheet->Cells.Cell(1, 1).Kind);
 }
+
+TEST_F(SheetWindow, AGridMissingFromTheHookTableStillGetsItsEvents) {
+    frmGridora* sheet = OpenSheet();
+    sheet->resize(800, 600);
+    General::GridHooks[0].PreviousProc = 0;  // the watch no longer knows this grid
+    FlexGrid& grid = *sheet->DataGrid;
+    grid.MoveQuietly(2, 2);
+    const QPoint b2((grid.CellLeft() + 150) / FlexGrid::kTwipsPerPixel,
+                    (grid.CellTop() + 150) / FlexGrid::kTwipsPerPixel);
+    grid.MoveQuietly(1, 1);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, b2);
+    EXPECT_EQ(2, grid.Row());
+    EXPECT_EQ(2, grid.Col());
+}

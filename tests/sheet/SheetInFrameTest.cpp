@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+
+#include "frame/Documents.h"
+#include "frame/GridHookTable.h"
+#include "frame/frmMDI.h"
+#include "platform/FlexGrid.h"
+#include "platform/MessageBox.h"
+#include "sheet/SheetTool.h"
+#include "sheet/frmGridora.h"
+
+namespace {
+
+// A sheet opened by the document opener inside the loaded frame.
+class SheetInFrame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        General::ResetDocuments();
+        General::GridHooks.assign(1, GridHook{});
+        RegisterSheetTool();
+        frame = new frmMDI;
+        frame->MDIForm_Load(false);
+        const int slot = General::OpenDocumentWindow(kSpreadsheet, QString());
+        sheet = static_cast<frmGridora*>(General::Documents[slot].Form);
+    }
+    void TearDown() override {
+        for (DocumentSlot& slot : General::Documents) slot.Modified = false;
+        delete frame;
+        General::ResetDocuments();
+    }
+
+    QStringList MenuTitles() const {
+        QStringList titles;
+        for (QAction* action : frame->menuBar()->actions()) titles << action->text();
+        return titles;
+    }
+
+    frmMDI* frame = nullptr;
+    frmGridora* sheet = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SheetInFrame, FrameShowsTheSheetsMenus) {
+    const QStringList expected = {"&File", "F&ormat", "&Data", "&Help"};
+    EXPECT_EQ(expected, MenuTitles());
+}
+
+TEST_F(SheetInFrame, CancelledSaveQuestionStopsTheFramesClosing) {
+    General::SlotOf(*sheet)->Modified = true;
+    MessageBox::ScopedResponder boxes(
+        [](const MessageBox::Shown&) { return int(MessageBox::kCancel); });
+    EXPECT_FALSE(frame->close());
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(frame->Caption(), boxes.Boxes()[0].title);
+    EXPECT_EQ(sheet, General::Documents[0].Form);
+    EXPECT_EQ(1, frame->MdiArea()->subWindowList().size());
+}
+
+TEST_F(SheetInFrame, ClosingTheSheetAsksOnceAndFreesItsSlot) {
+    General::SlotOf(*sheet)->Modified = true;
+    MessageBox::ScopedResponder boxes(
+        [](const MessageBox::Shown&) { return int(MessageBox::kNo); });
+    QMdiSubWindow* sub = frame->MdiArea()->subWindowList().front();
+    EXPECT_TRUE(sub->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(1u, boxes.Boxes().size());
+    EXPECT_TRUE(General::Documents[0].Free);
+    EXPECT_EQ(0, General::GridHooks[0].PreviousProc);
+}
