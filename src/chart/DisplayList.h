@@ -119,25 +119,25 @@ inline constexpr uint8_t MoveTo = 0x06;
 
 enum class DisplayOp : uint8_t {
     SaveDc,
-    RestoreDc,          // Value: relative level (-1)
-    SetMiterLimit,      // Value: the limit
-    SetMapMode,         // Value: the mapping-mode code
-    SetTextAlign,       // Value: the alignment flags
-    SetTextColour,      // Value: the colour
-    SetBkMode,          // Value: 1 transparent, 2 opaque
-    SetWorldTransform,  // Transform
-    CreateObject,       // Value: the new object's id
-    SelectObject,       // Value: the id selected
-    DeleteObject,       // Value: the id deleted
-    MoveTo,             // Points[0]
-    LineTo,             // Points[0]
-    Ellipse,            // Points[0] top left, Points[1] bottom right of the box
-    Pie,                // Points: box top left, box bottom right, start point, end point
-    SetPixel,           // Points[0], Value: the colour
-    Polygon,            // Points
-    PolyBezier,         // Points: start, then three per segment
-    PolyBezierTo,       // Points: three per segment
-    PolyDraw,           // Points and Types
+    RestoreDc,             // Value: relative level (-1)
+    SetMiterLimit,         // Value: the limit
+    SetMapMode,            // Value: the mapping-mode code
+    SetTextAlign,          // Value: the alignment flags
+    SetTextColour,         // Value: the colour
+    SetBkMode,             // Value: 1 transparent, 2 opaque
+    ModifyWorldTransform,  // Transform, applied before the transform in force
+    CreateObject,          // Value: the new object's id
+    SelectObject,          // Value: the id selected
+    DeleteObject,          // Value: the id deleted
+    MoveTo,                // Points[0]
+    LineTo,                // Points[0]
+    Ellipse,               // Points[0] top left, Points[1] bottom right of the box
+    Pie,                   // Points: box top left, box bottom right, start point, end point
+    SetPixel,              // Points[0], Value: the colour
+    Polygon,               // Points
+    PolyBezier,            // Points: start, then three per segment
+    PolyBezierTo,          // Points: three per segment
+    PolyDraw,              // Points and Types
     BeginPath,
     EndPath,
     CloseFigure,
@@ -164,7 +164,7 @@ struct DisplayItem {
     int32_t TextWidth = 0;
     int32_t TextHeight = 0;
     int32_t Ascent = 0;
-    // SetWorldTransform: m11, m12, m21, m22, dx, dy.
+    // ModifyWorldTransform: m11, m12, m21, m22, dx, dy.
     std::array<float, 6> Transform{1, 0, 0, 1, 0, 0};
     // Where a drawing item leaves ink, inclusive; Right < Left when it leaves none.
     RectL Bounds{0, 0, -1, -1};

@@ -38,7 +38,7 @@ enum RecordType : uint32_t {
     MoveToEx = 27,
     SaveDc = 33,
     RestoreDc = 34,
-    SetWorldTransform = 35,
+    ModifyWorldTransform = 36,
     SelectObject = 37,
     CreateBrushIndirect = 39,
     DeleteObject = 40,
@@ -67,6 +67,7 @@ enum RecordType : uint32_t {
 constexpr uint32_t kSignature = 0x464D4520;  // " EMF"
 constexpr int32_t kRegionCopy = 5;
 constexpr int32_t kCompatibleGraphics = 1;
+constexpr uint32_t kLeftMultiply = 2;  // the new transform applies before the one in force
 constexpr int kFaceNameUnits = 32;
 constexpr int kLogFontPanoseSize = 320;
 const char16_t kDescription[] = u"Morvane\0";  // with the array's own zero: 9 units
@@ -260,9 +261,10 @@ class Writer {
                 return out_.WithValue(SetTextColour, uint32_t(item.Value));
             case DisplayOp::SetBkMode:
                 return out_.WithValue(SetBkMode, uint32_t(item.Value));
-            case DisplayOp::SetWorldTransform:
-                out_.Begin(SetWorldTransform);
+            case DisplayOp::ModifyWorldTransform:
+                out_.Begin(ModifyWorldTransform);
                 for (float f : item.Transform) out_.F32(f);
+                out_.U32(kLeftMultiply);
                 return out_.Finish();
             case DisplayOp::CreateObject:
                 return WriteObject(static_cast<ObjectId>(item.Value));

@@ -107,8 +107,8 @@ RectL RotatedTextBox(const QPoint& ref, int32_t width, int32_t height, int32_t e
              {{0, 0}, {width, 0}, {0, height}, {width, height}}}) {
         const double x = ref.x() + along[0] * a + down[0] * d;
         const double y = ref.y() + along[1] * a + down[1] * d;
-        Unite(box, RectL{int32_t(std::floor(x)), int32_t(std::floor(y)), int32_t(std::ceil(x)),
-                         int32_t(std::ceil(y))});
+        Unite(box, RectL{General::NearestInt(std::floor(x)), General::NearestInt(std::floor(y)),
+                         General::NearestInt(std::ceil(x)), General::NearestInt(std::ceil(y))});
     }
     return box;
 }
@@ -728,8 +728,8 @@ void MetaFile::PlayPictureMF(const MetaFilePicture& picture, const QRectF& targe
     Recording& rec = *recording_;
     Emit(DisplayOp::SaveDc);
     if (!identity) {
-        Emit(DisplayOp::SetWorldTransform).Transform = {float(sx), 0,         0,
-                                                        float(sy), float(dx), float(dy)};
+        Emit(DisplayOp::ModifyWorldTransform).Transform = {float(sx), 0,         0,
+                                                           float(sy), float(dx), float(dy)};
     }
     const auto offset = static_cast<ObjectId>(rec.List.Objects.size());
     const DisplayList& source = picture.List();
@@ -737,10 +737,13 @@ void MetaFile::PlayPictureMF(const MetaFilePicture& picture, const QRectF& targe
     auto remap = [offset](ObjectId id) { return IsStockObject(id) ? id : id + offset; };
     auto mapBox = [&](const RectL& box) {
         if (IsEmpty(box)) return box;
-        return RectL{
-            int32_t(std::floor(box.Left * sx + dx)), int32_t(std::floor(box.Top * sy + dy)),
-            int32_t(std::ceil(box.Right * sx + dx)), int32_t(std::ceil(box.Bottom * sy + dy))};
+        auto at = [](double v, bool up) {
+            return General::NearestInt(up ? std::ceil(v) : std::floor(v));
+        };
+        return RectL{at(box.Left * sx + dx, false), at(box.Top * sy + dy, false),
+                     at(box.Right * sx + dx, true), at(box.Bottom * sy + dy, true)};
     };
+
     for (const DisplayItem& original : source.Items) {
         DisplayItem& item = rec.List.Items.emplace_back(original);
         item.Pen = remap(item.Pen);

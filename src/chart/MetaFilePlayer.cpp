@@ -264,9 +264,9 @@ class Player {
             case DisplayOp::SetBkMode:
                 state_.BkMode = item.Value;
                 break;
-            case DisplayOp::SetWorldTransform: {
+            case DisplayOp::ModifyWorldTransform: {
                 const auto& m = item.Transform;
-                state_.World = QTransform(m[0], m[1], m[2], m[3], m[4], m[5]);
+                state_.World = QTransform(m[0], m[1], m[2], m[3], m[4], m[5]) * state_.World;
                 ApplyTransform();
                 break;
             }

@@ -146,3 +146,21 @@ TEST(EmfReader, LargeCoordinatesUseTheFullWidthRecords) {
         "M 40000.0000,10.0000 L 40000.0000,30.0000 L 40050.0000,30.0000 L 40050.0000,10.0000 Z "))
         << svg.toStdString();
 }
+
+// Exporting plays a graph's picture into a second recording of the same size.
+TEST(EmfReader, PictureReplayedIntoARecordingKeepsItsShapes) {
+    MetaFile inner;
+    inner.OpenMF(0);
+    inner.SetBrushColour(0xFF);
+    inner.RectMF(100, 100, 200, 200);
+    inner.CloseMF();
+    MetaFile outer;
+    outer.OpenMF(0);
+    outer.PlayPictureMF(*inner.hMF(), QRectF(0, 0, 400, 400));
+    outer.CloseMF();
+    const QString svg = ConvertToSvg(EmfWriter::ToBytes(*outer.hMF()));
+    EXPECT_TRUE(Attributes(svg, "d").contains(
+        "M 100.0000,100.0000 L 100.0000,200.0000 L 200.0000,200.0000 L 200.0000,100.0000 Z "))
+        << svg.toStdString();
+    EXPECT_TRUE(Attributes(svg, "fill").contains("#FF0000"));
+}

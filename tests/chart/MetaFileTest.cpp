@@ -485,11 +485,11 @@ TEST(MetaFile, PlayingAPictureIntoARecordingKeepsItsObjectsApart) {
     EXPECT_EQ(0xFF, list.BrushOf(fills[1].Brush).Colour);
     EXPECT_EQ(3, list.PenOf(fills[1].Pen).Width);
     EXPECT_EQ(0xFF0000, list.BrushOf(fills[2].Brush).Colour);
-    EXPECT_TRUE(ItemsOf(*outer, DisplayOp::SetWorldTransform).empty());
+    EXPECT_TRUE(ItemsOf(*outer, DisplayOp::ModifyWorldTransform).empty());
 
     const MetaFileHandle scaled =
         Record([&](MetaFile& mf) { mf.PlayPictureMF(*inner, QRectF(100, 0, 200, 200)); });
-    const auto transforms = ItemsOf(*scaled, DisplayOp::SetWorldTransform);
+    const auto transforms = ItemsOf(*scaled, DisplayOp::ModifyWorldTransform);
     ASSERT_EQ(1u, transforms.size());
     EXPECT_EQ((std::array<float, 6>{0.5f, 0, 0, 0.5f, 100, 0}), transforms[0].Transform);
 }
