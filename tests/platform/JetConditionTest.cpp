@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QDateTime>
+
 #include "platform/jet/ConditionTranslator.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/LikePattern.h"
@@ -116,4 +118,29 @@ TEST(JetCondition, RefusesWhatItCannotRead) {
                 << error.Description().toStdString();
         }
     }
+}
+
+TEST(JetCondition, LiteralsWrittenInCodeReadBack) {
+    struct Row {
+        QDateTime when;
+        const char* literal;
+    };
+    const Row rows[] = {
+        {QDateTime(QDate(2029, 12, 31), QTime(0, 0), Qt::UTC), "#12-31-2029#"},
+        {QDateTime(QDate(1930, 1, 1), QTime(0, 0), Qt::UTC), "#1-1-1930#"},
+        {QDateTime(QDate(1899, 12, 30), QTime(13, 5, 9), Qt::UTC), "#12-30-1899 13:05:09#"},
+        {QDateTime(QDate(850, 3, 4), QTime(0, 0), Qt::UTC), "#3-4-0850#"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.literal);
+        EXPECT_EQ(jet::DateLiteral(row.when), QString::fromLatin1(row.literal));
+        QDateTime read;
+        const QString text = jet::DateLiteral(row.when);
+        ASSERT_TRUE(jet::ReadDateLiteral(text.mid(1, text.size() - 2), &read));
+        EXPECT_EQ(read, row.when);
+    }
+    EXPECT_EQ(jet::TextLiteral(QStringLiteral("O'Neil")), QStringLiteral("'O''Neil'"));
+    const jet::TranslatedCondition read = CardColumns().Translate(
+        QStringLiteral("[Field1] = ") + jet::TextLiteral(QStringLiteral("it's 'quoted'")));
+    EXPECT_EQ(read.Params, QVariantList{QStringLiteral("it's 'quoted'")});
 }

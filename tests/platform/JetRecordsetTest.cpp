@@ -264,3 +264,58 @@ TEST(JetRecordset, TableTypeSeeksOnItsIndex) {
     table->Seek("=", QStringLiteral("fay"));
     EXPECT_FALSE(table->NoMatch());
 }
+
+TEST(JetRecordset, StatementsInTheCardWindowsFormOpenAsDynasets) {
+    PeopleFile file;
+    struct Row {
+        const char* statement;
+        QStringList names;
+    };
+    const Row rows[] = {
+        {"SELECT * FROM People", {"carol", "Ann", "bob", "Dave"}},
+        {"SELECT * FROM People ORDER BY [Name]", {"Ann", "bob", "carol", "Dave"}},
+        {"select * from [People] where [Age] > 28 order by [Age] DESC;\r\n",
+         {"Dave", "carol", "Ann"}},
+        {"SELECT * FROM People WHERE ([Age] > 28) AND ([Name] LIKE '*a*') ORDER BY Name ASC",
+         {"Ann", "carol", "Dave"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.statement);
+        auto rs = file.db->OpenRecordset(QString::fromUtf8(row.statement));
+        QStringList names;
+        for (; !rs->IsEOF(); rs->MoveNext()) names << rs->Value(QStringLiteral("Name")).toString();
+        EXPECT_EQ(names, row.names);
+    }
+    const char* refused[] = {
+        "DELETE FROM People",
+        "SELECT Name FROM People",
+        "SELECT * FROM People WHERE",
+        "SELECT * FROM People; DROP TABLE People",
+        "SELECT * FROM People ORDER BY [Name]; DROP TABLE People",
+        "SELECT * FROM People WHERE 1=1 UNION SELECT * FROM tb_Properties",
+    };
+    for (const char* statement : refused) {
+        SCOPED_TRACE(statement);
+        EXPECT_EQ(ErrorNumberOf([&] { file.db->OpenRecordset(QString::fromUtf8(statement)); }),
+                  Error::kBadCondition);
+    }
+    for (const char* table : {"tb_Properties", "sqlite_schema", "Nobody"}) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(ErrorNumberOf(
+                      [&] { file.db->OpenRecordset(QStringLiteral("SELECT * FROM ") + table); }),
+                  Error::kItemNotFound);
+    }
+    EXPECT_EQ(file.db->OpenDynaset(QStringLiteral("People"))->RecordCount(), 4);
+}
+
+TEST(JetRecordset, FieldRangeGivesTheSmallestAndLargestValue) {
+    PeopleFile file;
+    const auto ages = file.db->FieldRange(QStringLiteral("People"), QStringLiteral("Age"));
+    EXPECT_EQ(ages.first, QVariant::fromValue<qint32>(25));
+    EXPECT_EQ(ages.second, QVariant::fromValue<qint32>(60));
+    const auto names = file.db->FieldRange(QStringLiteral("People"), QStringLiteral("Name"));
+    EXPECT_EQ(names.first.toString(), QStringLiteral("Ann"));
+    EXPECT_EQ(names.second.toString(), QStringLiteral("Dave"));
+    EXPECT_TRUE(
+        file.db->FieldRange(QStringLiteral("People"), QStringLiteral("Born")).first.isNull());
+}

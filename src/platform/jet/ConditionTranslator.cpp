@@ -445,6 +445,23 @@ bool ReadDateLiteral(const QString& text, QDateTime* when) {
     return true;
 }
 
+QString DateLiteral(const QDateTime& when) {
+    const QDate date = when.date();
+    QString text = QStringLiteral("#%1-%2-%3")
+                       .arg(date.month())
+                       .arg(date.day())
+                       .arg(date.year(), 4, 10, QLatin1Char('0'));
+    const QTime time = when.time();
+    if (time != QTime(0, 0)) text += QLatin1Char(' ') + time.toString(QStringLiteral("H:mm:ss"));
+    return text + QLatin1Char('#');
+}
+
+QString TextLiteral(const QString& text) {
+    QString quoted = text;
+    quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
 ConditionTranslator::ConditionTranslator(std::vector<Column> columns)
     : columns_(std::move(columns)) {}
 

@@ -52,4 +52,10 @@ QString QuoteIdentifier(const QString& name);
 // followed by h:mm[:ss] [AM|PM]. False when the text is not such a date.
 bool ReadDateLiteral(const QString& text, QDateTime* when);
 
+// Literals for conditions built in code: a date as #m-d-yyyy# (with h:mm:ss when it has a
+// time), so that no two-digit year is ever written; a text between single quotes with every
+// single quote inside doubled.
+QString DateLiteral(const QDateTime& when);
+QString TextLiteral(const QString& text);
+
 }  // namespace jet

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "platform/jet/Catalogue.h"
 #include "platform/jet/ConditionTranslator.h"
@@ -284,6 +285,41 @@ std::unique_ptr<Recordset> Database::OpenDynaset(const QString& table, const QSt
 std::unique_ptr<Recordset> Database::OpenTable(const QString& table) {
     return std::make_unique<Recordset>(*this, Recordset::Type::Table, table, QString(),
                                        SortOrder());
+}
+
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& statement) {
+    static const QRegularExpression head(
+        QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s+(?:\\[([^\\]]+)\\]|(\\w+))(\\s+WHERE\\s+)?"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression tail(
+        QStringLiteral("\\s+ORDER\\s+BY\\s+(?:\\[([^\\]]+)\\]|(\\w+))(?:\\s+(ASC|DESC))?\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString text = statement.trimmed();
+    while (text.endsWith(QLatin1Char(';'))) text.chop(1);
+    const auto start = head.match(text);
+    if (!start.hasMatch()) {
+        throw MakeError(Error::kBadCondition,
+                        QStringLiteral("the statement must read SELECT * FROM a table."));
+    }
+    const QString table = start.captured(1).isEmpty() ? start.captured(2) : start.captured(1);
+    QString rest = text.mid(start.capturedEnd(0));
+    SortOrder order;
+    const auto sort = tail.match(rest);
+    if (sort.hasMatch()) {
+        order.Field = sort.captured(1).isEmpty() ? sort.captured(2) : sort.captured(1);
+        order.Descending =
+            sort.captured(3).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+        rest.truncate(sort.capturedStart(0));
+    }
+    const bool hasWhere = !start.captured(3).isEmpty();
+    if (hasWhere && rest.trimmed().isEmpty()) {
+        throw MakeError(Error::kBadCondition, QStringLiteral("the condition is empty."));
+    }
+    if (!hasWhere && !rest.trimmed().isEmpty()) {
+        throw MakeError(Error::kBadCondition,
+                        QStringLiteral("'%1' was not expected.").arg(rest.trimmed()));
+    }
+    return OpenDynaset(table, rest, order);
 }
 
 std::pair<QVariant, QVariant> Database::FieldRange(const QString& table, const QString& field) {

@@ -68,6 +68,11 @@ class Database {
                                            const SortOrder& order = {});
     // A table-type recordset over table, for Index and Seek.
     std::unique_ptr<Recordset> OpenTable(const QString& table);
+    // A dynaset from a statement in the form the card window writes, and nothing else:
+    //   SELECT * FROM table [WHERE condition] [ORDER BY [field] [ASC|DESC]] [;]
+    // The condition goes through the translator like any other; kBadCondition otherwise.
+    std::unique_ptr<Recordset> OpenRecordset(const QString& statement);
+    // Recordsets must be destroyed before the database that opened them.
 
     // The smallest and largest non-null value of a field, typed as the field gives them.
     std::pair<QVariant, QVariant> FieldRange(const QString& table, const QString& field);
