@@ -299,6 +299,12 @@ SheetModel::FormulaOutcome SheetModel::ComputeFormula(const QString& text) const
         work =
             FormulaText::ReplaceWithNumber(work, start, end, RangeFunction(corner1, corner2, kind));
     }
+    // One pass over the references: the numbers put in their place hold no reference (an "E"
+    // in them always follows a digit), so scanning on after each one finds what a scan of the
+    // replaced text would.
+    QString expression;
+    expression.reserve(work.size() + 16);
+    qsizetype copied = 0;
     qsizetype pos = 1;
     while (pos < work.size()) {
         qsizetype refStart = 0;
@@ -309,9 +315,12 @@ SheetModel::FormulaOutcome SheetModel::ComputeFormula(const QString& text) const
             outcome.precedents.end()) {
             outcome.precedents.push_back(single);
         }
-        work = FormulaText::ReplaceWithNumber(work, refStart, pos, Cell(ref).Value);
-        pos = refStart;
+        expression.append(QStringView(work).mid(copied, refStart - copied));
+        expression.append(FormulaText::NumberForFormula(Cell(ref).Value));
+        copied = pos;
     }
+    expression.append(QStringView(work).mid(copied));
+    work = expression;
     if (work == QLatin1String("=")) return outcome;
     const int32_t code = EVAL_Function::Evaluate(QStringView(work).mid(1), outcome.value);
     if (code == EVAL_Function::kUnknownFunction) throw FormulaText::SyntaxError(true);
