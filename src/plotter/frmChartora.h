@@ -48,6 +48,8 @@ class frmChartora : public QWidget, public ToolWindow {
     void GetDataFromGraphObject() override;
 
     void UpdateGridHeadings();
+    // Copies the graph into the boxes and grid, as after loading (the mark is not touched).
+    void RefillFromGraph() { FillFromGraph(); }
     void PrintGraph();
 
     // Controls.
@@ -84,6 +86,8 @@ class frmChartora : public QWidget, public ToolWindow {
 
     // The slot's modified mark (kept here too for a window without a slot).
     bool Modified() const;
+    // Marks the document changed when a command changed something the file stores.
+    void MarkChanged();
 
     // Documents.
     bool LoadFile(const QString& path);
@@ -164,8 +168,6 @@ class frmChartora : public QWidget, public ToolWindow {
     // Copies the graph into the boxes and grid without touching the modified mark.
     void FillFromGraph();
     void SetModified(bool modified);
-    // Marks the document changed when a command changed something the file stores.
-    void MarkChanged();
     bool IsValueColumn(int col) const;
     int GridWidthTwips() const;
     // Asks whether to save a modified document; false when the user cancelled (or the save
