@@ -250,6 +250,20 @@ TEST_F(PieCharts, CentresOfOneToFourPies) {
     }
 }
 
+TEST_F(PieCharts, TiltedPieIsLiftedAboveItsWall) {
+    auto graph = NewGraph();
+    graph->SetGraphType(ChartType::kPieChart);
+    graph->SetGraph3D(true);
+    Fill(*graph, {"a", "b"}, {{"1", "3"}});
+    const MetaFileHandle picture = graph->hMF();
+    size_t topFaces = 0;
+    for (const DisplayItem& item : picture->List().Items) {
+        if (item.Op == DisplayOp::PolyBezier && item.Points[0] == QPoint(200, 220)) ++topFaces;
+    }
+    EXPECT_EQ(2u, topFaces);
+    EXPECT_EQ(120, GraphRenderPeer::LegendRect(*graph).Y);  // level with the unlifted pie top
+}
+
 TEST_F(PieCharts, SlicesFollowEachOtherAnticlockwiseFromTheStartingAngle) {
     auto graph = NewGraph();
     graph->SetGraphType(ChartType::kPieChart);
