@@ -162,10 +162,12 @@ void frmMDI::ShowChildWindow(ToolWindow& window) {
     QMdiSubWindow* sub = mdiArea_->addSubWindow(widget);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->installEventFilter(this);
+    widget->installEventFilter(this);
     children_.insert(sub, &window);
     ToolWindow* tool = &window;
     connect(sub, &QObject::destroyed, this, [this, sub, tool] {
         children_.remove(sub);
+        confirmedChildren_.remove(sub);
         General::FreeSlot(*tool);
         updateMenus();
     });
@@ -176,20 +178,42 @@ void frmMDI::ShowChildWindow(ToolWindow& window) {
     updateMenus();
 }
 
+// Every close of a child passes here, whether its sub-window's close box or the tool window
+// itself (its own Close command) asked for it: the tool is asked once, and a tool window that
+// closes itself takes its sub-window along.
 bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Close && !closingConfirmed_) {
-        auto* sub = qobject_cast<QMdiSubWindow*>(watched);
-        ToolWindow* tool = children_.value(sub, nullptr);
-        if (tool != nullptr) {
-            bool mayClose = false;
-            RunGuarded(this, [&] { mayClose = tool->QueryUnload(); });
-            if (!mayClose) {
-                event->ignore();
-                return true;
-            }
+    if (event->type() != QEvent::Close || closingConfirmed_) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+    if (sub == nullptr) {
+        if (auto* widget = qobject_cast<QWidget*>(watched)) {
+            sub = qobject_cast<QMdiSubWindow*>(widget->parentWidget());
         }
     }
-    return QMainWindow::eventFilter(watched, event);
+    ToolWindow* tool = children_.value(sub, nullptr);
+    if (tool == nullptr || confirmedChildren_.contains(sub)) {
+        return QMainWindow::eventFilter(watched, event);
+    }
+    bool mayClose = false;
+    RunGuarded(this, [&] { mayClose = tool->QueryUnload(); });
+    if (!mayClose) {
+        event->ignore();
+        return true;
+    }
+    if (watched == sub) {
+        // The sub-window now closes its tool window, which must not be asked again; should the
+        // tool still refuse in its own close handler, the next close asks afresh.
+        confirmedChildren_.insert(sub);
+        QTimer::singleShot(0, sub, [this, sub] { confirmedChildren_.remove(sub); });
+        return QMainWindow::eventFilter(watched, event);
+    }
+    event->ignore();
+    QTimer::singleShot(0, sub, [this, sub] {
+        confirmedChildren_.insert(sub);
+        if (!sub->close()) confirmedChildren_.remove(sub);
+    });
+    return true;
 }
 
 void frmMDI::ShowNewFileChooser() {

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <cstdint>
 
 #include "frame/frmNewFile.h"
@@ -99,6 +100,7 @@ class frmMDI : public QMainWindow {
     QMdiArea* mdiArea_ = nullptr;
     QList<QIcon> toolbarImages_;
     QHash<QMdiSubWindow*, ToolWindow*> children_;
+    QSet<QMdiSubWindow*> confirmedChildren_;
     QPointer<frmNewFile> chooser_;
     LinkServer* linkServer_ = nullptr;
     bool closingConfirmed_ = false;

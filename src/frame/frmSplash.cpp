@@ -12,6 +12,7 @@
 #include "frame/InitGlobals.h"
 #include "frame/frmMDI.h"
 #include "platform/InterfaceTexts.h"
+#include "platform/WidgetFunctions.h"
 
 frmSplash::frmSplash(bool loadFrameAtOnce, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
@@ -43,7 +44,7 @@ void frmSplash::Form_Load() {
         QCoreApplication::applicationDirPath() + QStringLiteral("/Splash.bmp");
     if (QFile::exists(picturePath)) picture_ = QPixmap(picturePath);  // unreadable: none
     Timer1->start();
-    resize(width(), kClientHeight);
+    General::SetClientHeight(this, kClientHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         move(screen->availableGeometry().center() - rect().center());
     }

@@ -255,3 +255,31 @@ TEST_F(Frame, UnloadDeletesTheTemporaryPictureFile) {
     EXPECT_FALSE(QFile::exists(General::TempPictureFile));
     General::TempPictureFile = saved;
 }
+
+TEST_F(Frame, ChildClosingItselfTakesItsSubWindowAlongAndIsAskedFirst) {
+    General::OpenDocumentWindow(kGraphPlotter, QString());
+    FakeAt(0)->allowClose = false;
+    log.clear();
+    FakeAt(0)->close();
+    DeleteLater();
+    EXPECT_EQ(QStringList{QStringLiteral("query Chartora- Untitled:1")}, log);
+    ASSERT_EQ(1, frame->MdiArea()->subWindowList().size());
+    FakeAt(0)->allowClose = true;
+    FakeAt(0)->close();
+    QCoreApplication::processEvents();
+    DeleteLater();
+    EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(General::Documents[0].Free);
+}
+
+TEST_F(Frame, HelpAboutShowsTheAboutBoxModally) {
+    QString caption;
+    QTimer::singleShot(0, frame, [&caption] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(nullptr, modal);
+        caption = modal->windowTitle();
+        modal->close();
+    });
+    frame->SubHelpMenu[0]->trigger();
+    EXPECT_EQ(QStringLiteral("About Tabulon"), caption);
+}
