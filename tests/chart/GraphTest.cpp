@@ -379,6 +379,7 @@ TEST_F(GraphTest, FitWithoutSpreadIsNotValidAndKeepsTheLastLine) {
          {{"0.7", "1"}, {"0.7", "2"}, {"0.7", "3"}, {"0.7", "9"}, {"0.7", "4"}}},
         {"equal fractions, positive trace", {{"0.3", "1"}, {"0.3", "2"}, {"0.3", "5"}}},
         {"text labels", {{"Mon", "1"}, {"Tue", "2"}}},
+        {"values beyond a double", {{"1e999", "1"}, {"2", "1e999"}, {"3", "4"}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
