@@ -838,17 +838,9 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
             UpdateScrollBars();
             Changed();
             return;
-        case Drag::Select: {
-            int row = 0;
-            int col = 0;
-            const QPoint inside(std::clamp(at.x(), 0, std::max(0, viewport()->width() - 1)),
-                                std::clamp(at.y(), 0, std::max(0, viewport()->height() - 1)));
-            if (dragFromCell_ && (event->buttons() & Qt::LeftButton) &&
-                CellAtPoint(inside, &row, &col) && row >= fixedRows_ && col >= fixedCols_) {
-                ExtendTo(row, col);
-            }
+        case Drag::Select:
+            if (dragFromCell_ && (event->buttons() & Qt::LeftButton)) DragSelectionTo(at);
             return;
-        }
         case Drag::None: {
             const bool onColumn = ColumnBorderAt(at.x(), at.y()) >= 0;
             const bool onRow = !onColumn && RowBorderAt(at.x(), at.y()) >= 0;
@@ -862,6 +854,25 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
             return;
         }
     }
+}
+
+// Extends a dragged selection to the cell under the point; beyond an edge of the data cells
+// (over a header, or outside the grid) the next row or column past that edge is taken and
+// scrolled into view.
+void FlexGrid::DragSelectionTo(const QPoint& at) {
+    const QPoint inside(std::clamp(at.x(), 0, std::max(0, viewport()->width() - 1)),
+                        std::clamp(at.y(), 0, std::max(0, viewport()->height() - 1)));
+    int row = 0;
+    int col = 0;
+    if (!CellAtPoint(inside, &row, &col)) return;
+    if (row < fixedRows_) row = topRow_ - 1;
+    if (at.y() >= viewport()->height()) ++row;
+    if (col < fixedCols_) col = leftCol_ - 1;
+    if (at.x() >= viewport()->width()) ++col;
+    row = std::clamp(row, fixedRows_, rows_ - 1);
+    col = std::clamp(col, fixedCols_, cols_ - 1);
+    ExtendTo(row, col);
+    ScrollIntoView(row, col);
 }
 
 void FlexGrid::mouseReleaseEvent(QMouseEvent* event) {

@@ -186,6 +186,7 @@ class FlexGrid : public QAbstractScrollArea {
     void MoveTo(int row, int col);
     void ExtendTo(int row, int col);
     void ScrollIntoView(int row, int col);
+    void DragSelectionTo(const QPoint& at);
     void SetScroll(int topRow, int leftCol);
     void UpdateScrollBars();
     int MaxTopRow() const;

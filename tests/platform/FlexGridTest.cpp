@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -277,4 +279,30 @@ TEST(FlexGrid, CellRectangleIsRightBeforeTheGridIsShown) {
     FlexGrid grid(257, 27, 1, 1);
     EXPECT_EQ(grid.ColWidth(0), grid.CellLeft());
     EXPECT_EQ(grid.RowHeight(0), grid.CellTop());
+}
+
+TEST(FlexGrid, DraggingSelectsAndScrollsPastTheEdge) {
+    auto grid = MakeGrid();
+    CellEventLog log(*grid);
+    const QPoint a1 = CentreOfCurrentCell(*grid);
+    grid->MoveQuietly(3, 2);
+    const QPoint b3 = CentreOfCurrentCell(*grid);
+    grid->MoveQuietly(1, 1);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, a1);
+    QMouseEvent toB3(QEvent::MouseMove, b3, grid->viewport()->mapToGlobal(b3), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &toB3);
+    EXPECT_EQ(3, grid->RowSel());
+    EXPECT_EQ(2, grid->ColSel());
+    const QPoint below(b3.x(), grid->viewport()->height() + 10);
+    const int lastShown = grid->TopRow();
+    QMouseEvent pastBottom(QEvent::MouseMove, below, grid->viewport()->mapToGlobal(below),
+                           Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &pastBottom);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, below);
+    EXPECT_GT(grid->TopRow(), lastShown);
+    EXPECT_EQ(1, grid->Row());
+    EXPECT_EQ(1, grid->Col());
+    const std::vector<QString> none;
+    EXPECT_EQ(none, log.entries);  // the current cell never moved
 }
