@@ -75,6 +75,7 @@ class frmGridora : public QWidget, public ToolWindow {
     void SetFileName(const QString& fileName) override;
     bool QueryUnload() override;
     QList<QMenu*> Menus() override;
+    QSize sizeHint() const override;
 
     // Runs the window's load once (the opener's first touch, SetTag, does it too).
     void Form_Load();
