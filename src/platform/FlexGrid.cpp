@@ -35,7 +35,7 @@ int PixelsOf(int twips) {
 Qt::Alignment QtAlignment(int code, const QString& text) {
     if (code < 0 || code > 8) {
         bool number = false;
-        text.trimmed().toDouble(&number);
+        [[maybe_unused]] const double value = QStringView(text).trimmed().toDouble(&number);
         return (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     }
     static constexpr Qt::AlignmentFlag kHorizontal[] = {Qt::AlignLeft, Qt::AlignHCenter,
@@ -752,19 +752,20 @@ void FlexGrid::DrawCellText(QPainter& painter, uint16_t font, const QRect& box,
     } else if (alignment & Qt::AlignBottom) {
         y = box.bottom() + 1 - table.raw.descent();
     }
-    QList<quint32> glyphs(text.size());
-    QList<QPointF> positions(text.size());
+    // The buffers are reused from cell to cell: the run that shares them is gone by then.
+    glyphBuffer_.resize(text.size());
+    positionBuffer_.resize(text.size());
     qreal pen = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t code = text.at(i).unicode();
-        glyphs[i] = table.glyphs[code];
-        positions[i] = QPointF(pen, 0);
+        glyphBuffer_[i] = table.glyphs[code];
+        positionBuffer_[i] = QPointF(pen, 0);
         pen += table.advances[code];
     }
     QGlyphRun run;
     run.setRawFont(table.raw);
-    run.setGlyphIndexes(glyphs);
-    run.setPositions(positions);
+    run.setGlyphIndexes(glyphBuffer_);
+    run.setPositions(positionBuffer_);
     run.setUnderline(table.underline);
     run.setStrikeOut(table.strikeOut);
     const bool fits = x >= box.left() && x + width <= box.right() + 1 && height <= box.height();

@@ -2,6 +2,8 @@
 
 #include <QAbstractScrollArea>
 #include <QFont>
+#include <QList>
+#include <QPointF>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -225,6 +227,8 @@ class FlexGrid : public QAbstractScrollArea {
     std::vector<int> colAlignment_;
     std::vector<QFont> fonts_;
     mutable std::vector<std::unique_ptr<GlyphTable>> glyphTables_;  // parallel to fonts_
+    mutable QList<quint32> glyphBuffer_;
+    mutable QList<QPointF> positionBuffer_;
     Drag drag_ = Drag::None;
     int dragIndex_ = -1;
     int dragOrigin_ = 0;
