@@ -222,6 +222,11 @@ void EVAL_Function::SetCode(ResultCode code) {
 }
 
 void EVAL_Function::GetToken() {
+    ScanToken();
+    tokenLevel_ = BinaryLevel();
+}
+
+void EVAL_Function::ScanToken() {
     while (position_ < input_.size() && input_[position_] == u' ') ++position_;
     tokenChar_ = 0;
     if (position_ >= input_.size()) {
@@ -342,7 +347,7 @@ int EVAL_Function::BinaryLevel() const {
 double EVAL_Function::ParseExpression(int16_t level) {
     double value = ParseOperand();
     while (code_ == kSuccess) {
-        const int operatorLevel = BinaryLevel();
+        const int operatorLevel = tokenLevel_;
         if (operatorLevel == 0 || operatorLevel < level) break;
         const TokenKind kind = tokenKind_;
         const char16_t op = tokenChar_;

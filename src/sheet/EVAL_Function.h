@@ -57,6 +57,7 @@ class EVAL_Function {
     EVAL_Function(std::u16string_view input, RndSequence& random);
 
     void GetToken();
+    void ScanToken();
     void ScanNumber();
     void ScanIdentifier();
     double ParseExpression(int16_t level);
@@ -72,6 +73,7 @@ class EVAL_Function {
     size_t position_ = 0;
     TokenKind tokenKind_ = TokenKind::End;
     char16_t tokenChar_ = 0;
+    int tokenLevel_ = 0;  // the binary-operator level of the token, 0 for none
     std::u16string_view tokenText_;
     int32_t code_ = kSuccess;
     int nesting_ = 0;
