@@ -180,6 +180,7 @@ class Player {
 
   private:
     void ApplyTransform() {
+        applied_ = false;
         const QTransform full = state_.World * base_ * initial_;
         painter_.setTransform(full);
         // How long a unit of the picture is on the device, at least.
@@ -187,6 +188,7 @@ class Player {
     }
 
     void Restore() {
+        applied_ = false;
         state_ = stack_.back();
         stack_.pop_back();
         painter_.restore();
@@ -212,13 +214,18 @@ class Player {
     }
 
     void UseObjects(const DisplayItem& item, bool fill) {
+        const ObjectId brush = fill ? item.Brush : StockObject::NullBrush;
+        if (applied_ && item.Pen == appliedPen_ && brush == appliedBrush_) return;
+        applied_ = true;
+        appliedPen_ = item.Pen;
+        appliedBrush_ = brush;
         QPen pen = QtPen(list_.PenOf(item.Pen), state_.MiterLimit);
         // A pen no wider than a device pixel looks the same drawn as a one-pixel line, which
         // the raster engine draws without stroking its outline.
         if (pen.style() != Qt::NoPen && pen.widthF() > 0 && pen.widthF() * scale_ <= 1.0)
             pen.setWidth(0);
         painter_.setPen(pen);
-        painter_.setBrush(fill ? QtBrush(list_.BrushOf(item.Brush)) : QBrush(Qt::NoBrush));
+        painter_.setBrush(QtBrush(list_.BrushOf(brush)));
     }
 
     static QRectF BoxOf(const DisplayItem& item) {
@@ -252,6 +259,7 @@ class Player {
                 break;
             case DisplayOp::SetMiterLimit:
                 state_.MiterLimit = item.Value;
+                applied_ = false;
                 break;
             case DisplayOp::SetMapMode:
                 break;  // every picture records in pixels
@@ -522,6 +530,11 @@ class Player {
     PathBuilder path_;
     bool inPath_ = false;
     std::unordered_map<ObjectId, QRawFont> rawFonts_;
+    // The pen and brush last set on the painter, so that a run of items drawn alike sets
+    // them once.
+    bool applied_ = false;
+    ObjectId appliedPen_ = 0;
+    ObjectId appliedBrush_ = 0;
 };
 
 }  // namespace
