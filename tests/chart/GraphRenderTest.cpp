@@ -259,3 +259,67 @@ TEST_F(GraphRender, AllZeroDecimalDataStillGetsAUsableAxis) {
         EXPECT_FALSE(text.Text.contains("inf", Qt::CaseInsensitive)) << text.Text.toStdString();
     }
 }
+
+// Hostile tables and settings never make a render raise, and every recorded coordinate and
+// label stays finite.
+TEST_F(GraphRender, HostileTablesRenderWithoutFailing) {
+    const std::vector<std::vector<QString>> tables = {
+        {"1e308", "-1e308", "1e308"}, {"1e-300", "-1e-300", "0"},       {"0", "0", "0"},
+        {"&HFFFF", "abc", ""},        {"-0.0000001", "0.0000001", "5"},
+    };
+    struct Kind {
+        int32_t graphType;
+        int32_t barType;
+        bool graph3D;
+    };
+    const Kind kinds[] = {
+        {ChartType::kBarChart, BarType::kSolidBars, false},
+        {ChartType::kBarChart, BarType::kBarLine, true},
+        {ChartType::kBarChart, BarType::kHistogram, true},
+        {ChartType::kPieChart, 0, false},
+        {ChartType::kPieChart, 0, true},
+        {ChartType::kLineGraph, 0, false},
+        {ChartType::kScattergram, 0, false},
+    };
+    for (const Kind& kind : kinds) {
+        for (const auto& values : tables) {
+            for (bool autoScale : {true, false}) {
+                for (const auto& labels : {std::vector<QString>{"a", "b", "c"},
+                                           std::vector<QString>{"1", "1e308", "-1e308"}}) {
+                    SCOPED_TRACE(::testing::Message()
+                                 << "type " << kind.graphType << " bars " << kind.barType
+                                 << (kind.graph3D ? " 3-D " : " flat ") << values[0].toStdString()
+                                 << (autoScale ? " auto " : " user ") << labels[1].toStdString());
+                    auto graph = NewGraph();
+                    graph->SetGraphType(kind.graphType);
+                    graph->SetBarChartType(kind.barType);
+                    graph->SetGraph3D(kind.graph3D);
+                    graph->SetDisplayLegend(true);
+                    graph->SetDisplayLineOfBestFit(true);
+                    graph->SetDisplayCorrelation(true);
+                    graph->SetNumberOfDataSeries(2);
+                    Fill(*graph, labels, {values, values});
+                    Peer::SetAutoScale(*graph, autoScale);
+                    Peer::SetPieLabels(*graph, 3);
+                    Peer::SetAxisLimits(*graph, 0, -1, 1);
+                    Peer::SetAxisLimits(*graph, 1, 0, 0);
+                    MetaFileHandle picture;
+                    ASSERT_NO_THROW(picture = graph->hMF());
+                    ASSERT_TRUE(picture);
+                    for (const RecordedText& text : TextsOf(*picture)) {
+                        ASSERT_FALSE(text.Text.contains("nan", Qt::CaseInsensitive))
+                            << text.Text.toStdString();
+                        ASSERT_FALSE(text.Text.contains("inf", Qt::CaseInsensitive))
+                            << text.Text.toStdString();
+                    }
+                    for (const DisplayItem& item : picture->List().Items) {
+                        for (const QPoint& point : item.Points) {
+                            ASSERT_LE(std::abs(point.x()), Geometry::kCoordinateLimit + 1000);
+                            ASSERT_LE(std::abs(point.y()), Geometry::kCoordinateLimit + 1000);
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
