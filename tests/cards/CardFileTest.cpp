@@ -9,6 +9,7 @@
 #include "common/TestSupport.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/Transaction.h"
 
 using jet::JetType;
 namespace Error = jet::Error;
@@ -279,4 +280,51 @@ TEST(CardFile, StockSqliteProgramReadsTheTables) {
     EXPECT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(sqlite.readAllStandardOutput()).remove('\r'),
               QStringLiteral("Heron|grey\n0\n"));
+}
+
+TEST(CardFile, DamagedFileGivesAnErrorNotACrash) {
+    NewCardFile created;
+    {
+        auto file = CardFile::OpenDatabase(created.path, false);
+        jet::Transaction transaction(file->DataBase());
+        for (int i = 0; i < 300; ++i)
+            AddCard(file->DataBase(), QStringLiteral("Card %1").arg(i),
+                    {{"Field1", QString(45, 'v')}});
+        transaction.Commit();
+    }
+    const QByteArray good = TestSupport::ReadFile(created.path);
+    struct Row {
+        const char* name;
+        std::function<QByteArray(QByteArray)> damage;
+    };
+    const Row rows[] = {
+        {"cut in half", [](QByteArray bytes) { return bytes.left(bytes.size() / 2); }},
+        {"header only", [](QByteArray bytes) { return bytes.left(100); }},
+        {"pages overwritten",
+         [](QByteArray bytes) {
+             for (qsizetype i = 4096; i < bytes.size(); i += 997)
+                 bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+             return bytes;
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = created.folder.filePath(QStringLiteral("damaged.tbr"));
+        QFile::remove(path);
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(row.damage(good));
+        out.close();
+        try {
+            auto file = CardFile::OpenDatabase(path, false);
+            auto cards = file->DataBase().OpenDynaset(CardFile::kCardTable, "[Field1] LIKE '*v*'",
+                                                      {"CardName", false});
+            for (; !cards->IsEOF(); cards->MoveNext()) {
+                for (int i = 0; i < cards->FieldCount(); ++i) cards->Value(i);
+            }
+            file->ReadStoredQueries();
+        } catch (const AppError& error) {
+            EXPECT_FALSE(error.Description().isEmpty());
+        }
+    }
 }

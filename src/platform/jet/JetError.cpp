@@ -145,7 +145,12 @@ AppError ErrorFromResult(int rc, sqlite3* db) {
     if (number == Error::kEngineError) {
         return AppError(number, engineText, QString::fromLatin1(kSource));
     }
-    // Messages raised by the layer's own SQL functions (a bad pattern) keep their text.
+    if (number == Error::kNotCardFile) {
+        return AppError(
+            number,
+            QStringLiteral("The file is not a card file or it is damaged (%1).").arg(engineText),
+            QString::fromLatin1(kSource));
+    }
     if (number == Error::kRequired) return MakeError(number, engineText.section('.', -1));
     return MakeError(number, engineText);
 }
