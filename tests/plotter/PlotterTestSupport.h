@@ -4,16 +4,22 @@
 
 #include <QTemporaryDir>
 
+#include "chart/Geometry.h"
 #include "chart/Graph.h"
 #include "frame/Documents.h"
+#include "platform/Colours.h"
 #include "platform/CommonDialog.h"
 #include "plotter/PlotterTool.h"
 #include "plotter/frmChartora.h"
+#include "resources/ResourcePaths.h"
 
 // A plotter window opened through the document opener (no frame), closed again after the test.
 class PlotterWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // What start-up fills for every graph: the projections and the shipped colours.
+        Geometry::InitProjections();
+        General::LoadColourTable(Resources::kDefaultColours);
         General::ResetDocuments();
         RegisterPlotterTool();
         window = Open(QString());

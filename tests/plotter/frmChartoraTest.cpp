@@ -233,6 +233,7 @@ TEST_F(PlotterWindowTest, OpenedFileFillsTheWindow) {
     const QImage picture = opened->picGraph->grab().toImage();
     EXPECT_TRUE(ImageHasInk(picture));
     picture.save(TestSupport::ArtefactPath("plotter-bar-chart.png"));
+    opened->grab().save(TestSupport::ArtefactPath("plotter-window.png"));
 }
 
 TEST_F(PlotterWindowTest, AChangedCellSavesAndReloadsEqual) {
