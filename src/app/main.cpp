@@ -47,11 +47,11 @@ int main(int argc, char* argv[]) {
     if (!requests.isEmpty() && LinkServer::Send(LinkServer::DefaultName(), requests)) return 0;
 
     RegisterGraphOptionWindows();
+    // The splash window comes first: making it fills the shared state the tools rely on.
+    auto* splash = new frmSplash(commandLine.LoadFrameAtOnce);
     RegisterPlotterTool();
     RegisterCardTool();
     RegisterSheetTool();
-
-    auto* splash = new frmSplash(commandLine.LoadFrameAtOnce);
     if (!requests.isEmpty()) QTimer::singleShot(0, [requests] { OpenAtStart(requests); });
     splash->Form_Load();
     splash->show();

@@ -5,9 +5,15 @@
 #include <QLocale>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                     : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    // A frame loaded by a test listens for open requests under a name of its own, never under
+    // the name a running Tabulon of the same user answers to.
+    if (qEnvironmentVariableIsEmpty("TABULON_LINK_SOCKET")) {
+        qputenv("TABULON_LINK_SOCKET", QByteArray("tabulon-test-") +
+                                           QByteArray::number(QCoreApplication::applicationPid()));
+    }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
