@@ -445,7 +445,21 @@ void frmGridora::SubFileMenu_Click(int index) {
     }
 }
 
-void frmGridora::SubFormatMenu_Click(int) {}
+void frmGridora::SubFormatMenu_Click(int index) {
+    switch (index) {
+        case 0:
+            TextStyle();
+            break;
+        case 1:
+            CellStyleDialog();
+            break;
+        case 2:
+            NumberFormatDialog();
+            break;
+        default:
+            break;
+    }
+}
 
 void frmGridora::SubDataMenu_Click(int) {}
 

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "frame/ToolWindow.h"
+#include "sheet/SheetFormats.h"
 #include "sheet/SheetModel.h"
 
 class FlexGrid;
@@ -117,6 +118,21 @@ class frmGridora : public QWidget, public ToolWindow {
     void Toolbar_ButtonClick(int button);
     // The user rearranged the toolbar: its layout is saved.
     void Toolbar_Change();
+
+    // Format commands and the members their dialogs call (each marks the sheet modified).
+    // The selection rectangle of the grid, whichever corner it was started from.
+    CellRect SelectionRect() const;
+    // The sheet's default number format; every number of the used extent is shown again.
+    void SetNumberFormat(const QString& format);
+    // The own number format of every selected cell.
+    void SetCellNumberFormat(const QString& format);
+    void SetCellLocked(bool locked);
+    void TextStyle();
+    void CellStyleDialog();
+    void NumberFormatDialog();
+    // Row heights of rows r1 to r2 after a text style over columns c1 to c2 (corners in any
+    // order); the current cell becomes (r1, c1) of the ordered corners.
+    void AutoRowHeights(int r1, int c1, int r2, int c2);
 
     // Saves the sheet to its file; the slot stays modified when it does not succeed.
     void SaveFile();
