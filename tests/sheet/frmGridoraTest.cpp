@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -388,17 +389,30 @@ TEST_F(SheetWindow, UpAndDownCommitAndStayInsideTheSheet) {
 }
 
 TEST_F(SheetWindow, AFailedEntryIsShownAndKeepsTheEditorOpen) {
+    struct Row {
+        const char* formula;
+        const char* message;
+    };
+    // A row beyond the sheet, even beyond 16 bits, is no such cell.
+    const Row rows[] = {{"=A300", "No such cell"},
+                        {"=A99999", "No such cell"},
+                        {"=A0", "No such cell"},
+                        {"=SUM(A1)", "You must have two valid cell references in this function."}};
     frmGridora* sheet = OpenSheet();
-    MessageBox::ScopedResponder boxes;
-    sheet->StartCellEdit(QString());  // "=" typed on the grid opens the formula window instead
-    TypeIntoEditor(*sheet, QStringLiteral("=A300"), Qt::Key_Down);
-    ASSERT_EQ(1u, boxes.Boxes().size());
-    EXPECT_EQ(QStringLiteral("No such cell"), boxes.Boxes()[0].text);
-    EXPECT_EQ(MessageBox::kExclamation, boxes.Boxes()[0].style);
-    EXPECT_TRUE(sheet->Editing);
-    EXPECT_EQ(QStringLiteral("=A300"), sheet->txtEdit->text());
-    EXPECT_EQ(1, sheet->DataGrid->Row());  // the failed entry does not move on
-    EXPECT_FALSE(SlotOf(sheet).Modified);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.formula);
+        MessageBox::ScopedResponder boxes;
+        sheet->StartCellEdit(QString());  // "=" typed on the grid opens the formula window
+        TypeIntoEditor(*sheet, QString::fromLatin1(row.formula), Qt::Key_Down);
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        EXPECT_EQ(QString::fromLatin1(row.message), boxes.Boxes()[0].text);
+        EXPECT_EQ(MessageBox::kExclamation, boxes.Boxes()[0].style);
+        EXPECT_TRUE(sheet->Editing);
+        EXPECT_EQ(QString::fromLatin1(row.formula), sheet->txtEdit->text());
+        EXPECT_EQ(1, sheet->DataGrid->Row());  // the failed entry does not move on
+        EXPECT_FALSE(SlotOf(sheet).Modified);
+        QTest::keyClick(sheet->txtEdit, Qt::Key_Escape);
+    }
 }
 
 TEST_F(SheetWindow, ClickOnACellCompletesAnIncompleteFormula) {
@@ -475,4 +489,23 @@ TEST_F(SheetWindow, AGridMissingFromTheHookTableStillGetsItsEvents) {
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, b2);
     EXPECT_EQ(2, grid.Row());
     EXPECT_EQ(2, grid.Col());
+}
+
+TEST_F(SheetWindow, DraggingAColumnBorderReplacesTheFillHandleAtTheNextRepaint) {
+    frmGridora* sheet = OpenSheet();
+    sheet->resize(800, 600);
+    FlexGrid& grid = *sheet->DataGrid;
+    const QPoint before = sheet->imgFill->pos();
+    const int border = (grid.ColPos(1) + grid.ColWidth(1)) / FlexGrid::kTwipsPerPixel - 1;
+    const QPoint grip(border, 5);
+    QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, grip);
+    QMouseEvent drag(QEvent::MouseMove, grip + QPoint(40, 0),
+                     grid.viewport()->mapToGlobal(grip + QPoint(40, 0)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.viewport(), &drag);
+    QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, grip + QPoint(40, 0));
+    EXPECT_EQ(FlexGrid::kStandardColWidth + 40 * FlexGrid::kTwipsPerPixel, grid.ColWidth(1));
+    EXPECT_EQ(before, sheet->imgFill->pos());
+    grid.viewport()->repaint();
+    EXPECT_EQ(before + QPoint(40, 0), sheet->imgFill->pos());
 }
