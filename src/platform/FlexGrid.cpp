@@ -168,6 +168,41 @@ void FlexGrid::Changed() {
     viewport()->update();
 }
 
+// Shape -------------------------------------------------------------------------------------
+
+void FlexGrid::SetRows(int rows) {
+    Reshape(rows, cols_);
+}
+void FlexGrid::SetCols(int cols) {
+    Reshape(rows_, cols);
+}
+
+void FlexGrid::Reshape(int rows, int cols) {
+    rows = std::max(rows, fixedRows_ + 1);
+    cols = std::max(cols, fixedCols_ + 1);
+    if (rows == rows_ && cols == cols_) return;
+    std::vector<Cell> cells(static_cast<size_t>(rows) * cols);
+    for (int r = 0; r < std::min(rows, rows_); ++r) {
+        for (int c = 0; c < std::min(cols, cols_); ++c) {
+            cells[static_cast<size_t>(r) * cols + c] = std::move(At(r, c));
+        }
+    }
+    cells_ = std::move(cells);
+    rows_ = rows;
+    cols_ = cols;
+    colWidthPx_.resize(cols_, kStandardColPx);
+    rowHeightPx_.resize(rows_, kStandardRowPx);
+    colAlignment_.resize(cols_, kAlignGeneral);
+    row_ = std::min(row_, rows_ - 1);
+    rowSel_ = std::min(rowSel_, rows_ - 1);
+    col_ = std::min(col_, cols_ - 1);
+    colSel_ = std::min(colSel_, cols_ - 1);
+    topRow_ = std::min(topRow_, rows_ - 1);
+    leftCol_ = std::min(leftCol_, cols_ - 1);
+    UpdateScrollBars();
+    Changed();
+}
+
 // Current cell and selection ----------------------------------------------------------------
 
 void FlexGrid::SetRow(int row) {
@@ -960,21 +995,3 @@ void FlexGrid::focusOutEvent(QFocusEvent* event) {
     emit LostFocus();
 }
 
-void FlexGrid::SetCols(int cols) {
-    cols = std::max(cols, fixedCols_ + 1);
-    if (cols == cols_) return;
-    std::vector<Cell> cells(static_cast<size_t>(rows_) * cols);
-    const int kept = std::min(cols, cols_);
-    for (int r = 0; r < rows_; ++r) {
-        for (int c = 0; c < kept; ++c) cells[static_cast<size_t>(r) * cols + c] = At(r, c);
-    }
-    cells_ = std::move(cells);
-    colWidthPx_.resize(cols, kStandardColPx);
-    colAlignment_.resize(cols, kAlignGeneral);
-    cols_ = cols;
-    col_ = std::min(col_, cols_ - 1);
-    colSel_ = std::min(colSel_, cols_ - 1);
-    leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, MaxLeftCol()));
-    UpdateScrollBars();
-    viewport()->update();
-}

@@ -37,11 +37,13 @@ class FlexGrid : public QAbstractScrollArea {
 
     int Rows() const { return rows_; }
     int Cols() const { return cols_; }
+    // Grows or shrinks the grid (at least one row or column more than the fixed ones); the
+    // cells kept keep their contents and formats. A current cell or selection corner that
+    // falls outside moves quietly to the nearest cell left.
+    void SetRows(int rows);
+    void SetCols(int cols);
     int FixedRows() const { return fixedRows_; }
     int FixedCols() const { return fixedCols_; }
-    // Changes the number of columns, keeping the cells of the columns that stay; the current
-    // cell and selection move into range quietly.
-    void SetCols(int cols);
 
     // The current cell. Setting either moves the current cell (LeaveCell, then EnterCell),
     // collapses the selection onto it and scrolls it into view; an unchanged value does nothing.
@@ -207,6 +209,7 @@ class FlexGrid : public QAbstractScrollArea {
                       const QString& text) const;
     void NavigateByKey(int key, bool extend, bool control);
     void Changed();
+    void Reshape(int rows, int cols);
 
     int rows_;
     int cols_;

@@ -306,3 +306,24 @@ TEST(FlexGrid, DraggingSelectsAndScrollsPastTheEdge) {
     const std::vector<QString> none;
     EXPECT_EQ(none, log.entries);  // the current cell never moved
 }
+
+TEST(FlexGrid, ReshapingKeepsTheCellsThatRemain) {
+    FlexGrid grid(41, 3, 1, 1);
+    grid.SetTextMatrix(2, 2, QStringLiteral("kept"));
+    grid.SetCellBackColorAt(2, 2, 0x00FF00);
+    grid.SetColWidth(2, 900);
+    grid.MoveQuietly(40, 2);
+    grid.SetCols(6);
+    EXPECT_EQ(6, grid.Cols());
+    EXPECT_EQ(QStringLiteral("kept"), grid.TextMatrix(2, 2));
+    EXPECT_EQ(0x00FF00, grid.CellBackColorAt(2, 2));
+    EXPECT_EQ(900, grid.ColWidth(2));
+    EXPECT_EQ(FlexGrid::kStandardColWidth, grid.ColWidth(5));
+    grid.SetRows(10);
+    grid.SetCols(2);
+    EXPECT_EQ(9, grid.Row());  // moved to the last row left
+    EXPECT_EQ(1, grid.Col());
+    EXPECT_THROW(grid.TextMatrix(2, 2), AppError);
+    grid.SetCols(0);  // one data column always stays
+    EXPECT_EQ(2, grid.Cols());
+}
