@@ -141,6 +141,26 @@ TEST(MetaFilePlayer, PictureReplayedIntoASmallerRectangleIsScaled) {
     EXPECT_EQ(qRgb(255, 255, 255), image.pixel(365, 50) | 0xFF000000);
 }
 
+TEST(MetaFilePlayer, NestedReplaysComposeTheirScales) {
+    auto replayHalf = [](const MetaFilePicture& picture) {
+        MetaFile mf;
+        mf.OpenMF(0);
+        mf.PlayPictureMF(picture, QRectF(0, 0, 200, 200));
+        mf.CloseMF();
+        return mf.hMF();
+    };
+    MetaFile inner;
+    inner.OpenMF(0);
+    inner.SetBrushColour(kRed);
+    inner.RectMF(100, 100, 200, 200);
+    inner.CloseMF();
+    const MetaFileHandle quarter = replayHalf(*replayHalf(*inner.hMF()));
+    const QImage image = Play(*quarter, QSize(400, 400));
+    EXPECT_EQ(qRgb(255, 0, 0), image.pixel(37, 37) | 0xFF000000);
+    EXPECT_EQ(qRgb(255, 255, 255), image.pixel(75, 75) | 0xFF000000);
+    EXPECT_EQ((RectL{25, 25, 50, 50}), quarter->Bounds());
+}
+
 TEST(MetaFileClipboard, OffersTheMetafileAndAPicture) {
     const MetaFileHandle picture = RecordPicture();
     const std::unique_ptr<QMimeData> data = MetaFileClipboard::MakeMimeData(*picture);
