@@ -319,3 +319,57 @@ TEST(JetRecordset, FieldRangeGivesTheSmallestAndLargestValue) {
     EXPECT_TRUE(
         file.db->FieldRange(QStringLiteral("People"), QStringLiteral("Born")).first.isNull());
 }
+
+TEST(JetRecordset, ValuesComeBackTypedAsTheEngineGivesThem) {
+    JetTestFile file;
+    auto db = file.Create();
+    jet::TableSpec spec;
+    spec.Name = QStringLiteral("Kinds");
+    struct Row {
+        const char* field;
+        jet::JetType type;
+        QVariant written;
+        QVariant read;
+    };
+    const Row rows[] = {
+        {"Flag", jet::JetType::Boolean, QStringLiteral("Yes"), true},
+        {"Small", jet::JetType::Integer, 120.5, QVariant::fromValue<qint16>(120)},
+        {"Whole", jet::JetType::Long, QStringLiteral(" 42 "), QVariant::fromValue<qint32>(42)},
+        {"Money", jet::JetType::Currency, 2.123456, 2.1235},
+        {"Ratio", jet::JetType::Single, 0.5, QVariant::fromValue(0.5f)},
+        {"Real", jet::JetType::Double, 1e300, 1e300},
+        {"When", jet::JetType::Date, QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC),
+         QDateTime(QDate(1899, 12, 29), QTime(6, 0), Qt::UTC)},
+        {"Words", jet::JetType::Text, 12, QStringLiteral("12")},
+        {"Bytes", jet::JetType::LongBinary, QByteArray("\0\1\2", 3), QByteArray("\0\1\2", 3)},
+        {"Empty", jet::JetType::Long, QVariant(), QVariant()},
+    };
+    for (const Row& row : rows)
+        spec.Fields.push_back({QLatin1String(row.field), row.type, 0, false, true});
+    db->CreateTableDef(spec);
+    {
+        auto rs = db->OpenDynaset(QStringLiteral("Kinds"));
+        rs->AddNew();
+        for (const Row& row : rows) rs->SetValue(QLatin1String(row.field), row.written);
+        rs->Update();
+    }
+    auto rs = db->OpenDynaset(QStringLiteral("Kinds"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.field);
+        const QVariant value = rs->Value(QLatin1String(row.field));
+        EXPECT_EQ(value.typeId(), row.read.typeId());
+        EXPECT_EQ(value, row.read);
+    }
+}
+
+TEST(JetRecordset, RequerySeesRowsOtherConnectionsAdded) {
+    PeopleFile file;
+    auto rs = file.db->OpenDynaset(QStringLiteral("People"), {}, {QStringLiteral("Name"), false});
+    rs->MoveLast();
+    AddPerson(*file.Open(), QStringLiteral("Aaron"), 3);
+    EXPECT_EQ(rs->RecordCount(), 4);
+    rs->Requery();
+    EXPECT_EQ(rs->RecordCount(), 5);
+    EXPECT_EQ(rs->AbsolutePosition(), 0);
+    EXPECT_EQ(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("Aaron"));
+}
