@@ -303,14 +303,15 @@ bool frmGridora::QueryUnload() {
         const QString title = MDIForm() != nullptr ? MDIForm()->Caption() : kAppTitle;
         const int answer = MessageBox::Show(
             this, question, MessageBox::kYesNoCancel | MessageBox::kQuestion, title);
-        if (answer == MessageBox::kCancel) return false;
         if (answer == MessageBox::kYes) {
             RunGuarded(this, [&] { SaveFile(); });
             // A cancelled or failed save leaves the sheet modified: it stays open.
             slot = General::SlotOf(*this);
             if (slot != nullptr && slot->Modified) return false;
-        } else {
+        } else if (answer == MessageBox::kNo) {
             slot->Modified = false;
+        } else {
+            return false;  // Cancel, or the box closed without an answer
         }
     }
     EndCellEdit();
