@@ -994,4 +994,3 @@ void FlexGrid::focusOutEvent(QFocusEvent* event) {
     Changed();
     emit LostFocus();
 }
-

@@ -281,7 +281,9 @@ void frmGridora::SetFileName(const QString& fileName) {
 }
 
 // Room for the toolbar and about eight columns by twenty rows of a new sheet.
-QSize frmGridora::sizeHint() const { return QSize(720, 480); }
+QSize frmGridora::sizeHint() const {
+    return QSize(720, 480);
+}
 
 QList<QMenu*> frmGridora::Menus() {
     return {FileMenu, FormatMenu, DataMenu, HelpMenu};
