@@ -10,8 +10,10 @@
 
 #include "frame/ToolWindow.h"
 #include "sheet/SheetFormats.h"
+#include "sheet/SheetGeometry.h"
 #include "sheet/SheetModel.h"
 
+class DragBand;
 class FlexGrid;
 class Graph;
 class QAction;
@@ -67,6 +69,18 @@ class frmGridora : public QWidget, public ToolWindow {
     QString FilePath;
     // The graphs of the sheet's four graph slots; graph n is objGraph[n - 1].
     std::array<std::unique_ptr<Graph>, 4> objGraph;
+
+    // The rubber band of a drag (a graph frame, the fill handle) in sheet coordinates, and the
+    // overlay it is drawn on (made on first use).
+    SheetRect DragRect;
+    DragBand* DragDC = nullptr;
+    // Draws DragRect as the rubber band; drawing it again at the same place erases it.
+    void DrawDragRect();
+    // The cell under a point of the grid window (twips); 0 for a header.
+    CellRef CellFromPoint(float x, float y) const;
+    // Widths of columns 0 to n - 1 and heights of rows 0 to n - 1, header included.
+    int32_t SumColWidths(int32_t n) const;
+    int32_t SumRowHeights(int32_t n) const;
 
     // ToolWindow
     QWidget* Widget() override { return this; }
