@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -508,4 +510,24 @@ TEST_F(SheetWindow, DraggingAColumnBorderReplacesTheFillHandleAtTheNextRepaint) 
     EXPECT_EQ(before, sheet->imgFill->pos());
     grid.viewport()->repaint();
     EXPECT_EQ(before + QPoint(40, 0), sheet->imgFill->pos());
+}
+
+TEST_F(SheetWindow, ResizingFitsTheGridAndCentresTheStatus) {
+    frmGridora* sheet = OpenSheet();
+    struct Row {
+        int width;
+        int height;
+    };
+    const Row rows[] = {{800, 600}, {300, 200}, {640, 10}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.width << "x" << row.height);
+        sheet->resize(row.width, row.height);
+        const int top = sheet->picGridContainer->y();
+        EXPECT_EQ(sheet->Toolbar->height(), top);
+        EXPECT_EQ(row.width, sheet->picGridContainer->width());
+        EXPECT_EQ(std::max(row.height - top, 0), sheet->picGridContainer->height());
+        EXPECT_EQ(sheet->picGridContainer->size(), sheet->DataGrid->size());
+        EXPECT_EQ((row.width - sheet->lblStatus->width()) / 2, sheet->lblStatus->x());
+        EXPECT_EQ((row.width - sheet->ProgressBar->width()) / 2, sheet->ProgressBar->x());
+    }
 }
