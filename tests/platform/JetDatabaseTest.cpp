@@ -9,6 +9,8 @@
 #include "platform/JetTestTable.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/ReadOnlyAuthorizer.h"
+#include "platform/jet/Statement.h"
 #include "platform/jet/Transaction.h"
 
 using jet::Database;
@@ -256,4 +258,34 @@ TEST(JetDatabase, FieldChangesKeepPositionsAndProperties) {
                   table.AppendField({QStringLiteral("city"), JetType::Long});
               }),
               Error::kReservedName);
+}
+
+TEST(JetDatabase, AuthorizerLetsAStatementReadTheOneTableOnly) {
+    JetTestFile file;
+    auto db = file.Create();
+    struct Row {
+        const char* sql;
+        bool allowed;
+    };
+    const Row rows[] = {
+        {"SELECT rowid, Name FROM People WHERE tb_like('*a*', Name)", true},
+        {"SELECT Name FROM People ORDER BY Name COLLATE TBTEXT", true},
+        {"SELECT * FROM tb_Properties", false},
+        {"SELECT Name FROM People WHERE Name IN (SELECT Name FROM tb_Tables)", false},
+        {"DELETE FROM People", false},
+        {"UPDATE People SET Age = 1", false},
+        {"PRAGMA writable_schema = 1", false},
+        {"ATTACH DATABASE 'x.db' AS x", false},
+        {"SELECT load_extension('x')", false},
+        {"SELECT Name FROM People WHERE upper(Name) = 'A'", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.sql);
+        const jet::ReadOnlyAuthorizer authorizer(db->Handle(), QStringLiteral("People"));
+        const int number =
+            ErrorNumberOf([&] { jet::Statement(db->Handle(), QString::fromLatin1(row.sql)); });
+        EXPECT_EQ(number == 0, row.allowed) << number;
+    }
+    // Without the authorizer the layer's own statements run as before.
+    EXPECT_NO_THROW(jet::Statement(db->Handle(), QStringLiteral("SELECT * FROM tb_Properties")));
 }

@@ -104,8 +104,6 @@ QString Database::NextSavepointName() {
     return QStringLiteral("tb_sp%1").arg(++savepointCounter_);
 }
 
-void Database::InvalidateSchema() {}
-
 std::vector<QString> Database::TableNames() const {
     const QStringList names = catalogue::Tables(Handle());
     return {names.begin(), names.end()};

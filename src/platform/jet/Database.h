@@ -95,7 +95,6 @@ class Database {
     sqlite3* Handle() const;
     void CheckWritable() const;
     QString NextSavepointName();
-    void InvalidateSchema();
 
   private:
     Database(const QString& path, Mode mode, bool readOnly);
