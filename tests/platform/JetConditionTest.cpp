@@ -144,3 +144,25 @@ TEST(JetCondition, LiteralsWrittenInCodeReadBack) {
         QStringLiteral("[Field1] = ") + jet::TextLiteral(QStringLiteral("it's 'quoted'")));
     EXPECT_EQ(read.Params, QVariantList{QStringLiteral("it's 'quoted'")});
 }
+
+TEST(JetType, TypeWordsOfDataDefinition) {
+    struct Row {
+        const char* word;
+        JetType type;
+    };
+    const Row rows[] = {{"TEXT", JetType::Text},
+                        {"longtext", JetType::Memo},
+                        {"LONGBINARY", JetType::LongBinary},
+                        {"Long", JetType::Long},
+                        {"DOUBLE", JetType::Double},
+                        {"CURRENCY", JetType::Currency},
+                        {"DATETIME", JetType::Date},
+                        {"BOOLEAN", JetType::Boolean},
+                        {"BIT", JetType::Boolean},
+                        {"NUMBER", JetType::None},
+                        {"", JetType::None}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.word);
+        EXPECT_EQ(jet::JetTypeFromName(QLatin1String(row.word)), row.type);
+    }
+}

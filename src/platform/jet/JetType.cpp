@@ -128,6 +128,43 @@ QString DeclaredSqlType(JetType type) {
     }
 }
 
+JetType JetTypeFromName(const QString& word) {
+    struct Name {
+        const char* word;
+        JetType type;
+    };
+    static const Name names[] = {
+        {"TEXT", JetType::Text},
+        {"VARCHAR", JetType::Text},
+        {"LONGTEXT", JetType::Memo},
+        {"MEMO", JetType::Memo},
+        {"LONGBINARY", JetType::LongBinary},
+        {"OLEOBJECT", JetType::LongBinary},
+        {"LONG", JetType::Long},
+        {"INTEGER", JetType::Long},
+        {"SHORT", JetType::Integer},
+        {"SMALLINT", JetType::Integer},
+        {"BYTE", JetType::Byte},
+        {"SINGLE", JetType::Single},
+        {"REAL", JetType::Single},
+        {"DOUBLE", JetType::Double},
+        {"FLOAT", JetType::Double},
+        {"CURRENCY", JetType::Currency},
+        {"MONEY", JetType::Currency},
+        {"DATETIME", JetType::Date},
+        {"DATE", JetType::Date},
+        {"BOOLEAN", JetType::Boolean},
+        {"BIT", JetType::Boolean},
+        {"YESNO", JetType::Boolean},
+        {"BINARY", JetType::Binary},
+    };
+    const QString trimmed = word.trimmed();
+    for (const Name& name : names) {
+        if (trimmed.compare(QLatin1String(name.word), Qt::CaseInsensitive) == 0) return name.type;
+    }
+    return JetType::None;
+}
+
 double DateToDayNumber(const QDateTime& when) {
     const QDateTime utc =
         when.timeSpec() == Qt::UTC ? when : QDateTime(when.date(), when.time(), Qt::UTC);

@@ -29,6 +29,10 @@ bool IsNumericType(JetType type);
 // The declared SQLite type of a column of this type (text types carry COLLATE NOCASE).
 QString DeclaredSqlType(JetType type);
 
+// The type of a data-definition type word (TEXT, LONGTEXT, LONGBINARY, LONG, DOUBLE, CURRENCY,
+// DATETIME, BOOLEAN and their usual synonyms), letter case ignored; None for another word.
+JetType JetTypeFromName(const QString& word);
+
 // Day numbers of the Date type count from 30 December 1899.
 double DateToDayNumber(const QDateTime& when);
 QDateTime DayNumberToDate(double dayNumber);
