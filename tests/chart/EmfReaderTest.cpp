@@ -1,4 +1,3 @@
-#include <emf2svg.h>
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -8,24 +7,10 @@
 #include "chart/EmfWriter.h"
 #include "chart/FixedTextMetrics.h"
 #include "chart/MetaFile.h"
+#include "common/EmfToSvg.h"
 #include "common/TestSupport.h"
 
 namespace {
-
-// The SVG that libemf2svg makes of the bytes; empty when it refuses them.
-QString ConvertToSvg(QByteArray bytes) {
-    generatorOptions options{};
-    options.nameSpace = const_cast<char*>("svg");
-    options.svgDelimiter = true;
-    options.imgWidth = 0;
-    options.imgHeight = 0;
-    char* svg = nullptr;
-    size_t length = 0;
-    const int ok = emf2svg(bytes.data(), size_t(bytes.size()), &svg, &length, &options);
-    QString text = ok && svg ? QString::fromUtf8(svg, qsizetype(length)) : QString();
-    std::free(svg);
-    return text;
-}
 
 MetaFileHandle RecordSample() {
     ScopedTextMetrics metrics(std::make_unique<FixedTextMetrics>(10, 20, 16));
@@ -94,7 +79,7 @@ std::vector<QPoint> PointsOf(const MetaFilePicture& picture, DisplayOp op) {
 
 TEST(EmfReader, IndependentReaderFindsTheRecordedShapes) {
     const MetaFileHandle picture = RecordSample();
-    const QString svg = ConvertToSvg(EmfWriter::ToBytes(*picture));
+    const QString svg = TestSupport::EmfToSvg(EmfWriter::ToBytes(*picture));
     ASSERT_FALSE(svg.isEmpty());
     QFile out(TestSupport::ArtefactPath("reader-sample.svg"));
     if (out.open(QIODevice::WriteOnly)) out.write(svg.toUtf8());
@@ -141,7 +126,7 @@ TEST(EmfReader, LargeCoordinatesUseTheFullWidthRecords) {
     mf.SetBrushColour(0xFF);
     mf.RectMF(40000, 10, 40050, 30);
     mf.CloseMF();
-    const QString svg = ConvertToSvg(EmfWriter::ToBytes(*mf.hMF()));
+    const QString svg = TestSupport::EmfToSvg(EmfWriter::ToBytes(*mf.hMF()));
     EXPECT_TRUE(Attributes(svg, "d").contains(
         "M 40000.0000,10.0000 L 40000.0000,30.0000 L 40050.0000,30.0000 L 40050.0000,10.0000 Z "))
         << svg.toStdString();
@@ -158,7 +143,7 @@ TEST(EmfReader, PictureReplayedIntoARecordingKeepsItsShapes) {
     outer.OpenMF(0);
     outer.PlayPictureMF(*inner.hMF(), QRectF(0, 0, 400, 400));
     outer.CloseMF();
-    const QString svg = ConvertToSvg(EmfWriter::ToBytes(*outer.hMF()));
+    const QString svg = TestSupport::EmfToSvg(EmfWriter::ToBytes(*outer.hMF()));
     EXPECT_TRUE(Attributes(svg, "d").contains(
         "M 100.0000,100.0000 L 100.0000,200.0000 L 200.0000,200.0000 L 200.0000,100.0000 Z "))
         << svg.toStdString();

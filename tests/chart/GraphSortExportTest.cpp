@@ -1,4 +1,3 @@
-#include <emf2svg.h>
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -13,6 +12,7 @@
 #include "chart/Graph.h"
 #include "chart/MetaFileClipboard.h"
 #include "chart/MetaFilePicture.h"
+#include "common/EmfToSvg.h"
 #include "common/TestSupport.h"
 #include "platform/AppError.h"
 
@@ -36,20 +36,6 @@ Column ReadColumn(const Graph& graph, int column, size_t count) {
     Column texts;
     for (size_t r = 0; r < count; ++r) texts.push_back(graph.Data(static_cast<int>(r), column));
     return texts;
-}
-
-// The SVG that the independent reader libemf2svg makes of the bytes; empty when it refuses them.
-QString ConvertToSvg(QByteArray bytes) {
-    generatorOptions options{};
-    options.nameSpace = const_cast<char*>("svg");
-    options.svgDelimiter = true;
-    char* svg = nullptr;
-    size_t length = 0;
-    const int ok =
-        emf2svg(bytes.data(), static_cast<size_t>(bytes.size()), &svg, &length, &options);
-    QString text = ok && svg ? QString::fromUtf8(svg, static_cast<qsizetype>(length)) : QString();
-    std::free(svg);
-    return text;
 }
 
 // A small bar chart with a title.
@@ -158,7 +144,7 @@ TEST(GraphExport, WritesAnEnhancedMetafileThatAnotherReaderOpens) {
     EXPECT_EQ(0x464D4520u, ReadU32(emf, 40));  // " EMF"
     EXPECT_EQ(static_cast<uint32_t>(emf.size()), ReadU32(emf, 48));
     EXPECT_EQ(14u, ReadU32(emf, static_cast<int>(emf.size()) - 20));  // EMR_EOF last
-    const QString svg = ConvertToSvg(emf);
+    const QString svg = TestSupport::EmfToSvg(emf);
     ASSERT_FALSE(svg.isEmpty());
     EXPECT_TRUE(svg.contains("Weekly"));
     EXPECT_TRUE(svg.contains("Mon"));
@@ -173,7 +159,7 @@ TEST(GraphExport, ExportsTheChangedPicture) {
     graph.hMF();
     graph.SetGraphTitle("Monthly");
     graph.ExportGraph(folder.filePath("changed.emf"));
-    const QString svg = ConvertToSvg(TestSupport::ReadFile(folder.filePath("changed.emf")));
+    const QString svg = TestSupport::EmfToSvg(TestSupport::ReadFile(folder.filePath("changed.emf")));
     EXPECT_TRUE(svg.contains("Monthly"));
     EXPECT_FALSE(svg.contains("Weekly"));
 }
@@ -198,7 +184,7 @@ TEST(GraphExport, PutsThePictureOnTheClipboard) {
     const QByteArray emf = data->data(MetaFileClipboard::kEmfMimeType);
     ASSERT_GE(emf.size(), 88);
     EXPECT_EQ(0x464D4520u, ReadU32(emf, 40));
-    EXPECT_TRUE(ConvertToSvg(emf).contains("Weekly"));
+    EXPECT_TRUE(TestSupport::EmfToSvg(emf).contains("Weekly"));
     EXPECT_EQ(own, graph.hMF());
     ASSERT_NE(nullptr, own);
     EXPECT_EQ(graph.Width(), own->Width());
