@@ -140,6 +140,16 @@ int32_t OpenDocumentWindow(int32_t docType, const QString& fileName) {
     return slot;
 }
 
+void ForgetWindow(const ToolWindow* window) {
+    if (window == nullptr) return;
+    for (DocumentSlot& slot : Documents) {
+        if (slot.Form != window) continue;
+        slot.Free = true;
+        slot.Modified = false;
+        slot.Form = nullptr;
+    }
+}
+
 DocumentSlot* SlotOf(const ToolWindow& window) {
     bool ok = false;
     const int slot = window.Tag().toInt(&ok);

@@ -56,4 +56,8 @@ DocumentSlot* SlotOf(const ToolWindow& window);
 // window; does nothing otherwise. Tool windows call it when they go.
 void FreeSlot(const ToolWindow& window);
 
+// Frees every slot that still holds window, comparing the pointer only: safe for a window that
+// has already been destroyed (the frame calls it when a sub-window goes).
+void ForgetWindow(const ToolWindow* window);
+
 }  // namespace General

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
@@ -157,9 +158,27 @@ ToolWindow* frmMDI::ActiveToolWindow() const {
     return children_.value(mdiArea_->activeSubWindow(), nullptr);
 }
 
+// The sub-window's size for a tool window: the size the tool gave its window, else its size
+// hint, else a good part of the frame; with room for the sub-window's frame and title bar,
+// and never larger than the frame's work area.
+QSize frmMDI::ChildWindowSize(const QWidget& widget, const QMdiSubWindow& sub) const {
+    QSize content = widget.testAttribute(Qt::WA_Resized) ? widget.size() : widget.sizeHint();
+    if (!content.isValid() || content.width() < 160 || content.height() < 120) {
+        content = content.expandedTo(mdiArea_->size() * 0.6).expandedTo(QSize(320, 240));
+    }
+    const int border = sub.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &sub);
+    const int title = sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &sub);
+    const QSize whole(content.width() + 2 * border, content.height() + title + border);
+    return whole.boundedTo(mdiArea_->viewport()->size().expandedTo(QSize(160, 120)));
+}
+
 void frmMDI::ShowChildWindow(ToolWindow& window) {
     QWidget* widget = window.Widget();
+    const bool sized = widget->testAttribute(Qt::WA_Resized);
+    const QSize size = widget->size();
     QMdiSubWindow* sub = mdiArea_->addSubWindow(widget);
+    if (sized) widget->resize(size);
+    sub->resize(ChildWindowSize(*widget, *sub));
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->installEventFilter(this);
     widget->installEventFilter(this);
@@ -168,7 +187,17 @@ void frmMDI::ShowChildWindow(ToolWindow& window) {
     connect(sub, &QObject::destroyed, this, [this, sub, tool] {
         children_.remove(sub);
         confirmedChildren_.remove(sub);
-        General::FreeSlot(*tool);
+        General::ForgetWindow(tool);  // the window is gone: compare, never call it
+        updateMenus();
+    });
+    // A tool window deleted on its own leaves an empty sub-window behind: forget the window at
+    // once and let the empty frame go from the event loop (unless it is going already).
+    connect(widget, &QObject::destroyed, this, [this, sub, tool] {
+        if (children_.remove(sub) == 0) return;
+        General::ForgetWindow(tool);
+        QTimer::singleShot(0, sub, [sub] {
+            if (sub->widget() == nullptr) sub->deleteLater();
+        });
         updateMenus();
     });
     // The slot is freed by the window itself or, at the latest, when its sub-window goes; the

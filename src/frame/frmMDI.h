@@ -95,6 +95,7 @@ class frmMDI : public QMainWindow {
     bool CloseEveryChild();
     void MDIForm_Unload();
     void StartLinkServer();
+    QSize ChildWindowSize(const QWidget& widget, const QMdiSubWindow& sub) const;
     void ReportShownForTiming();
 
     QMdiArea* mdiArea_ = nullptr;

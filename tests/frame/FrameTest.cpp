@@ -283,3 +283,26 @@ TEST_F(Frame, HelpAboutShowsTheAboutBoxModally) {
     frame->SubHelpMenu[0]->trigger();
     EXPECT_EQ(QStringLiteral("About Tabulon"), caption);
 }
+
+TEST_F(Frame, ChildKeepsTheSizeItsToolGaveItOrGetsAUsableOne) {
+    frame->resize(1000, 800);
+    configure = [](FakeToolWindow& window) { window.resize(420, 300); };
+    General::OpenDocumentWindow(kGraphPlotter, QString());
+    EXPECT_EQ(QSize(420, 300), FakeAt(0)->size());
+
+    configure = nullptr;
+    General::OpenDocumentWindow(kGraphPlotter, QString());
+    EXPECT_GE(FakeAt(1)->width(), 320);
+    EXPECT_GE(FakeAt(1)->height(), 240);
+}
+
+TEST_F(Frame, ToolWindowDeletedOnItsOwnTakesNothingDownWithIt) {
+    General::OpenDocumentWindow(kGraphPlotter, QString());
+    delete FakeAt(0);
+    EXPECT_TRUE(General::Documents[0].Free);
+    EXPECT_EQ(nullptr, frame->ActiveToolWindow());
+    QCoreApplication::processEvents();
+    DeleteLater();
+    EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ((QStringList{"&File", "&Utilities", "&Help"}), MenuTitles());
+}
