@@ -280,7 +280,12 @@ std::unique_ptr<CardFile> CardFile::OpenDatabase(const QString& file, bool exclu
     }
     UpgradeDatabase(*db);
     db->Close();
-    jet::CompactDatabase(file, file);
+    try {
+        jet::CompactDatabase(file, file);
+    } catch (const AppError& error) {
+        // Another connection holds the file: the upgraded file is whole, only not compacted.
+        if (error.Number() != Error::kFileInUse) throw;
+    }
     db = OpenWithFallback(file, false, false);
     if (Version(*db) < kCurrentVersion) {
         throw AppError(

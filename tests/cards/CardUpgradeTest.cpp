@@ -135,3 +135,13 @@ TEST(CardUpgrade, UpgradeRunsInOneTransaction) {
     EXPECT_EQ(db->TableDefByName("Tabulon_Card").TableProperties().Value("FieldLabel1").toString(),
               QStringLiteral("Colour"));
 }
+
+TEST(CardUpgrade, FileHeldByAnotherConnectionIsUpgradedWithoutCompaction) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("old.tbr");
+    WriteOlderLayoutFile(path);
+    auto other = jet::Database::Open(path, jet::Database::Mode::Shared, false);
+    auto file = CardFile::OpenDatabase(path, false);
+    EXPECT_EQ(CardFile::Version(file->DataBase()), 350);
+    EXPECT_EQ(CardFile::Version(*other), 350) << "the other connection sees the new layout";
+}
