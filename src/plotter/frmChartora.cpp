@@ -41,7 +41,8 @@
 namespace {
 
 constexpr int kTwips = FlexGrid::kTwipsPerPixel;
-constexpr int kToolbarHeightPx = 24;  // 360 twips
+constexpr int kToolbarHeightPx = 24;        // 360 twips
+constexpr int kRowNumberColumnTwips = 600;  // room for "40" beside the data
 const QString kAppTitle = QStringLiteral("Tabulon");
 const QString kCaptionPrefix = QStringLiteral("Chartora - ");
 
@@ -84,7 +85,11 @@ frmChartora::frmChartora(QWidget* parent) : QWidget(parent), objGraph(std::make_
     CreateMenus();
     CreateToolbar();
     connectSignals();
-    resize(Px(4980 + 5400), Px(PlotterLayout::kPaneTop + 4920));
+    resize(sizeHint());
+}
+
+QSize frmChartora::sizeHint() const {
+    return QSize(Px(4980 + 5400), Px(PlotterLayout::kPaneTop + 4920));
 }
 
 frmChartora::~frmChartora() {
@@ -295,6 +300,7 @@ void frmChartora::Form_Load() {
     LoadCaptions();
     QFont gridFont(QStringLiteral("Arial"), 10);
     DataGrid->SetGridFont(gridFont);
+    DataGrid->SetColWidth(0, kRowNumberColumnTwips);
     DataGrid->SetRow(1);
     DataGrid->SetCol(1);
     txtEdit->clear();

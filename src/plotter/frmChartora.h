@@ -43,6 +43,8 @@ class frmChartora : public QWidget, public ToolWindow {
     bool QueryUnload() override;
     QList<QMenu*> Menus() override;
     Graph* GraphObject() override;
+    // The design size of the window (10380 by 5640 twips).
+    QSize sizeHint() const override;
     // Brings the boxes, the grid and the type controls into line with the graph after a caller
     // filled it (the card tool's Make Graph); the document counts as changed.
     void GetDataFromGraphObject() override;
