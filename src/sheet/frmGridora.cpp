@@ -440,6 +440,12 @@ void frmGridora::SubFileMenu_Click(int index) {
         case 4:
             SaveFile();
             break;
+        case 6:
+            ExportData();
+            break;
+        case 8:
+            ShowPrintDialog();
+            break;
         case 10:
             if (frame != nullptr) frame->close();
             break;
@@ -464,7 +470,9 @@ void frmGridora::SubFormatMenu_Click(int index) {
     }
 }
 
-void frmGridora::SubDataMenu_Click(int) {}
+void frmGridora::SubDataMenu_Click(int index) {
+    if (index == 4) ImportData();
+}
 
 void frmGridora::SubHelpMenu_Click(int index) {
     if (index == 0 && MDIForm() != nullptr) MDIForm()->ShowAbout();

@@ -22,6 +22,7 @@ class QLineEdit;
 class QMenu;
 class QProgressBar;
 class QToolBar;
+class frmGridoraPrint;
 
 // The spreadsheet window: one sheet of 256 rows by 26 columns in a grid with a header row and
 // column, its toolbar and menus, the in-cell editor, the fill handle and the status label and
@@ -151,6 +152,15 @@ class frmGridora : public QWidget, public ToolWindow {
     // Saves the sheet to its file; the slot stays modified when it does not succeed.
     void SaveFile();
 
+    // Delimited text: reads a chosen file into the sheet from A1 on; writes the used range.
+    void ImportData();
+    void ExportData();
+    // Prints the used range in page bands, then, as the print dialog asks, each graph on a
+    // page of its own and a listing of the formulas.
+    void PrintSheet();
+    // The shared print dialog set up for this sheet: its owner and Print Graphs.
+    frmGridoraPrint& PreparePrintDialog();
+
     // The settings key ("<title>/<RegistryKey>/grToolbar") of the toolbar layout.
     static QString ToolbarLayoutKey();
 
@@ -181,6 +191,7 @@ class frmGridora : public QWidget, public ToolWindow {
     bool IsDataCell(int row, int col) const;
     void HideFillHandle();
     void objGraph_RedrawGraph(int graph);
+    void ShowPrintDialog();
 
     QString tag_;
     bool loaded_ = false;

@@ -1,0 +1,193 @@
+#include "sheet/SheetDelimited.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include "platform/AppError.h"
+#include "platform/Cp1252.h"
+#include "sheet/SheetModel.h"
+
+namespace SheetDelimited {
+namespace {
+
+constexpr QChar kQuote = QLatin1Char('"');
+constexpr QChar kCr = QLatin1Char('\r');
+constexpr QChar kLf = QLatin1Char('\n');
+const QString kLineEnd = QStringLiteral("\r\n");
+
+bool IsLineEnd(QChar ch) {
+    return ch == kCr || ch == kLf;
+}
+
+// Reads the fields of text line by line; pos_ always stands at the start of the next field.
+class Parser {
+  public:
+    Parser(const QString& text, QChar separator)
+        : text_(text), separator_(separator), lastQuote_(text.lastIndexOf(kQuote)) {}
+
+    std::vector<QStringList> Lines() {
+        std::vector<QStringList> lines;
+        while (pos_ < text_.size()) lines.push_back(Line());
+        return lines;
+    }
+
+  private:
+    enum class After { NextField, LineEnd };
+
+    QStringList Line() {
+        QStringList fields;
+        After after = After::NextField;
+        do {
+            QString field;
+            after = AtQuote() ? QuotedField(field) : PlainField(field);
+            fields.append(field);
+        } while (after == After::NextField);
+        return fields;
+    }
+
+    bool AtEnd() const { return pos_ >= text_.size(); }
+    bool AtQuote() const { return !AtEnd() && text_[pos_] == kQuote; }
+
+    // Consumes what ends a field at pos_: a separator, a line end or the end of the text.
+    After EndOfField() {
+        if (AtEnd()) return After::LineEnd;
+        const QChar ch = text_[pos_];
+        if (ch == separator_) {
+            ++pos_;
+            return After::NextField;
+        }
+        if (IsLineEnd(ch)) {
+            ++pos_;
+            if (ch == kCr && !AtEnd() && text_[pos_] == kLf) ++pos_;
+            return After::LineEnd;
+        }
+        return After::NextField;  // text right after a closing quote: a field of its own
+    }
+
+    After PlainField(QString& field) {
+        const qsizetype start = pos_;
+        while (!AtEnd() && text_[pos_] != separator_ && !IsLineEnd(text_[pos_])) ++pos_;
+        field = text_.mid(start, pos_ - start);
+        return EndOfField();
+    }
+
+    After QuotedField(QString& field) {
+        ++pos_;  // the opening quote
+        while (!AtEnd()) {
+            const QChar ch = text_[pos_];
+            if (ch == kQuote) {
+                if (pos_ + 1 < text_.size() && text_[pos_ + 1] == kQuote) {
+                    field.append(kQuote);
+                    pos_ += 2;
+                    continue;
+                }
+                ++pos_;  // the closing quote
+                return EndOfField();
+            }
+            // A line end belongs to the field only when a closing quote is still to come.
+            if (IsLineEnd(ch) && lastQuote_ < pos_) return EndOfField();
+            field.append(ch);
+            ++pos_;
+        }
+        return After::LineEnd;
+    }
+
+    const QString& text_;
+    const QChar separator_;
+    const qsizetype lastQuote_;
+    qsizetype pos_ = 0;
+};
+
+QString NativeName(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+}  // namespace
+
+QChar SeparatorForFilter(int filterIndex) {
+    return filterIndex == 1 ? QLatin1Char(',') : QLatin1Char('\t');
+}
+
+std::vector<QStringList> ParseText(const QString& text, QChar separator) {
+    return Parser(text, separator).Lines();
+}
+
+QString QuoteField(const QString& field, QChar separator) {
+    const bool needsQuotes = field.contains(separator) || field.contains(kQuote) ||
+                             field.contains(kCr) || field.contains(kLf);
+    if (!needsQuotes) return field;
+    QString doubled = field;
+    doubled.replace(kQuote, QStringLiteral("\"\""));
+    return kQuote + doubled + kQuote;
+}
+
+QString FormatRows(const std::vector<QStringList>& rows, QChar separator) {
+    QString text;
+    for (const QStringList& row : rows) {
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            if (c > 0) text.append(separator);
+            text.append(QuoteField(row[c], separator));
+        }
+        text.append(kLineEnd);
+    }
+    return text;
+}
+
+ImportOutcome Import(SheetModel& cells, const std::vector<QStringList>& rows,
+                     const std::function<void(const AppError&)>& entryFailed) {
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const int row = static_cast<int>(r) + 1;
+        for (qsizetype c = 0; c < rows[r].size(); ++c) {
+            const int col = static_cast<int>(c) + 1;
+            if (!SheetModel::IsCell(row, col)) return {false, row, col};
+            try {
+                cells.EnterCellText(row, col, rows[r][c]);
+            } catch (const AppError& error) {
+                entryFailed(error);
+            }
+        }
+    }
+    return {};
+}
+
+std::vector<QStringList> ExportRows(const SheetModel& cells) {
+    std::vector<QStringList> rows;
+    rows.reserve(static_cast<size_t>(cells.LastRow()));
+    for (int r = 1; r <= cells.LastRow(); ++r) {
+        QStringList row;
+        for (int c = 1; c <= cells.LastCol(); ++c) row.append(cells.Cell(r, c).Text);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<QStringList> ReadFile(const QString& path, QChar separator) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw AppError(RuntimeError::kPathFileAccess,
+                       QStringLiteral("The file %1 could not be read: %2")
+                           .arg(NativeName(path), file.errorString()));
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw AppError(RuntimeError::kPathFileAccess,
+                       QStringLiteral("The file %1 could not be read: %2")
+                           .arg(NativeName(path), file.errorString()));
+    }
+    return ParseText(Cp1252::DecodeImported(bytes), separator);
+}
+
+void WriteFile(const QString& path, const std::vector<QStringList>& rows, QChar separator) {
+    const QByteArray bytes = Cp1252::Encode(FormatRows(rows, separator));
+    QSaveFile file(path);
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!written) {
+        throw AppError(RuntimeError::kPathFileAccess,
+                       QStringLiteral("The file %1 could not be written: %2")
+                           .arg(NativeName(path), file.errorString()));
+    }
+}
+
+}  // namespace SheetDelimited

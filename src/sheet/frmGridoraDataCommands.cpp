@@ -1,0 +1,86 @@
+// The sheet window's delimited text commands: Import Data and Export Data.
+#include "frame/frmMDI.h"
+#include "platform/AppError.h"
+#include "platform/CommonDialog.h"
+#include "platform/InterfaceTexts.h"
+#include "platform/MessageBox.h"
+#include "platform/SharedFunctions.h"
+#include "sheet/SheetDelimited.h"
+#include "sheet/frmGridora.h"
+
+namespace {
+
+const QString kAppTitle = QStringLiteral("Tabulon");
+// Overwrite prompt, hide read-only, path must exist, no read-only return, explorer, long names.
+constexpr int32_t kDelimitedDialogFlags = 0x288806;
+
+// The busy pointer of a sheet window for the lifetime of the object.
+class BusyScope {
+  public:
+    explicit BusyScope(frmGridora& sheet) : sheet_(sheet) { sheet_.SetBusy(true); }
+    ~BusyScope() { sheet_.SetBusy(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+  private:
+    frmGridora& sheet_;
+};
+
+// The frame's common dialog, or a private one for a sheet outside the frame.
+CommonDialog& FileDialog(CommonDialog& fallback) {
+    frmMDI* frame = MDIForm();
+    return frame != nullptr ? frame->CommonDialog : fallback;
+}
+
+void SetUpDelimitedDialog(CommonDialog& dialog, int titleId) {
+    dialog.DialogTitle = General::LoadResText(titleId);
+    dialog.Filter = General::LoadResText(1820);
+    dialog.DefaultExt = QStringLiteral("CSV");
+    dialog.FilterIndex = 1;
+    dialog.Flags = kDelimitedDialogFlags;
+}
+
+QString BeyondTheSheetMessage(const SheetDelimited::ImportOutcome& outcome) {
+    return QStringLiteral(
+               "The file has more rows or columns than the sheet holds (%1 rows, "
+               "columns A to Z). The import stopped at line %2, field %3.")
+        .arg(SheetModel::kRows)
+        .arg(outcome.Row)
+        .arg(outcome.Col);
+}
+
+}  // namespace
+
+void frmGridora::ImportData() {
+    CommonDialog fallback;
+    CommonDialog& dialog = FileDialog(fallback);
+    SetUpDelimitedDialog(dialog, 1240);
+    if (!dialog.ShowOpen(this)) return;
+    const QChar separator = SheetDelimited::SeparatorForFilter(dialog.FilterIndex);
+    EndCellEdit();
+    SheetDelimited::ImportOutcome outcome;
+    {
+        BusyScope busy(*this);
+        const std::vector<QStringList> rows = SheetDelimited::ReadFile(dialog.FileName, separator);
+        outcome = SheetDelimited::Import(Cells, rows, [this](const AppError& error) {
+            MessageBox::Show(this, error.Description(), MessageBox::kExclamation, kAppTitle);
+        });
+        CurRow = 1;
+        CurCol = 1;
+        RestoreCurrentCell();
+    }
+    if (!outcome.Complete) {
+        MessageBox::Show(this, BeyondTheSheetMessage(outcome), MessageBox::kExclamation, kAppTitle);
+    }
+}
+
+void frmGridora::ExportData() {
+    CommonDialog fallback;
+    CommonDialog& dialog = FileDialog(fallback);
+    SetUpDelimitedDialog(dialog, 707);
+    dialog.FileName = FilePath.isEmpty() ? QString() : General::FileTitle(FilePath);
+    if (!dialog.ShowSave(this)) return;
+    const QChar separator = SheetDelimited::SeparatorForFilter(dialog.FilterIndex);
+    BusyScope busy(*this);
+    SheetDelimited::WriteFile(dialog.FileName, SheetDelimited::ExportRows(Cells), separator);
+}
