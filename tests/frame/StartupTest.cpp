@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -13,6 +15,8 @@
 #include "frame/GridHookTable.h"
 #include "frame/InitGlobals.h"
 #include "frame/TempFolder.h"
+#include "frame/frmMDI.h"
+#include "frame/frmNewFile.h"
 #include "frame/frmSplash.h"
 #include "platform/Colours.h"
 #include "platform/Globals.h"
@@ -158,4 +162,47 @@ TEST(Splash, LoadStartsTheTimerAndSetsItsHeight) {
     const QImage shot = splash->grab().toImage();
     EXPECT_NE(shot.pixel(10, 10), shot.pixel(60, 100));
     delete splash;
+}
+
+namespace {
+
+// Ends the chooser that the frame's load shows modally, once the event loop runs; records
+// whether the splash timer was running at that moment.
+void CloseChooserSoon(frmSplash* splash, bool* timerWasActive) {
+    QTimer::singleShot(0, [splash, timerWasActive] {
+        if (timerWasActive != nullptr) *timerWasActive = splash->Timer1->isActive();
+        if (frmMDI* frame = MDIForm()) {
+            if (frmNewFile* chooser = frame->NewFileChooser()) chooser->close();
+        }
+    });
+}
+
+}  // namespace
+
+TEST(Splash, TimerUnloadsTheSplashAndLoadsTheFrameOnce) {
+    QPointer<frmSplash> splash = new frmSplash(false);
+    splash->Form_Load();
+    splash->show();
+    CloseChooserSoon(splash, nullptr);
+    splash->Timer1_Timer();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash.isNull());
+    ASSERT_NE(nullptr, MDIForm());
+    EXPECT_TRUE(MDIForm()->isVisible());
+    frmMDI* frame = MDIForm();
+    EXPECT_EQ(frame, frmMDI::Load());
+    delete frame;
+    EXPECT_EQ(nullptr, MDIForm());
+}
+
+TEST(Splash, SlashNLoadsTheFrameBeforeTheTimerStarts) {
+    auto* splash = new frmSplash(true);
+    bool timerWasActive = true;
+    CloseChooserSoon(splash, &timerWasActive);
+    splash->Form_Load();
+    EXPECT_FALSE(timerWasActive);
+    ASSERT_NE(nullptr, MDIForm());
+    EXPECT_TRUE(splash->Timer1->isActive());
+    delete splash;
+    delete MDIForm();
 }
