@@ -373,3 +373,21 @@ TEST(JetRecordset, RequerySeesRowsOtherConnectionsAdded) {
     EXPECT_EQ(rs->AbsolutePosition(), 0);
     EXPECT_EQ(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("Aaron"));
 }
+
+TEST(JetRecordset, MovingDuringAnAdditionDropsTheNewRow) {
+    PeopleFile file;
+    auto rs = file.db->OpenDynaset(QStringLiteral("People"), {}, {QStringLiteral("Name"), false});
+    rs->MoveFirst();
+    rs->AddNew();
+    rs->SetValue(QStringLiteral("Name"), QStringLiteral("Dropped"));
+    rs->MoveNext();
+    EXPECT_EQ(rs->EditMode(), Recordset::kEditNone);
+    EXPECT_EQ(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("bob"));
+    // At the end of the set, as when the card window adds a card after the last one.
+    rs->MoveLast();
+    rs->MoveNext();
+    rs->AddNew();
+    rs->MoveNext();
+    EXPECT_TRUE(rs->IsEOF());
+    EXPECT_EQ(file.db->OpenDynaset(QStringLiteral("People"))->RecordCount(), 4);
+}

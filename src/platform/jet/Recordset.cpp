@@ -228,7 +228,8 @@ void Recordset::MoveLast() {
 void Recordset::MoveNext() {
     const bool adding = mode_ == kEditAdd;
     LeaveRow();
-    if (adding) return;
+    // Leaving a new row drops it; from the end of the set there is nowhere further to go.
+    if (adding && IsEOF()) return;
     if (currentDeleted_) {
         currentDeleted_ = false;  // the position already names the row after the deleted one
         return;
@@ -240,7 +241,7 @@ void Recordset::MoveNext() {
 void Recordset::MovePrevious() {
     const bool adding = mode_ == kEditAdd;
     LeaveRow();
-    if (adding) return;
+    if (adding && IsBOF()) return;
     if (!currentDeleted_ && IsBOF()) throw MakeError(Error::kNoCurrentRecord);
     currentDeleted_ = false;
     --position_;
