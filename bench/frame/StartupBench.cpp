@@ -1,6 +1,6 @@
 // Time from starting the program with "/n" to its frame being shown: the program is started as
-// a separate process (offscreen, its own socket name) and reports the moment its frame is up on
-// its standard output when TABULON_STARTUP_PROBE is set.
+// a separate process (offscreen, with its own socket name and temporary folder) and reports the
+// moment its frame is up on its standard output when TABULON_STARTUP_PROBE is set.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -21,13 +21,15 @@ QCoreApplication& Application() {
 
 // Starts the program, waits for the frame, then ends the process. Returns the milliseconds
 // from the start to the frame, or a negative value when the frame never came.
-double StartOnce(const QString& socketDir) {
+double StartOnce(const QString& scratchDir) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM"))) {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     }
     environment.insert(QStringLiteral("TABULON_STARTUP_PROBE"), QStringLiteral("1"));
-    environment.insert(QStringLiteral("TABULON_LINK_SOCKET"), socketDir + QStringLiteral("/link"));
+    environment.insert(QStringLiteral("TABULON_LINK_SOCKET"), scratchDir + QStringLiteral("/link"));
+    // The process is killed once timed, so its private folder is made where the bench cleans up.
+    environment.insert(QStringLiteral("TEMP"), scratchDir);
     QProcess program;
     program.setProcessEnvironment(environment);
     QElapsedTimer clock;
@@ -49,9 +51,9 @@ double StartOnce(const QString& socketDir) {
 
 void BM_StartupToFrameShown(benchmark::State& state) {
     Application();
-    QTemporaryDir socketDir;
+    QTemporaryDir scratchDir;
     for (auto _ : state) {
-        const double ms = StartOnce(socketDir.path());
+        const double ms = StartOnce(scratchDir.path());
         if (ms < 0) {
             state.SkipWithError("the frame was not shown");
             break;
