@@ -145,3 +145,22 @@ TEST(CardUpgrade, FileHeldByAnotherConnectionIsUpgradedWithoutCompaction) {
     EXPECT_EQ(CardFile::Version(file->DataBase()), 350);
     EXPECT_EQ(CardFile::Version(*other), 350) << "the other connection sees the new layout";
 }
+
+TEST(CardUpgrade, FileThatStillReadsAsOldIsRefusedAfterOneUpgrade) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("odd.tbr");
+    WriteOlderLayoutFile(path);
+    {
+        // A version property that can never hold 350: writing 350 into it stores True.
+        auto db = jet::Database::Open(path, jet::Database::Mode::Shared, false);
+        db->DatabaseProperties().Append("TBVersion", JetType::Boolean, false);
+    }
+    try {
+        CardFile::OpenDatabase(path, false);
+        ADD_FAILURE() << "opened";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.Number(), Error::kNotCardFile);
+        EXPECT_TRUE(error.Description().contains("could not be converted"))
+            << error.Description().toStdString();
+    }
+}
