@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPrinter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "chart/MetaFilePicture.h"
+#include "sheet/SheetPrintout.h"
+
+namespace {
+
+constexpr int32_t kRed = 0x0000FF;
+constexpr int32_t kBlue = 0xFF0000;
+
+// A sheet of the header row and column and cell A1, 2000 twips wide and 600 high.
+SheetPrintout::Sheet OneCellSheet(const SheetPrintout::CellLook& a1) {
+    SheetPrintout::Sheet sheet;
+    sheet.ColWidths = {600, 2000};
+    sheet.RowHeights = {300, 600};
+    const QFont font(QStringLiteral("Arial"), 20);
+    sheet.GridFont = font;
+    sheet.Cells = {{"", 0, 0, font}, {"A", 0, 0, font}, {"1", 0, 0, font}, a1};
+    return sheet;
+}
+
+class SheetPrintoutPdf : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    int Print(const SheetPrintout::Sheet& sheet, const SheetPrintout::Options& options) {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath("out.pdf"));
+        return SheetPrintout::Print(printer, sheet, options);
+    }
+
+    // The first page at 72 dpi.
+    QImage FirstPage() {
+        QProcess pdftoppm;
+        pdftoppm.start("pdftoppm", {"-r", "72", "-png", "-singlefile", "-f", "1", "-l", "1",
+                                    folder.filePath("out.pdf"), folder.filePath("page")});
+        if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) return {};
+        return QImage(folder.filePath("page.png"));
+    }
+
+    QTemporaryDir folder;
+};
+
+// Pixels close to the colour (colour reference, red in the low byte).
+int PixelsOf(const QImage& image, int32_t colour) {
+    const QColor wanted(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - wanted.red()) < 40 &&
+                std::abs(pixel.green() - wanted.green()) < 40 &&
+                std::abs(pixel.blue() - wanted.blue()) < 40) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+}  // namespace
+
+TEST_F(SheetPrintoutPdf, CellColoursFallBackToTheGrid) {
+    struct Row {
+        const char* name;
+        int32_t back;
+        int32_t fore;
+        int32_t gridBack;
+        int32_t gridFore;
+        int32_t colourSeen;
+    };
+    const Row rows[] = {
+        {"own back colour", kRed, 0, 0xFFFFFF, 0, kRed},
+        {"back colour 0 fills with the grid's", 0, 0, kBlue, 0, kBlue},
+        {"fore colour 0 writes in the grid's", 0, 0, 0xFFFFFF, kRed, kRed},
+        {"own fore colour", 0, kBlue, 0xFFFFFF, kRed, kBlue},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        SheetPrintout::Sheet sheet =
+            OneCellSheet({"Hello", row.back, row.fore, QFont(QStringLiteral("Arial"), 20)});
+        sheet.BackColour = row.gridBack;
+        sheet.ForeColour = row.gridFore;
+        SheetPrintout::Options options;
+        options.GridLines = false;
+        ASSERT_EQ(1, Print(sheet, options));
+        const QImage page = FirstPage();
+        ASSERT_FALSE(page.isNull());
+        EXPECT_GT(PixelsOf(page, row.colourSeen), 5);
+    }
+}
+
+TEST_F(SheetPrintoutPdf, AGraphWithAnEmptyFramePrintsNoPage) {
+    SheetPrintout::Sheet sheet = OneCellSheet({});
+    const RectL none{0, 0, 0, 0};
+    const RectL frame{0, 0, 10583, 10583};  // 400 pixels square
+    sheet.Graphs = {std::make_shared<MetaFilePicture>(none, RectL{0, 0, -1, -1}, DisplayList{}),
+                    std::make_shared<MetaFilePicture>(frame, RectL{0, 0, -1, -1}, DisplayList{}),
+                    nullptr};
+    SheetPrintout::Options options;
+    options.Graphs = true;
+    EXPECT_EQ(2, Print(sheet, options));
+    options.Graphs = false;
+    EXPECT_EQ(1, Print(sheet, options));
+}
