@@ -22,6 +22,7 @@
 #include "platform/SharedFunctions.h"
 #include "platform/ToolbarImages.h"
 #include "platform/ToolbarLayout.h"
+#include "sheet/GraphFrame.h"
 #include "sheet/GridHandlers.h"
 #include "sheet/SheetCursors.h"
 
@@ -118,9 +119,8 @@ void frmGridora::createControls() {
     imgFill->setPalette(darkRed);
     imgFill->hide();
 
-    for (QLabel*& frame : picPicture) {
-        frame = new QLabel(this);
-        frame->hide();
+    for (size_t g = 0; g < picPicture.size(); ++g) {
+        picPicture[g] = new GraphFrame(static_cast<int>(g) + 1, picGridContainer);
     }
 }
 
@@ -239,6 +239,7 @@ void frmGridora::Form_Load() {
         connect(slot.get(), &Graph::RedrawGraph, this,
                 [this, graph] { RunGuarded(this, [&] { objGraph_RedrawGraph(graph); }); });
     }
+    ConnectGraphs();
     imgFill->setCursor(SheetCursors::FillHandleCursor());
     mHandlers::HookGrid(this);
     Form_Resize();
@@ -363,6 +364,7 @@ void frmGridora::Form_Resize() {
         centred->move((picGridContainer->width() - centred->width()) / 2, centred->y());
     }
     DataGrid->resize(width(), picGridContainer->height());
+    PositionGraphs();
 }
 
 void frmGridora::focusInEvent(QFocusEvent* event) {
@@ -471,6 +473,7 @@ void frmGridora::SubFormatMenu_Click(int index) {
 }
 
 void frmGridora::SubDataMenu_Click(int index) {
+    if (index == 2) MakeGraphDialog();
     if (index == 4) ImportData();
 }
 

@@ -9,17 +9,20 @@
 #include <memory>
 
 #include "frame/ToolWindow.h"
+#include "sheet/GraphSlot.h"
 #include "sheet/SheetFormats.h"
 #include "sheet/SheetGeometry.h"
 #include "sheet/SheetModel.h"
 
 class DragBand;
 class FlexGrid;
+class GraphFrame;
 class Graph;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPainter;
 class QProgressBar;
 class QToolBar;
 class frmGridoraPrint;
@@ -43,7 +46,7 @@ class frmGridora : public QWidget, public ToolWindow {
     QWidget* imgFill = nullptr;
     QLabel* lblStatus = nullptr;
     QProgressBar* ProgressBar = nullptr;
-    std::array<QLabel*, 4> picPicture{};  // frames of graphs 1-4
+    std::array<GraphFrame*, 4> picPicture{};  // frames of graphs 1-4
 
     // Menus, their items as the string table numbers them, and the graph frames' pop-up menu.
     QMenu* FileMenu = nullptr;
@@ -82,6 +85,39 @@ class frmGridora : public QWidget, public ToolWindow {
     // Widths of columns 0 to n - 1 and heights of rows 0 to n - 1, header included.
     int32_t SumColWidths(int32_t n) const;
     int32_t SumRowHeights(int32_t n) const;
+
+    // The sheet's graphs: slot g is Graphs[g - 1], shown in picPicture[g - 1]
+    // (frmGridoraGraphCommands.cpp).
+    std::array<GraphSlot, 4> Graphs{};
+    int32_t SelectedGraph = 0;  // the frame with the focus, 0 for none
+    int32_t PopupGraph = 0;     // the frame whose pop-up menu was opened last
+    int32_t PressX = 0;         // the last left press in a frame, frame coordinates
+    int32_t PressY = 0;
+    bool DragLeft = false;  // the edges that follow the mouse; all four move the frame
+    bool DragRight = false;
+    bool DragTop = false;
+    bool DragBottom = false;
+    // Makes a graph in the first free slot from the selected rows (all rows for a single
+    // cell) of two columns.
+    void MakeGraph(int32_t labelColumn, int32_t valueColumn, bool showLabels, bool& countMode,
+                   int16_t& groups);
+    // Refills graph g (1 to 4) from the cells; its frame shows the new picture.
+    void RefreshGraph(int32_t g);
+    // Places and clips every frame in use at the grid's present scroll and size.
+    void PositionGraphs();
+    // The frames' handlers (index 1 to 4).
+    void picPicture_Paint(int index, QPainter& painter);
+    void picPicture_Resize(int index);
+    void picPicture_GotFocus(int index);
+    void picPicture_LostFocus(int index);
+    void picPicture_KeyUp(int index, int keyCode);
+    void picPicture_DblClick(int index);
+    void picPicture_Click(int index);
+    void picPicture_MouseDown(int index, int button, float x, float y);
+    void picPicture_MouseMove(int index, int button, float x, float y);
+    void picPicture_MouseUp(int index, int button, float x, float y);
+    // The pop-up menu's "Copy to Clipboard": the picture of the frame it was opened on.
+    void mnuSubPopup_Click();
 
     // ToolWindow
     QWidget* Widget() override { return this; }
@@ -192,6 +228,8 @@ class frmGridora : public QWidget, public ToolWindow {
     void HideFillHandle();
     void objGraph_RedrawGraph(int graph);
     void ShowPrintDialog();
+    void ConnectGraphs();
+    void MakeGraphDialog();
 
     QString tag_;
     bool loaded_ = false;
