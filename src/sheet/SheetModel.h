@@ -85,6 +85,12 @@ class SheetModel : public QObject {
     // Redisplays a number or formula cell with FormatCellValue (after a format change).
     void RedisplayCell(int row, int col);
 
+    // Sets the text the grid shows for a cell and announces it (copies write cells field by
+    // field).
+    void ShowCellText(int row, int col, const QString& text) {
+        Store(row, col, Cell(row, col), text, kAlignUnchanged);
+    }
+
     // --- formulas, links, recalculation ---
 
     // The value of a formula text (with its "="). With registerLinks the formula's precedents

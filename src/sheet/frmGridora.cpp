@@ -200,6 +200,7 @@ void frmGridora::connectSignals() {
     connect(DataGrid, &FlexGrid::Scroll, this,
             [this] { RunGuarded(this, [&] { DataGrid_Scroll(); }); });
     connect(DataGrid, &FlexGrid::LostFocus, this, [this] { HideFillHandle(); });
+    connectCopyCommands();
 }
 
 // Loading -----------------------------------------------------------------------------------
@@ -336,6 +337,7 @@ void frmGridora::closeEvent(QCloseEvent* event) {
 void frmGridora::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
+    CloseFormulaAndCopyWindows();
     mHandlers::UnhookGrid(this);
     if (!tag_.isEmpty()) General::FreeSlot(*this);
 }
@@ -473,8 +475,22 @@ void frmGridora::SubFormatMenu_Click(int index) {
 }
 
 void frmGridora::SubDataMenu_Click(int index) {
-    if (index == 2) MakeGraphDialog();
-    if (index == 4) ImportData();
+    switch (index) {
+        case 0:
+            CreateFormulaDialog();
+            break;
+        case 1:
+            CopyCellDialog();
+            break;
+        case 2:
+            MakeGraphDialog();
+            break;
+        case 4:
+            ImportData();
+            break;
+        default:
+            break;
+    }
 }
 
 void frmGridora::SubHelpMenu_Click(int index) {
@@ -496,6 +512,10 @@ void frmGridora::Toolbar_ButtonClick(int button) {
         case 6:
         case 7:
             SubFormatMenu_Click(button - 5);
+            break;
+        case kFormulaButton:
+        case kCopyCellButton:
+            ToggleFormulaOrCopyWindow(button);
             break;
         case 11:
             SubDataMenu_Click(2);

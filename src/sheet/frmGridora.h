@@ -25,6 +25,8 @@ class QMenu;
 class QPainter;
 class QProgressBar;
 class QToolBar;
+class frmCopyCell;
+class frmFormula;
 class frmGridoraPrint;
 
 // The spreadsheet window: one sheet of 256 rows by 26 columns in a grid with a header row and
@@ -71,6 +73,12 @@ class frmGridora : public QWidget, public ToolWindow {
     int32_t ScrollX = 0;
     int32_t ScrollY = 0;
     QString FilePath;
+    // The sheet's Create Formula and Copy Cell windows (at most one of them shown), made on
+    // first use.
+    frmFormula* FormulaWindow = nullptr;
+    frmCopyCell* CopyCellWindow = nullptr;
+    // The cell under the fill handle during the last fill drag.
+    CellRef FillTarget;
     // The graphs of the sheet's four graph slots; graph n is objGraph[n - 1].
     std::array<std::unique_ptr<Graph>, 4> objGraph;
 
@@ -185,6 +193,18 @@ class frmGridora : public QWidget, public ToolWindow {
     // order); the current cell becomes (r1, c1) of the ordered corners.
     void AutoRowHeights(int r1, int c1, int r2, int c2);
 
+    // Puts a formula into the editor at the remembered cell (CurRow, CurCol), unless locked.
+    void SetFormula(const QString& text);
+    // Copies the remembered cell into every cell from start to end (ascending only); a failure
+    // is shown and stops the copy.
+    void CopyCellToRange(const CellRef& start, const CellRef& end);
+    // Toolbar button (counted from 1) shown pressed or released.
+    void SetToolbarButtonPressed(int button, bool pressed);
+    // The fill handle's mouse events: x and y in twips from the handle's corner.
+    void imgFill_MouseDown(int button, int shift, int x, int y);
+    void imgFill_MouseMove(int button, int shift, int x, int y);
+    void imgFill_MouseUp(int button, int shift, int x, int y);
+
     // Saves the sheet to its file; the slot stays modified when it does not succeed.
     void SaveFile();
 
@@ -211,11 +231,20 @@ class frmGridora : public QWidget, public ToolWindow {
     void createMenus();
     void createToolbar();
     void connectSignals();
+    void connectCopyCommands();
+    void CreateFormulaDialog();
+    void CopyCellDialog();
+    void CloseFormulaAndCopyWindows();
+    // Toolbar button 8 or 9 was clicked: pressed shows its window, released unloads it.
+    void ToggleFormulaOrCopyWindow(int button);
+    // The visible Create Formula or Copy Cell window is told of a click on a cell.
+    void PassCellClick(bool formulaWindow, int row, int col);
     void LoadCaptions();
     void Form_Resize();
     void Form_Unload();
     void CloseWindow();
     void DataGrid_Click();
+    void FormulaIncompleteClick();
     void DataGrid_EnterCell();
     void DataGrid_LeaveCell();
     void DataGrid_Scroll();
@@ -234,4 +263,5 @@ class frmGridora : public QWidget, public ToolWindow {
     QString tag_;
     bool loaded_ = false;
     bool unloaded_ = false;
+    bool fillDragging_ = false;
 };

@@ -130,6 +130,8 @@ void frmGridora::txtEdit_KeyDown(int& keyCode, int) {
 
 void frmGridora::txtEdit_KeyPress(int& keyAscii) {
     if (keyAscii == kKeyEnter) keyAscii = 0;  // no beep, no line break
+    // The "=" still goes into the editor.
+    if (keyAscii == kEquals && txtEdit->text().isEmpty()) CreateFormulaDialog();
 }
 
 void frmGridora::txtEdit_Change() {
@@ -167,7 +169,7 @@ void frmGridora::DataGrid_KeyPress(int& keyAscii) {
     if (keyAscii == kKeyBackspace || keyAscii == kKeyEscape) {
         StartCellEdit(GetCellEditText());
     } else if (keyAscii == kEquals) {
-        // The formula window opens here; the editor stays closed.
+        CreateFormulaDialog();
     } else if (keyAscii >= 32 && keyAscii <= 255) {
         StartCellEdit(GetCellEditText() + QChar(static_cast<char16_t>(keyAscii)));
     }
@@ -183,7 +185,14 @@ void frmGridora::DataGrid_KeyDown(int& keyCode, int) {
 }
 
 void frmGridora::DataGrid_Click() {
-    if (!FormulaIncomplete) return;
+    const int row = DataGrid->Row();
+    const int col = DataGrid->Col();
+    PassCellClick(true, row, col);
+    if (FormulaIncomplete) FormulaIncompleteClick();
+    PassCellClick(false, row, col);
+}
+
+void frmGridora::FormulaIncompleteClick() {
     if (Editing) {
         const QString name = CellRefName(MakeCellRef(DataGrid->Row(), DataGrid->Col()));
         const QString text = txtEdit->text();

@@ -2,7 +2,6 @@
 // heights that follow a text style.
 #include <QCoreApplication>
 #include <QFont>
-#include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <algorithm>
@@ -11,40 +10,13 @@
 
 #include "platform/FlexGrid.h"
 #include "sheet/SheetDialogs.h"
+#include "sheet/SheetScopes.h"
 #include "sheet/frmCellStyle.h"
 #include "sheet/frmGridora.h"
 #include "sheet/frmNumberFormat.h"
 #include "sheet/frmTextStyle.h"
 
 namespace {
-
-// The busy pointer for the lifetime of the object.
-class BusyScope {
-  public:
-    explicit BusyScope(frmGridora& sheet) : sheet_(sheet) { sheet_.SetBusy(true); }
-    ~BusyScope() { sheet_.SetBusy(false); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-  private:
-    frmGridora& sheet_;
-};
-
-// The grid hidden behind its status label and progress bar for the lifetime of the object.
-class StatusScope {
-  public:
-    StatusScope(frmGridora& sheet, const QString& status) : sheet_(sheet) {
-        sheet_.lblStatus->setText(status);
-        sheet_.ProgressBar->setValue(0);
-        sheet_.DataGrid->hide();
-    }
-    ~StatusScope() { sheet_.DataGrid->show(); }
-    StatusScope(const StatusScope&) = delete;
-    StatusScope& operator=(const StatusScope&) = delete;
-
-  private:
-    frmGridora& sheet_;
-};
 
 QFont FontOf(const TextStyleChoice& choice) {
     QFont font(choice.FontName);
