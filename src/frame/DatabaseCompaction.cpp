@@ -1,39 +1,12 @@
 #include "frame/DatabaseCompaction.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/AppError.h"
 
 namespace General {
 
 CompactionFunction CompactionEngine;
-
-namespace {
-
-// Writes the bytes of from over to through a temporary file beside it, renamed when complete.
-void ReplaceFileWith(const QString& from, const QString& to) {
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        throw AppError(RuntimeError::kPathFileAccess, source.errorString());
-    }
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly)) {
-        throw AppError(RuntimeError::kPermissionDenied, target.errorString());
-    }
-    while (!source.atEnd()) {
-        const QByteArray block = source.read(1 << 20);
-        if (block.isEmpty() && source.error() != QFile::NoError) {
-            throw AppError(RuntimeError::kPathFileAccess, source.errorString());
-        }
-        if (target.write(block) != block.size()) {
-            throw AppError(RuntimeError::kPathFileAccess, target.errorString());
-        }
-    }
-    if (!target.commit()) throw AppError(RuntimeError::kPathFileAccess, target.errorString());
-}
-
-}  // namespace
 
 void CompactDatabaseFile(const QString& path, const QString& tempFolder) {
     if (tempFolder.isEmpty()) {
@@ -49,11 +22,9 @@ void CompactDatabaseFile(const QString& path, const QString& tempFolder) {
         throw AppError(RuntimeError::kPermissionDenied,
                        QStringLiteral("Cannot remove %1").arg(scratch));
     }
-    CompactionEngine(path, scratch);
-    if (QFile::exists(scratch)) {
-        ReplaceFileWith(scratch, path);
-        QFile::remove(scratch);
-    }
+    // In place: the engine writes the new file beside the old one and renames it over the old
+    // one while it holds the file, so no other program can write to it in between.
+    CompactionEngine(path, path);
 }
 
 }  // namespace General

@@ -329,8 +329,14 @@ void frmMDI::SubUtilitiesMenu_Click(int index) {
     try {
         WaitCursor wait;
         MDICompactDatabase(CommonDialog.FileName);
-    } catch (const std::exception&) {
-        return;  // a failed compaction leaves the card file as it was and says nothing
+    } catch (const AppError& error) {
+        // The card file is left as it was; the user is told why nothing was compacted.
+        MessageBox::Show(
+            this,
+            QStringLiteral("The database \"%1\" could not be compacted.\n%2")
+                .arg(QDir::toNativeSeparators(CommonDialog.FileName), error.Description()),
+            MessageBox::kExclamation);
+        return;
     }
     MessageBox::Show(this, General::LoadResText(456), MessageBox::kInformation);
 }

@@ -99,12 +99,14 @@ TEST_F(Compaction, FailureOrCancelLeavesTheFileAndClaimsNoSuccess) {
         const char* name;
         bool cancel;
         General::CompactionFunction engine;
+        const char* reason;  // in the message; none for a cancelled dialog
     };
     const Row rows[] = {
-        {"cancelled", true, UpperCaseCompaction},
+        {"cancelled", true, UpperCaseCompaction, nullptr},
         {"engine fails", false,
-         [](const QString&, const QString&) { throw AppError(3049, QStringLiteral("damaged")); }},
-        {"no engine", false, nullptr},
+         [](const QString&, const QString&) { throw AppError(3049, QStringLiteral("damaged")); },
+         "damaged"},
+        {"no engine", false, nullptr, "cannot be compacted"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -112,15 +114,33 @@ TEST_F(Compaction, FailureOrCancelLeavesTheFileAndClaimsNoSuccess) {
         General::CompactionEngine = row.engine;
         chosen = row.cancel ? QString() : card;
         frame->SubUtilitiesMenu_Click(0);
-        EXPECT_TRUE(boxes.Boxes().empty());
         EXPECT_EQ(QByteArray("cards"), TestSupport::ReadFile(card));
+        if (row.reason == nullptr) {
+            EXPECT_TRUE(boxes.Boxes().empty());
+            continue;
+        }
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains("Cards.tbr"));
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(row.reason));
+        EXPECT_NE(QStringLiteral("Database successfully compacted"), boxes.Boxes()[0].text);
     }
 }
 
-TEST_F(Compaction, StaleScratchFileIsReplaced) {
-    WriteFile(General::TempPath + QStringLiteral("/Tabulon.tmp"), "stale");
+TEST_F(Compaction, CompactsInPlaceAndRemovesAStaleScratchFile) {
+    const QString stale = General::TempPath + QStringLiteral("/Tabulon.tmp");
+    WriteFile(stale, "stale");
+    QString source;
+    QString destination;
+    General::CompactionEngine = [&](const QString& from, const QString& to) {
+        source = from;
+        destination = to;
+        UpperCaseCompaction(from, to);
+    };
     frame->MDICompactDatabase(card);
+    EXPECT_EQ(card, source);
+    EXPECT_EQ(card, destination);
     EXPECT_EQ(QByteArray("CARDS"), TestSupport::ReadFile(card));
+    EXPECT_FALSE(QFile::exists(stale));
 }
 
 TEST_F(Compaction, ErrorsReachTheCaller) {
