@@ -40,6 +40,14 @@ TextStyleChoice CurrentCellStyle(const FlexGrid& grid) {
     return style;
 }
 
+// The current cell shows a formula while it is current and unlocked, whatever was redisplayed.
+void RefreshCurrentCellText(frmGridora& sheet) {
+    const int row = sheet.DataGrid->Row();
+    const int col = sheet.DataGrid->Col();
+    if (!SheetModel::IsCell(row, col) || sheet.Editing) return;
+    sheet.DataGrid->SetTextMatrix(row, col, sheet.Cells.CurrentCellText(row, col));
+}
+
 }  // namespace
 
 CellRect frmGridora::SelectionRect() const {
@@ -52,16 +60,19 @@ CellRect frmGridora::SelectionRect() const {
 
 void frmGridora::SetNumberFormat(const QString& format) {
     SheetFormats::SetDefaultNumberFormat(Cells, format);
+    RefreshCurrentCellText(*this);
     Cells_Modified();
 }
 
 void frmGridora::SetCellNumberFormat(const QString& format) {
     SheetFormats::SetCellNumberFormat(Cells, SelectionRect(), format);
+    RefreshCurrentCellText(*this);
     Cells_Modified();
 }
 
 void frmGridora::SetCellLocked(bool locked) {
     SheetFormats::SetCellLocked(Cells, SelectionRect(), locked);
+    RefreshCurrentCellText(*this);
     Cells_Modified();
 }
 

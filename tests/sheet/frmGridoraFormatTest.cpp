@@ -379,3 +379,14 @@ TEST_F(FormatCommands, ToolbarButtonsRunTheFormatCommands) {
         EXPECT_STREQ(expected[button - 5], shownName);
     }
 }
+
+TEST_F(FormatCommands, CurrentFormulaCellKeepsShowingItsFormula) {
+    sheet->Cells.EnterCellText(2, 2, QStringLiteral("=1/4"));
+    Select(2, 2, 2, 2);
+    ASSERT_EQ(QStringLiteral("=1/4"), grid->TextMatrix(2, 2));
+    ChooseNumberFormat(*sheet, QStringLiteral("Percent"));
+    EXPECT_EQ(QStringLiteral("25.00%"), sheet->Cells.Cell(2, 2).Text);
+    EXPECT_EQ(QStringLiteral("=1/4"), grid->TextMatrix(2, 2));
+    ChooseCellColour(*sheet, grid->BackColor(), true);
+    EXPECT_EQ(QStringLiteral("25.00%"), grid->TextMatrix(2, 2));  // a locked cell shows its value
+}
