@@ -889,10 +889,18 @@ bool frmChartora::HandleOLEDrop(const QMimeData* data, bool drop) {
     return true;
 }
 
-void frmChartora::picGraph_OLEStartDrag() {
-    if (General::TempPath.isEmpty()) return;
+QString frmChartora::WriteDragFile() {
+    if (General::TempPath.isEmpty()) {
+        throw AppError(RuntimeError::kPathFileAccess,
+                       QStringLiteral("There is no temporary folder for the dragged graph."));
+    }
     const QString path = General::TempPath + QStringLiteral("/Graph.emf");
-    objGraph->ExportGraph(path);  // raises when it cannot be written: then no drag starts
+    objGraph->ExportGraph(path);
+    return path;
+}
+
+void frmChartora::picGraph_OLEStartDrag() {
+    const QString path = WriteDragFile();
     auto* data = new QMimeData;
     data->setUrls({QUrl::fromLocalFile(path)});
     auto* drag = new QDrag(picGraph);

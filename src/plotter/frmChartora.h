@@ -148,6 +148,9 @@ class frmChartora : public QWidget, public ToolWindow {
     bool HandleOLEDrop(const QMimeData* data, bool drop);
     // Writes the picture to "Graph.emf" in the temporary folder and starts dragging it out.
     void picGraph_OLEStartDrag();
+    // Writes the file a drag takes out and returns its path; AppError when it cannot be
+    // written (no drag starts then).
+    QString WriteDragFile();
 
     // The settings key of the toolbar layout.
     static QString ToolbarLayoutKey();

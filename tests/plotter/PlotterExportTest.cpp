@@ -8,6 +8,7 @@
 
 #include "common/EmfToSvg.h"
 #include "common/TestSupport.h"
+#include "platform/AppError.h"
 #include "platform/Globals.h"
 #include "platform/MessageBox.h"
 #include "plotter/PlotterTestSupport.h"
@@ -68,4 +69,23 @@ TEST_F(PlotterWindowTest, CopyGraphPutsTheMetafileAndAPictureOnTheClipboard) {
 TEST_F(PlotterWindowTest, CopyGraphIsDisabledWithoutData) {
     window->EditMenu_Click();
     EXPECT_FALSE(window->SubEditMenu[0]->isEnabled());
+}
+
+TEST_F(PlotterWindowTest, DraggingOutWritesGraphEmfInTheTemporaryFolder) {
+    FillFruit(*window->GraphObject());
+    const QString saved = General::TempPath;
+    General::TempPath = folder.path();
+    const QString path = window->WriteDragFile();
+    EXPECT_EQ(folder.filePath("Graph.emf"), path);
+    EXPECT_TRUE(TestSupport::EmfToSvg(TestSupport::ReadFile(path)).contains("Fruit Sales"));
+    // A second drag overwrites the file.
+    window->GraphObject()->SetGraphTitle("Second");
+    window->WriteDragFile();
+    EXPECT_TRUE(TestSupport::EmfToSvg(TestSupport::ReadFile(path)).contains("Second"));
+    // A file that cannot be written stops the drag before it starts.
+    General::TempPath = folder.filePath("missing");
+    EXPECT_THROW(window->WriteDragFile(), AppError);
+    General::TempPath.clear();
+    EXPECT_THROW(window->WriteDragFile(), AppError);
+    General::TempPath = saved;
 }

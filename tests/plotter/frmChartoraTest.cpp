@@ -405,3 +405,32 @@ TEST_F(PlotterWindowTest, MakeGraphFillCountsAsAChange) {
     EXPECT_EQ("Red", window->DataGrid->TextMatrix(1, 1));
     EXPECT_TRUE(window->Modified());
 }
+
+TEST_F(PlotterWindowTest, AMissingFileIsNamedAndTheDocumentKept) {
+    window->GraphObject()->SetData(0, 0, "Keep");
+    MessageBox::ScopedResponder boxes;
+    EXPECT_FALSE(window->LoadFile(folder.filePath("gone.tbh")));
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains("gone.tbh"));
+    EXPECT_EQ("Keep", window->GraphObject()->Data(0, 0));
+}
+
+TEST_F(PlotterWindowTest, OptionsChangedInTheGraphsDialogsMarkTheDocument) {
+    ASSERT_FALSE(window->Modified());
+    emit window->GraphObject()->RedrawGraph();
+    EXPECT_TRUE(window->Modified());
+}
+
+TEST_F(PlotterWindowTest, TextStyleMarksTheDocumentOnlyWhenTheFaceChanges) {
+    CommonDialog::SetResponder([](CommonDialog::Kind, CommonDialog& dialog) {
+        return true;  // the same face confirmed
+    });
+    window->SubEditMenu_Click(2);
+    EXPECT_FALSE(window->Modified());
+    CommonDialog::SetResponder([](CommonDialog::Kind, CommonDialog& dialog) {
+        dialog.FontName = "Liberation Mono";
+        return true;
+    });
+    window->SubEditMenu_Click(2);
+    EXPECT_TRUE(window->Modified());
+}
