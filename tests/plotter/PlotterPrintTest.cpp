@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include "common/TestSupport.h"
 #include "frame/PrintDialog.h"
 #include "platform/FlexGrid.h"
+#include "platform/MessageBox.h"
 #include "platform/Printer.h"
 #include "plotter/GraphPrintout.h"
 #include "plotter/PlotterTestSupport.h"
@@ -164,5 +166,18 @@ TEST_F(PlotterWindowTest, PrintsPortraitWithoutTheTableAcrossThePageWidth) {
     // A 400 x 420 graph fills the width from the top: the lower part of the page stays empty.
     EXPECT_GT(Ink(page, QRect(0, 0, page.width(), page.height() / 2)), 0.001);
     EXPECT_EQ(0.0, Ink(page, QRect(0, page.height() * 3 / 4, page.width(), page.height() / 4 - 1)));
+    dialog.cmdCancel_Click();
+}
+
+TEST_F(PlotterWindowTest, APrinterFailureIsReportedAndThePrintEnds) {
+    FillItems(*window->GraphObject(), 3);
+    window->GetDataFromGraphObject();
+    ScopedPdfPrinter printer(folder.filePath("no-such-folder/out.pdf"));
+    frmChartoraPrint& dialog = PrintDialogInstance<frmChartoraPrint>();
+    dialog.SetFormOwner(window);
+    MessageBox::ScopedResponder boxes;
+    dialog.cmdOK_Click();
+    EXPECT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(nullptr, QApplication::overrideCursor());
     dialog.cmdCancel_Click();
 }
