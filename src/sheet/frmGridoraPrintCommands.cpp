@@ -35,8 +35,8 @@ class PrintingScope {
 // The graphs of the slots in use, in slot order.
 std::vector<Graph*> GraphsInUse(const frmGridora& sheet) {
     std::vector<Graph*> graphs;
-    for (const auto& graph : sheet.objGraph) {
-        if (graph && graph->GraphHasData()) graphs.push_back(graph.get());
+    for (const GraphSlot& slot : sheet.Graphs) {
+        if (slot.InUse && slot.Graph != nullptr) graphs.push_back(slot.Graph);
     }
     return graphs;
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -14,9 +14,12 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "chart/Geometry.h"
 #include "chart/Graph.h"
 #include "common/TestSupport.h"
+#include "platform/Colours.h"
 #include "platform/Printer.h"
+#include "resources/ResourcePaths.h"
 #include "sheet/SheetPrintLayout.h"
 #include "sheet/SheetWindowFixture.h"
 #include "sheet/frmGridoraPrint.h"
@@ -69,17 +72,13 @@ double Ink(const QImage& image) {
     return image.isNull() ? 0 : static_cast<double>(inked) / (image.width() * image.height());
 }
 
-void FillGraph(Graph& graph) {
-    for (int i = 0; i < 4; ++i) {
-        graph.SetData(i, 0, QStringLiteral("Item %1").arg(i + 1));
-        graph.SetData(i, 1, QString::number(i + 2));
-    }
-}
-
 // Sheet printing to the PDF printer.
 class SheetPrinting : public SheetFixture {
   protected:
     void SetUp() override {
+        // What start-up fills for every graph: the projections and the shipped colours.
+        Geometry::InitProjections();
+        General::LoadColourTable(Resources::kDefaultColours);
         SheetFixture::SetUp();
         ASSERT_TRUE(folder.isValid());
         pdf = folder.filePath("sheet.pdf");
@@ -123,6 +122,19 @@ class SheetPrinting : public SheetFixture {
         return static_cast<int>((cols.size() - 1) * (rows.size() - 1));
     }
 
+    // A graph over four rows of labels and values in two columns, made as Make Graph does.
+    void MakeGraph(int labelColumn, int valueColumn) {
+        for (int r = 1; r <= 4; ++r) {
+            ASSERT_TRUE(
+                sheet->Cells.EnterCellText(r, labelColumn, QStringLiteral("Item %1").arg(r)));
+            ASSERT_TRUE(sheet->Cells.EnterCellText(r, valueColumn, QString::number(r + 2)));
+        }
+        Select(1, labelColumn, 4, labelColumn);
+        bool countMode = false;
+        int16_t groups = 5;
+        sheet->MakeGraph(labelColumn, valueColumn, false, countMode, groups);
+    }
+
     QTemporaryDir folder;
     QString pdf;
     std::unique_ptr<ScopedPdfPrinter> printer;
@@ -143,7 +155,7 @@ TEST_F(SheetPrinting, DialogStartsWithLandscapeGridLinesAndNoGraphs) {
     EXPECT_FALSE(dialog.chkPrintFormula->isChecked());
     EXPECT_EQ(Printers::kPdfPrinterName, dialog.cmbPrinters->currentText());
     EXPECT_TRUE(dialog.cmdOK->isEnabled());
-    FillGraph(*sheet->objGraph[1]);
+    MakeGraph(3, 4);
     EXPECT_TRUE(Dialog().chkPrintGraph->isEnabled());
     EXPECT_TRUE(Dialog().chkPrintGraph->isChecked());
 }
@@ -174,15 +186,17 @@ TEST_F(SheetPrinting, GraphsAddOnePageEachAndFormulasAreListedByColumn) {
     ASSERT_TRUE(sheet->Cells.EnterCellText(5, 1, "=A1*2"));
     ASSERT_TRUE(sheet->Cells.EnterCellText(1, 2, "=A1+1"));
     ASSERT_TRUE(sheet->Cells.EnterCellText(2, 1, "=A1-1"));
-    FillGraph(*sheet->objGraph[0]);
-    FillGraph(*sheet->objGraph[2]);
+    MakeGraph(4, 5);
+    MakeGraph(6, 7);
     frmGridoraPrint& dialog = Dialog();
     dialog.chkPrintFormula->setChecked(true);
     Print(dialog);
     ASSERT_EQ(1 + 2 + 1, PageCount(pdf));
     for (int n = 2; n <= 3; ++n) {
         SCOPED_TRACE(n);
-        EXPECT_GT(Ink(Page(pdf, n, folder.filePath("graph"))), 0.01);
+        const QImage page = Page(pdf, n, folder.filePath("graph"));
+        EXPECT_GT(Ink(page), 0.01);
+        if (n == 2) page.save(TestSupport::ArtefactPath("sheet-print-graph.png"));
     }
     const QString listing = RunPoppler("pdftotext", {"-f", "4", "-l", "4", pdf, "-"});
     const qsizetype a2 = listing.indexOf("A2: =A1-1");
