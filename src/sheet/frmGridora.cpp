@@ -54,12 +54,6 @@ QList<QAction*> AddItems(QMenu* menu, int count) {
     return items;
 }
 
-AppError NotAvailable(const QString& what) {
-    return AppError(General::kToolNotAvailable,
-                    what + QStringLiteral(" is not available in this version of Tabulon."),
-                    kAppTitle);
-}
-
 // Sets a flag for the lifetime of the object.
 class FlagScope {
   public:
@@ -277,7 +271,10 @@ void frmGridora::SetCaption(const QString& caption) {
 
 void frmGridora::SetFileName(const QString& fileName) {
     Form_Load();
-    if (!fileName.isEmpty()) throw NotAvailable(QStringLiteral("Opening spreadsheet files"));
+    if (!fileName.isEmpty()) {
+        LoadFile(fileName);
+        QCoreApplication::processEvents();
+    }
     ToolbarLayout::Restore(Toolbar, ToolbarLayoutKey());
     QCoreApplication::processEvents();
 }
@@ -447,6 +444,9 @@ void frmGridora::SubFileMenu_Click(int index) {
         case 6:
             ExportData();
             break;
+        case 5:
+            SaveAs();
+            break;
         case 8:
             ShowPrintDialog();
             break;
@@ -527,8 +527,4 @@ void frmGridora::Toolbar_ButtonClick(int button) {
 
 void frmGridora::Toolbar_Change() {
     ToolbarLayout::Save(Toolbar, ToolbarLayoutKey());
-}
-
-void frmGridora::SaveFile() {
-    throw NotAvailable(QStringLiteral("Saving spreadsheet files"));
 }

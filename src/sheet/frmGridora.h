@@ -12,6 +12,7 @@
 #include "sheet/GraphSlot.h"
 #include "sheet/SheetFormats.h"
 #include "sheet/SheetGeometry.h"
+#include "sheet/SheetDocument.h"
 #include "sheet/SheetModel.h"
 
 class DragBand;
@@ -205,9 +206,6 @@ class frmGridora : public QWidget, public ToolWindow {
     void imgFill_MouseMove(int button, int shift, int x, int y);
     void imgFill_MouseUp(int button, int shift, int x, int y);
 
-    // Saves the sheet to its file; the slot stays modified when it does not succeed.
-    void SaveFile();
-
     // Delimited text: reads a chosen file into the sheet from A1 on; writes the used range.
     void ImportData();
     void ExportData();
@@ -216,6 +214,13 @@ class frmGridora : public QWidget, public ToolWindow {
     void PrintSheet();
     // The shared print dialog set up for this sheet: its owner and Print Graphs.
     frmGridoraPrint& PreparePrintDialog();
+    // Saves the sheet to its file (Save As for an untitled sheet); the slot stays modified when
+    // it does not succeed.
+    void SaveFile();
+
+    // The sheet as its file stores it, and back (file commands).
+    void FillDocument(SheetDocument& document) const;
+    void ApplyDocument(const SheetDocument& document);
 
     // The settings key ("<title>/<RegistryKey>/grToolbar") of the toolbar layout.
     static QString ToolbarLayoutKey();
@@ -259,6 +264,13 @@ class frmGridora : public QWidget, public ToolWindow {
     void ShowPrintDialog();
     void ConnectGraphs();
     void MakeGraphDialog();
+    void SaveAs();
+    bool WriteSheetFile();
+    void LoadFile(const QString& path);
+    void ShowFileProgress(const QString& status);
+    void EndFileProgress();
+    void ApplyGraphs(const SheetDocument& document);
+    void AfterLoad();
 
     QString tag_;
     bool loaded_ = false;

@@ -15,6 +15,7 @@
 #include "chart/Graph.h"
 #include "frame/Documents.h"
 #include "frame/GridHookTable.h"
+#include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/Globals.h"
 #include "platform/MessageBox.h"
@@ -145,9 +146,10 @@ TEST_F(SheetWindow, ClosingAModifiedSheetAsksToSave) {
     const Row rows[] = {
         {"Cancel keeps it", MessageBox::kCancel, false},
         {"No closes and frees the slot", MessageBox::kNo, true},
-        // Saving is not possible yet, so the sheet stays modified and open.
+        // The untitled sheet's Save As is cancelled, so it stays modified and open.
         {"Yes with a failed save keeps it", MessageBox::kYes, false},
     };
+    CommonDialog::SetResponder([](CommonDialog::Kind, CommonDialog&) { return false; });
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         frmGridora* sheet = OpenSheet();
@@ -167,6 +169,7 @@ TEST_F(SheetWindow, ClosingAModifiedSheetAsksToSave) {
         EXPECT_EQ(!row.closes, General::Documents[slot].Modified);
         if (row.closes) delete sheet;
     }
+    CommonDialog::SetResponder({});
 }
 
 TEST_F(SheetWindow, ClosingDropsAnOpenEditOnlyWhenTheClosingGoesOn) {

@@ -1,0 +1,306 @@
+// The sheet window's file commands: Save, Save As and the load of a ".tbg" file, and the
+// exchange between the window's grid, cells and graph slots and the file's document.
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSaveFile>
+
+#include "chart/Graph.h"
+#include "frame/Documents.h"
+#include "platform/AppError.h"
+#include "platform/CommonDialog.h"
+#include "platform/FlexGrid.h"
+#include "platform/InterfaceTexts.h"
+#include "platform/MessageBox.h"
+#include "platform/SharedFunctions.h"
+#include "sheet/GraphFrame.h"
+#include "sheet/SheetFile.h"
+#include "sheet/frmGridora.h"
+
+namespace {
+
+const QString kAppTitle = QStringLiteral("Tabulon");
+const QString kCaptionPrefix = QStringLiteral("Gridora - ");
+constexpr int kSaveTitle = 1007;
+constexpr int kSheetFilter = 1273;
+constexpr int kSavingStatus = 1274;
+constexpr int kNewerVersion = 1275;
+// Prompt before overwriting, hide the read-only box, path must exist, no read-only return,
+// explorer style, long names.
+constexpr int32_t kSaveFlags = 0x288806;
+
+QFont FontOf(const SheetGridDefaults& grid) {
+    QFont font(grid.FontName);
+    font.setPointSizeF(grid.FontSize);
+    font.setBold(grid.Bold);
+    font.setItalic(grid.Italic);
+    font.setStrikeOut(grid.StrikeThrough);
+    font.setUnderline(grid.Underline);
+    return font;
+}
+
+bool HasOwnFont(const SheetCellStyle& style) {
+    return style.Bold || style.Italic || style.FontName || style.FontSize || style.StrikeThrough ||
+           style.Underline;
+}
+
+QFont FontOf(const SheetCellStyle& style, QFont font) {
+    if (style.FontName) font.setFamily(*style.FontName);
+    if (style.FontSize) font.setPointSizeF(*style.FontSize);
+    if (style.Bold) font.setBold(*style.Bold);
+    if (style.Italic) font.setItalic(*style.Italic);
+    if (style.StrikeThrough) font.setStrikeOut(*style.StrikeThrough);
+    if (style.Underline) font.setUnderline(*style.Underline);
+    return font;
+}
+
+SheetCellStyle StyleAt(const FlexGrid& grid, int row, int col) {
+    SheetCellStyle style;
+    style.BackColor = grid.CellBackColorAt(row, col);
+    style.ForeColor = grid.CellForeColorAt(row, col);
+    const QFont font = grid.CellFontAt(row, col);
+    style.Bold = font.bold();
+    style.Italic = font.italic();
+    style.FontName = font.family();
+    style.FontSize = static_cast<float>(font.pointSizeF());
+    style.StrikeThrough = font.strikeOut();
+    style.Underline = font.underline();
+    style.Alignment = static_cast<int16_t>(grid.CellAlignmentAt(row, col));
+    return style;
+}
+
+void ApplyStyle(FlexGrid& grid, int row, int col, const SheetCellStyle& style) {
+    grid.SetCellBackColorAt(row, col, style.BackColor);
+    grid.SetCellForeColorAt(row, col, style.ForeColor);
+    grid.SetCellAlignmentAt(row, col, style.Alignment);
+    if (HasOwnFont(style)) grid.SetCellFontAt(row, col, FontOf(style, grid.GridFont()));
+}
+
+SheetGraphRecord RecordOf(const GraphSlot& slot) {
+    SheetGraphRecord record;
+    record.InUse = slot.InUse;
+    if (!slot.InUse) return record;
+    record.Left = slot.Left;
+    record.Top = slot.Top;
+    record.Right = slot.Right;
+    record.Bottom = slot.Bottom;
+    record.FirstRow = slot.LabelStart.Row;
+    record.LastRow = slot.LabelEnd.Row;
+    record.LabelCol = slot.LabelStart.Col;
+    record.ValueCol = slot.ValueStart.Col;
+    record.ShowLabels = slot.ShowLabels;
+    record.CountMode = slot.CountMode;
+    record.Groups = slot.Groups;
+    if (slot.Graph != nullptr) record.GraphData = slot.Graph->GraphDataText();
+    return record;
+}
+
+void SetSlotFields(GraphSlot& slot, const SheetGraphRecord& record) {
+    slot.InUse = true;
+    slot.Left = record.Left;
+    slot.Top = record.Top;
+    slot.Right = record.Right;
+    slot.Bottom = record.Bottom;
+    slot.LabelStart = CellRef{record.FirstRow, record.LabelCol};
+    slot.LabelEnd = CellRef{record.LastRow, record.LabelCol};
+    slot.ValueStart = CellRef{record.FirstRow, record.ValueCol};
+    slot.ValueEnd = CellRef{record.LastRow, record.ValueCol};
+    slot.ShowLabels = record.ShowLabels;
+    slot.CountMode = record.CountMode;
+    slot.Groups = record.Groups;
+}
+
+}  // namespace
+
+// The document ------------------------------------------------------------------------------
+
+void frmGridora::FillDocument(SheetDocument& document) const {
+    SheetGridDefaults& grid = document.Grid;
+    const QFont font = DataGrid->GridFont();
+    grid.BackColor = DataGrid->BackColor();
+    grid.ForeColor = DataGrid->ForeColor();
+    grid.Bold = font.bold();
+    grid.Italic = font.italic();
+    grid.FontName = font.family();
+    grid.FontSize = font.pointSizeF();
+    grid.StrikeThrough = font.strikeOut();
+    grid.Underline = font.underline();
+    document.ColumnWidths.clear();
+    for (int col = 1; col <= SheetDocument::kCols; ++col) {
+        document.ColumnWidths.push_back(DataGrid->ColWidth(col));
+    }
+    SheetFile::FillFromModel(Cells, document);
+    // Every cell by index: the current cell stays where it is.
+    for (int row = 1; row <= document.LastRow; ++row) {
+        for (int col = 1; col <= document.LastCol; ++col) {
+            SheetDocumentCell& cell = document.Cell(row, col);
+            // A formula cell's grid text is its value text, also while it shows its formula.
+            if (cell.Record.Kind != CellKind::Formula) {
+                cell.Record.Text = DataGrid->TextMatrix(row, col);
+            }
+            cell.Style = StyleAt(*DataGrid, row, col);
+        }
+    }
+    for (size_t k = 0; k < Graphs.size(); ++k) document.Graphs[k] = RecordOf(Graphs[k]);
+}
+
+void frmGridora::ApplyDocument(const SheetDocument& document) {
+    // The graphs first: they are the part that can refuse its data, before anything changed.
+    ApplyGraphs(document);
+    DataGrid->SetBackColor(document.Grid.BackColor);
+    DataGrid->SetGridFont(FontOf(document.Grid));
+    for (size_t i = 0; i < document.ColumnWidths.size(); ++i) {
+        DataGrid->SetColWidth(static_cast<int>(i) + 1, document.ColumnWidths[i]);
+    }
+    SheetFile::ApplyToModel(document, Cells);
+    for (int row = 1; row <= Cells.LastRow(); ++row) {
+        for (int col = 1; col <= Cells.LastCol(); ++col) {
+            const SheetDocumentCell& cell = document.Cell(row, col);
+            DataGrid->SetTextMatrix(row, col, cell.Record.Text);
+            ApplyStyle(*DataGrid, row, col, cell.Style);
+        }
+    }
+}
+
+void frmGridora::ApplyGraphs(const SheetDocument& document) {
+    for (size_t k = 0; k < Graphs.size(); ++k) {
+        const SheetGraphRecord& record = document.Graphs[k];
+        if (!record.InUse || Graphs[k].Graph == nullptr) continue;
+        try {
+            Graphs[k].Graph->InitialiseVariables();
+            Graphs[k].Graph->LoadGraphDataText(record.GraphData);
+        } catch (const AppError&) {
+            for (GraphSlot& slot : Graphs) {
+                if (slot.Graph != nullptr) slot.Graph->InitialiseVariables();
+            }
+            throw;
+        }
+    }
+    for (size_t k = 0; k < Graphs.size(); ++k) {
+        if (document.Graphs[k].InUse) SetSlotFields(Graphs[k], document.Graphs[k]);
+    }
+}
+
+// Progress ----------------------------------------------------------------------------------
+
+void frmGridora::ShowFileProgress(const QString& status) {
+    lblStatus->setText(status);
+    ProgressBar->setValue(0);
+    DataGrid->hide();
+    SetBusy(true);
+    QCoreApplication::processEvents();
+}
+
+void frmGridora::EndFileProgress() {
+    DataGrid->show();
+    SetBusy(false);
+}
+
+// Saving ------------------------------------------------------------------------------------
+
+void frmGridora::SaveAs() {
+    CommonDialog dialog;
+    dialog.DialogTitle = General::LoadResText(kSaveTitle);
+    dialog.Filter = General::LoadResText(kSheetFilter);
+    dialog.DefaultExt = QStringLiteral("TBG");
+    dialog.FilterIndex = 1;
+    dialog.Flags = kSaveFlags;
+    dialog.FileName = FilePath;
+    if (!dialog.ShowSave(this)) return;
+    const QString earlier = FilePath;
+    FilePath = dialog.FileName;
+    // A save that fails keeps the sheet under its earlier name.
+    if (!WriteSheetFile()) FilePath = earlier;
+}
+
+void frmGridora::SaveFile() {
+    if (Editing && !EnterCellText(txtEdit->text())) return;
+    if (FilePath.isEmpty()) {
+        SaveAs();
+        return;
+    }
+    WriteSheetFile();
+}
+
+bool frmGridora::WriteSheetFile() {
+    if (Editing && !EnterCellText(txtEdit->text())) return false;
+    ShowFileProgress(General::LoadResText(kSavingStatus) + General::FileTitle(FilePath) +
+                     QStringLiteral("..."));
+    try {
+        SheetDocument document;
+        FillDocument(document);
+        const QByteArray bytes =
+            SheetFile::Write(document, [this](int percent) { ProgressBar->setValue(percent); });
+        // The file is written beside the target and takes its place only when complete.
+        QSaveFile file(FilePath);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
+            !file.commit()) {
+            throw AppError(RuntimeError::kPathFileAccess,
+                           QStringLiteral("The file %1 could not be saved: %2")
+                               .arg(FilePath, file.errorString()));
+        }
+    } catch (const AppError& error) {
+        EndFileProgress();
+        MessageBox::Show(this, error.Description(), MessageBox::kExclamation, kAppTitle);
+        return false;
+    }
+    EndFileProgress();
+    SetCaption(kCaptionPrefix + General::FileTitle(FilePath));
+    if (DocumentSlot* slot = Tag().isEmpty() ? nullptr : General::SlotOf(*this)) {
+        slot->Modified = false;
+    }
+    return true;
+}
+
+// Loading -----------------------------------------------------------------------------------
+
+void frmGridora::LoadFile(const QString& path) {
+    ShowFileProgress(QStringLiteral("Loading file: ") + General::FileTitle(path) +
+                     QStringLiteral("..."));
+    DataGrid->MoveQuietly(1, 1);
+    SheetFile::ReadResult read;
+    try {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            throw AppError(RuntimeError::kFileNotFound,
+                           QStringLiteral("The file %1 could not be opened: %2")
+                               .arg(path, file.errorString()));
+        }
+        const QByteArray bytes = file.readAll();
+        read = SheetFile::Read(bytes, [this](int percent) { ProgressBar->setValue(percent); });
+        if (!read.NewerVersion) ApplyDocument(read.Document);
+    } catch (const AppError& error) {
+        // What was read is discarded: the sheet stays empty and untitled.
+        EndFileProgress();
+        MessageBox::Show(this, error.Description(), MessageBox::kOkOnly, kAppTitle);
+        return;
+    }
+    EndFileProgress();
+    if (read.NewerVersion) {
+        // The sheet stays untitled, so that a save cannot replace the newer file.
+        MessageBox::Show(this, General::LoadResText(kNewerVersion),
+                         MessageBox::kCritical | MessageBox::kOkOnly, kAppTitle);
+        return;
+    }
+    FilePath = path;
+    SetCaption(kCaptionPrefix + General::FileTitle(path));
+    DataGrid->MoveQuietly(1, 1);
+    DataGrid->SetTextMatrix(1, 1, Cells.CurrentCellText(1, 1));
+    AfterLoad();
+}
+
+// Row heights for the loaded fonts, the graphs refilled from the cells and placed over the grid.
+void frmGridora::AfterLoad() {
+    AutoRowHeights(0, 0, Cells.LastRow(), Cells.LastCol());
+    for (int g = 1; g <= SheetDocument::kGraphs; ++g) {
+        if (!Graphs[static_cast<size_t>(g - 1)].InUse) continue;
+        picPicture[static_cast<size_t>(g - 1)]->raise();
+        RefreshGraph(g);
+    }
+    DataGrid->SetRow(1);
+    DataGrid->SetCol(1);
+    PositionGraphs();
+    PositionFillHandle();
+}

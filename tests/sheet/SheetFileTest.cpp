@@ -1,0 +1,451 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QtEndian>
+#include <algorithm>
+#include <tuple>
+
+#include "common/TestSupport.h"
+#include "platform/AppError.h"
+#include "sheet/SheetFile.h"
+#include "sheet/SheetModel.h"
+
+using TestSupport::DataPath;
+using TestSupport::DescribeDifference;
+using TestSupport::ReadFile;
+
+namespace {
+
+// Little-endian bytes built field by field, for files that the writer never makes.
+class Bytes {
+  public:
+    Bytes& I16(int16_t v) { return Raw(qToLittleEndian(v)); }
+    Bytes& I32(int32_t v) { return Raw(qToLittleEndian(v)); }
+    Bytes& U8(uint8_t v) { return Raw(v); }
+    Bytes& F64(double v) { return Raw(qToLittleEndian(v)); }
+    Bytes& Text(const QByteArray& text) {
+        I16(static_cast<int16_t>(text.size()));
+        data.append(text);
+        return *this;
+    }
+    Bytes& Append(const QByteArray& bytes) {
+        data.append(bytes);
+        return *this;
+    }
+    // tag, then a variant of type 2, 3 or 11.
+    Bytes& Short(int32_t tag, int16_t value) { return I32(tag).I16(2).I16(value); }
+    Bytes& Long(int32_t tag, int32_t value) { return I32(tag).I16(3).I32(value); }
+    Bytes& Cell(int16_t row, int16_t col) { return I32(2).I16(row).I16(col); }
+
+    QByteArray data;
+
+  private:
+    template <typename T>
+    Bytes& Raw(T v) {
+        data.append(reinterpret_cast<const char*>(&v), sizeof v);
+        return *this;
+    }
+};
+
+QByteArray Golden(const char* name) {
+    return ReadFile(DataPath(QStringLiteral("sheet/") + QLatin1String(name)));
+}
+
+// Compares bytes with a golden file; on a difference the bytes are left in the test artefacts
+// for a look.
+void ExpectGolden(const char* name, const QByteArray& bytes) {
+    const QString difference = DescribeDifference(Golden(name), bytes);
+    if (!difference.isEmpty()) {
+        QFile out(TestSupport::ArtefactPath(QLatin1String(name)));
+        if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+    }
+    EXPECT_EQ("", difference) << name;
+}
+
+SheetDocument DocumentOf(const SheetModel& model) {
+    SheetDocument document;
+    SheetFile::FillFromModel(model, document);
+    return document;
+}
+
+// Graph data text kept by a graph slot; its bytes are carried through unread.
+const QByteArray kGraphData = QByteArrayLiteral("[Graph Data]\r\nTitle=Sales\r\n");
+
+SheetDocument WithGraphInSlot3() {
+    SheetDocument document;
+    SheetGraphRecord& graph = document.Graphs[2];
+    graph.InUse = true;
+    graph.Left = 1500;
+    graph.Top = 600;
+    graph.Right = 6000;
+    graph.Bottom = 4200;
+    graph.FirstRow = 1;
+    graph.LastRow = 5;
+    graph.LabelCol = 1;
+    graph.ValueCol = 2;
+    graph.ShowLabels = true;
+    graph.CountMode = false;
+    graph.Groups = 4;
+    graph.GraphData = kGraphData;
+    return document;
+}
+
+}  // namespace
+
+TEST(SheetFileWrite, EmptySheetStartsWithTheVersionAndGridDefaults) {
+    const QByteArray bytes = SheetFile::Write(SheetDocument());
+    // Tag 1 as stored: 01 00 00 00 02 00 36 01.
+    EXPECT_EQ(QByteArray::fromHex("0100000002003601"), bytes.left(8));
+    EXPECT_EQ(QByteArray::fromHex("030000000300ffffff00"), bytes.mid(8, 10));
+    EXPECT_EQ(QByteArray::fromHex("040000000b000000"), bytes.mid(18, 8));
+    EXPECT_EQ(QByteArray::fromHex("050000000b000000"), bytes.mid(26, 8));
+    EXPECT_EQ(QByteArray::fromHex("0600000008000500") + "Arial", bytes.mid(34, 13));
+    // 10 points as currency: 100000 = 0x186A0.
+    EXPECT_EQ(QByteArray::fromHex("070000000600a086010000000000"), bytes.mid(47, 14));
+    ExpectGolden("empty.tbg", bytes);
+}
+
+TEST(SheetFileWrite, GoldenFiles) {
+    struct Row {
+        const char* golden;
+        SheetDocument document;
+    };
+    SheetModel formula;
+    formula.EnterCellText(1, 2, QStringLiteral("=A1+1"));
+    SheetModel number;
+    number.EnterCellText(2, 2, QStringLiteral("12.5"));
+    number.Cell(2, 2).NumberFormat = QStringLiteral("0.00");
+    number.Cell(2, 2).Locked = true;
+    SheetDocument styled = DocumentOf(number);
+    SheetCellStyle& style = styled.Cell(2, 2).Style;
+    style.Alignment = 7;
+    style.BackColor = 0x00C0FFFF;
+    style.ForeColor = 0x000000FF;
+    style.Bold = true;
+    style.Italic = false;  // as the grid's: not written
+    style.FontName = QStringLiteral("Courier New");
+    style.FontSize = 12.5F;
+    style.Underline = true;
+    styled.ColumnWidths = {600, 1200, 2400};
+    styled.DefaultNumberFormat = QStringLiteral("#,##0");
+    // The grid shows entered numbers and formulas right-aligned.
+    SheetDocument formulaDocument = DocumentOf(formula);
+    formulaDocument.Cell(1, 2).Style.Alignment = 7;
+    const Row rows[] = {{"formula-b1.tbg", formulaDocument},
+                        {"styled-b2.tbg", styled},
+                        {"graph-slot3.tbg", WithGraphInSlot3()}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.golden);
+        ExpectGolden(row.golden, SheetFile::Write(row.document));
+    }
+}
+
+TEST(SheetFileWrite, FormulaCellWritesItsLinksAndItsPrecedentItsDependent) {
+    SheetModel model;
+    model.EnterCellText(1, 2, QStringLiteral("=A1+1"));
+    const QByteArray bytes = SheetFile::Write(DocumentOf(model));
+    // A1: tag 2 (1,1), then 204 with one 5-byte entry (kind 0, row 1, col 2).
+    const QByteArray a1 = Bytes().Cell(1, 1).Long(204, 1).U8(0).I16(1).I16(2).Cell(1, 2).data;
+    EXPECT_TRUE(bytes.contains(a1));
+    // B1: 101 "1", 200 (3), 201 (1.0), 202 "=A1+1", 203 with (kind 1, row 1, col 1).
+    const QByteArray b1 = Bytes()
+                              .I32(101)
+                              .I16(8)
+                              .Text("1")
+                              .Long(200, 3)
+                              .I32(201)
+                              .I16(5)
+                              .F64(1.0)
+                              .I32(202)
+                              .I16(8)
+                              .Text("=A1+1")
+                              .Long(203, 1)
+                              .U8(1)
+                              .I16(1)
+                              .I16(1)
+                              .data;
+    EXPECT_TRUE(bytes.endsWith(b1));
+}
+
+TEST(SheetFileWrite, GraphRecordLiesBetweenWidthsAndFirstCell) {
+    const QByteArray bytes = SheetFile::Write(WithGraphInSlot3());
+    const QByteArray graph = Bytes()
+                                 .Long(13, 3)
+                                 .I32(1500)
+                                 .I32(600)
+                                 .I32(6000)
+                                 .I32(4200)
+                                 .I16(1)
+                                 .I16(5)
+                                 .I32(2)
+                                 .I16(1)
+                                 .I16(2)
+                                 .I16(-1)
+                                 .I16(0)
+                                 .I32(4)
+                                 .I32(static_cast<int32_t>(kGraphData.size()))
+                                 .Append(kGraphData)
+                                 .data;
+    const QByteArray lastWidth = Bytes().Long(12, 1200).data;
+    const qsizetype at = bytes.indexOf(graph);
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(at - lastWidth.size(), bytes.lastIndexOf(lastWidth, at));
+    EXPECT_EQ(bytes.size() - Bytes().Cell(1, 1).data.size(), at + graph.size());
+}
+
+TEST(SheetFileWrite, TextTooLongForItsCountIsRefusedNamingTheCell) {
+    SheetModel model;
+    model.EnterCellText(3, 2, QString(65536, QLatin1Char('x')));
+    try {
+        SheetFile::Write(DocumentOf(model));
+        FAIL() << "a text of 65,536 bytes was written";
+    } catch (const AppError& error) {
+        EXPECT_TRUE(error.Description().contains(QStringLiteral("cell B3")))
+            << error.MessageText().toStdString();
+    }
+    model.EnterCellText(3, 2, QString(65535, QLatin1Char('x')));
+    const QByteArray bytes = SheetFile::Write(DocumentOf(model));
+    EXPECT_TRUE(bytes.contains(QByteArray::fromHex("650000000800ffff")));
+}
+
+TEST(SheetFileRead, GoldenFilesReadAndWriteBackUnchanged) {
+    for (const char* name :
+         {"empty.tbg", "formula-b1.tbg", "styled-b2.tbg", "graph-slot3.tbg", "number-b2.tbg"}) {
+        SCOPED_TRACE(name);
+        const QByteArray golden = Golden(name);
+        ASSERT_FALSE(golden.isEmpty());
+        const SheetFile::ReadResult read = SheetFile::Read(golden);
+        EXPECT_EQ(310, read.Version);
+        EXPECT_FALSE(read.NewerVersion);
+        EXPECT_EQ("", DescribeDifference(golden, SheetFile::Write(read.Document)));
+    }
+}
+
+TEST(SheetFileRead, GraphAndCellsComeBackWithTheirFields) {
+    const SheetFile::ReadResult read = SheetFile::Read(Golden("graph-slot3.tbg"));
+    const SheetGraphRecord& graph = read.Document.Graphs[2];
+    EXPECT_TRUE(graph.InUse);
+    EXPECT_FALSE(read.Document.Graphs[0].InUse);
+    EXPECT_EQ(1500, graph.Left);
+    EXPECT_EQ(4200, graph.Bottom);
+    EXPECT_EQ(5, graph.LastRow);
+    EXPECT_EQ(2, graph.ValueCol);
+    EXPECT_TRUE(graph.ShowLabels);
+    EXPECT_EQ(4, graph.Groups);
+    EXPECT_EQ(kGraphData, graph.GraphData);
+
+    const SheetDocument styled = SheetFile::Read(Golden("styled-b2.tbg")).Document;
+    const SheetDocumentCell& b2 = styled.Cell(2, 2);
+    EXPECT_EQ(CellKind::Number, b2.Record.Kind);
+    EXPECT_DOUBLE_EQ(12.5, b2.Record.Value);
+    EXPECT_EQ(QStringLiteral("0.00"), b2.Record.NumberFormat);
+    EXPECT_TRUE(b2.Record.Locked);
+    EXPECT_EQ(QStringLiteral("Courier New"), b2.Style.FontName.value_or(QString()));
+    EXPECT_FLOAT_EQ(12.5F, b2.Style.FontSize.value_or(0.0F));
+    EXPECT_FALSE(b2.Style.Italic.has_value());
+    EXPECT_EQ(7, b2.Style.Alignment);
+    EXPECT_EQ((std::vector<int32_t>{600, 1200, 2400, 1200, 1200, 1200}), styled.ColumnWidths);
+}
+
+TEST(SheetFileRead, ValuesOfAnotherTypeAreConverted) {
+    const QByteArray bytes = Bytes()
+                                 .Short(1, 310)
+                                 .I32(12)
+                                 .I16(5)
+                                 .F64(1500.4)  // width as a double
+                                 .I32(12)
+                                 .I16(8)
+                                 .Text("900")  // width as text
+                                 .Cell(1, 1)
+                                 .Short(200, 2)  // kind as a 16-bit integer
+                                 .I32(201)
+                                 .I16(6)
+                                 .Append(QByteArray::fromHex("3075000000000000"))
+                                 .I32(101)
+                                 .I16(3)
+                                 .I32(42)  // text as a number
+                                 .data;
+    const SheetDocument document = SheetFile::Read(bytes).Document;
+    EXPECT_EQ((std::vector<int32_t>{1500, 900}), document.ColumnWidths);
+    EXPECT_EQ(CellKind::Number, document.Cell(1, 1).Record.Kind);
+    EXPECT_DOUBLE_EQ(3.0, document.Cell(1, 1).Record.Value);  // 30000 / 10000
+    EXPECT_EQ(QStringLiteral("42"), document.Cell(1, 1).Record.Text);
+}
+
+TEST(SheetFileRead, UnknownTagsCarryNoPayload) {
+    // Tag 999 is followed straight by the next tag; a reader that skipped a payload would miss
+    // the cell record.
+    const QByteArray bytes = Bytes().Short(1, 310).I32(999).Cell(1, 2).I32(57).Long(200, 1).data;
+    const SheetDocument document = SheetFile::Read(bytes).Document;
+    EXPECT_EQ(CellKind::Text, document.Cell(1, 2).Record.Kind);
+}
+
+TEST(SheetFileRead, DependentsOfOlderFilesHaveFourByteEntries) {
+    const QByteArray bytes =
+        Bytes().Short(1, 300).Cell(1, 1).Long(204, 2).I16(1).I16(2).I16(3).I16(4).Long(200, 2).data;
+    const SheetDocument document = SheetFile::Read(bytes).Document;
+    EXPECT_EQ((std::vector<CellLink>{{0, 1, 2}, {0, 3, 4}}), document.Cell(1, 1).Record.Dependents);
+    EXPECT_EQ(CellKind::Number, document.Cell(1, 1).Record.Kind);
+}
+
+TEST(SheetFileRead, NewerVersionStopsReading) {
+    const QByteArray bytes = Bytes().Short(1, 311).Cell(1, 1).Long(200, 1).data;
+    const SheetFile::ReadResult read = SheetFile::Read(bytes);
+    EXPECT_TRUE(read.NewerVersion);
+    EXPECT_EQ(311, read.Version);
+    EXPECT_EQ(CellKind::Empty, read.Document.Cell(1, 1).Record.Kind);
+}
+
+TEST(SheetFileRead, CellRecordsBeyondTheExtentWidenIt) {
+    const QByteArray bytes =
+        Bytes().Short(1, 310).I32(10).I16(1).I16(1).Cell(4, 3).Long(200, 1).data;
+    const SheetDocument document = SheetFile::Read(bytes).Document;
+    EXPECT_EQ(4, document.LastRow);
+    EXPECT_EQ(3, document.LastCol);
+}
+
+TEST(SheetFileRead, DamagedFilesRaiseABadFileError) {
+    const QByteArray head = Bytes().Short(1, 310).data;
+    auto graph = [](int32_t number, int16_t firstRow, int32_t length) {
+        return Bytes()
+            .Long(13, number)
+            .I32(0)
+            .I32(0)
+            .I32(10)
+            .I32(10)
+            .I16(firstRow)
+            .I16(2)
+            .I32(2)
+            .I16(1)
+            .I16(2)
+            .I16(0)
+            .I16(0)
+            .I32(0)
+            .I32(length);
+    };
+    struct Row {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Row rows[] = {
+        {"tag cut short", head + QByteArray::fromHex("0200")},
+        {"variant cut short", Bytes().I32(1).I16(2).U8(1).data},
+        {"unknown variant type", Bytes().I32(3).I16(7).I32(0).data},
+        {"text past the end", Bytes().I32(6).I16(8).I16(40).Append("Arial").data},
+        {"row 0", Bytes().Cell(0, 1).data},
+        {"row 257", Bytes().Cell(257, 1).data},
+        {"column 27", Bytes().Cell(1, 27).data},
+        {"negative column", Bytes().Cell(1, -3).data},
+        {"extent beyond the sheet", Bytes().I32(10).I16(300).I16(1).data},
+        {"graph 0", graph(0, 1, 0).data},
+        {"graph 5", graph(5, 1, 0).data},
+        {"graph row 0", graph(1, 0, 0).data},
+        {"graph data past the end", graph(1, 1, 100).Append("short").data},
+        {"negative graph data length", graph(1, 1, -1).data},
+        {"link count past the end", Bytes().Cell(1, 1).Long(203, 1000000).U8(1).data},
+        {"negative link count", Bytes().Cell(1, 1).Long(204, -1).data},
+        {"27 column widths",
+         [] {
+             Bytes b;
+             for (int i = 0; i < 27; ++i) b.Long(12, 1200);
+             return b.data;
+         }()},
+        {"negative width", Bytes().Long(12, -5).data},
+        {"kind 4", Bytes().Cell(1, 1).Long(200, 4).data},
+        {"alignment 10", Bytes().Cell(1, 1).Short(110, 10).data},
+        {"value not a number", Bytes().Cell(1, 1).I32(201).I16(5).F64(std::nan("")).data},
+        {"text where a number belongs", Bytes().Cell(1, 1).I32(200).I16(8).Text("abc").data},
+        {"font size 0", Bytes().I32(7).I16(6).Append(QByteArray(8, '\0')).data},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        try {
+            SheetFile::Read(row.bytes);
+            ADD_FAILURE() << "read without an error";
+        } catch (const AppError& error) {
+            EXPECT_EQ(SheetFile::kBadFileFormat, error.Number());
+            EXPECT_TRUE(error.Description().startsWith(QStringLiteral("The file is not a valid")));
+        }
+    }
+}
+
+TEST(SheetFileModel, ApplyingAReadDocumentTakesValuesAsStored) {
+    SheetModel model;
+    SheetFile::ApplyToModel(SheetFile::Read(Golden("formula-b1.tbg")).Document, model);
+    EXPECT_EQ(CellKind::Formula, model.Cell(1, 2).Kind);
+    EXPECT_EQ(QStringLiteral("=A1+1"), model.Cell(1, 2).Formula);
+    EXPECT_EQ((std::vector<CellLink>{{1, 1, 1}}), model.Cell(1, 2).Precedents);
+    EXPECT_EQ((std::vector<CellLink>{{0, 1, 2}}), model.Cell(1, 1).Dependents);
+    // The links work: a new entry in A1 recalculates B1.
+    model.EnterCellText(1, 1, QStringLiteral("4"));
+    EXPECT_DOUBLE_EQ(5.0, model.Cell(1, 2).Value);
+}
+
+TEST(SheetFileModel, UnsoundLinksAreRebuiltFromTheFormulas) {
+    auto formulaCell = [](Bytes& b, int16_t row, int16_t col, const QByteArray& formula) {
+        b.Cell(row, col).Long(200, 3).I32(201).I16(5).F64(7.0).I32(202).I16(8).Text(formula);
+    };
+    struct Row {
+        const char* what;
+        QByteArray bytes;
+        bool soundFormulaInB1;
+    };
+    Bytes cyclic;  // A1 =B1 and B1 =A1, stored with links that read each other
+    cyclic.Short(1, 310).I32(10).I16(1).I16(2);
+    formulaCell(cyclic, 1, 1, "=B1");
+    cyclic.Long(203, 1).U8(1).I16(1).I16(2).Long(204, 1).U8(0).I16(1).I16(2);
+    formulaCell(cyclic, 1, 2, "=A1");
+    cyclic.Long(203, 1).U8(1).I16(1).I16(1).Long(204, 1).U8(0).I16(1).I16(1);
+    Bytes outOfRange;  // B1 =A1 with a precedent at row 300 and no dependent in A1
+    outOfRange.Short(1, 310).I32(10).I16(1).I16(2);
+    formulaCell(outOfRange, 1, 2, "=A1");
+    outOfRange.Long(203, 1).U8(1).I16(300).I16(1);
+    Bytes halfRange;  // a single rectangle corner
+    halfRange.Short(1, 310).I32(10).I16(1).I16(2);
+    formulaCell(halfRange, 1, 2, "=A1");
+    halfRange.Long(203, 1).U8(2).I16(1).I16(1);
+    Bytes strayDependent;  // A1 names C5, which holds no formula
+    strayDependent.Short(1, 310).Cell(1, 1).Long(204, 1).U8(0).I16(5).I16(3);
+    const Row rows[] = {{"cyclic", cyclic.data, false},
+                        {"out of range", outOfRange.data, true},
+                        {"half a rectangle", halfRange.data, true},
+                        {"stray dependent", strayDependent.data, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SheetModel model;
+        SheetFile::ApplyToModel(SheetFile::Read(row.bytes).Document, model);
+        for (int r = 1; r <= 5; ++r) {
+            for (int c = 1; c <= 3; ++c) EXPECT_FALSE(model.IsCircular(r, c));
+        }
+        EXPECT_TRUE(model.Cell(5, 3).Dependents.empty());
+        // Values stay as stored; B1 =A1 reads A1 again when it is a sound formula.
+        if (row.soundFormulaInB1) {
+            EXPECT_DOUBLE_EQ(7.0, model.Cell(1, 2).Value);
+            EXPECT_EQ((std::vector<CellLink>{{1, 1, 1}}), model.Cell(1, 2).Precedents);
+            EXPECT_EQ((std::vector<CellLink>{{0, 1, 2}}), model.Cell(1, 1).Dependents);
+        }
+    }
+}
+
+TEST(SheetFileModel, SoundLinksAndGraphLinksAreKept) {
+    SheetModel model;
+    model.EnterCellText(1, 1, QStringLiteral("2"));
+    model.EnterCellText(2, 1, QStringLiteral("=SUM(A1:A1)+A1"));
+    model.AddDependent(CellRef{0, 0}, CellRef{1, 1}, 3);  // graph 3 reads A1
+    const std::vector<CellLink> precedents = model.Cell(2, 1).Precedents;
+    const std::vector<CellLink> dependents = model.Cell(1, 1).Dependents;
+    EXPECT_FALSE(SheetFile::RepairLinks(model));
+    EXPECT_EQ(precedents, model.Cell(2, 1).Precedents);
+    EXPECT_EQ(dependents, model.Cell(1, 1).Dependents);
+    model.Cell(1, 1).Dependents.push_back({9, 0, 0});  // no such graph
+    EXPECT_TRUE(SheetFile::RepairLinks(model));
+    EXPECT_EQ(precedents, model.Cell(2, 1).Precedents);
+    std::vector<CellLink> repaired = model.Cell(1, 1).Dependents;
+    std::vector<CellLink> kept = dependents;
+    auto order = [](const CellLink& a, const CellLink& b) {
+        return std::tie(a.Kind, a.Row, a.Col) < std::tie(b.Kind, b.Row, b.Col);
+    };
+    std::sort(repaired.begin(), repaired.end(), order);
+    std::sort(kept.begin(), kept.end(), order);
+    EXPECT_EQ(kept, repaired);
+}

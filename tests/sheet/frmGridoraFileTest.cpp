@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include "chart/Graph.h"
+#include "common/TestSupport.h"
+#include "frame/Documents.h"
+#include "frame/GridHookTable.h"
+#include "platform/CommonDialog.h"
+#include "platform/FlexGrid.h"
+#include "platform/Globals.h"
+#include "platform/MessageBox.h"
+#include "sheet/GraphFrame.h"
+#include "sheet/SheetFile.h"
+#include "sheet/SheetTool.h"
+#include "sheet/frmGridora.h"
+
+using TestSupport::DataPath;
+using TestSupport::DescribeDifference;
+using TestSupport::ReadFile;
+
+namespace {
+
+// Sheet windows opened through the document opener with a private settings folder and a
+// folder for the files they save; every window is closed without questions at the end.
+class SheetFileCommands : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_.path());
+        General::RegistryKey = QStringLiteral("Software\\Morvane Soft\\Tabulon");
+        General::ResetDocuments();
+        General::GridHooks.assign(1, GridHook{});
+        RegisterSheetTool();
+    }
+
+    void TearDown() override {
+        CommonDialog::SetResponder({});
+        for (DocumentSlot& slot : General::Documents) {
+            if (slot.Form == nullptr) continue;
+            slot.Modified = false;
+            delete slot.Form->Widget();
+        }
+        General::ResetDocuments();
+    }
+
+    frmGridora* Open(const QString& fileName = QString()) {
+        const int slot = General::OpenDocumentWindow(kSpreadsheet, fileName);
+        return static_cast<frmGridora*>(General::Documents[slot].Form);
+    }
+
+    QString PathOf(const QString& name) const { return folder_.filePath(name); }
+
+    // Saves through the Save command under name; the dialog is answered with that name.
+    QByteArray SaveAs(frmGridora* sheet, const QString& name) {
+        const QString path = PathOf(name);
+        CommonDialog::SetResponder([path](CommonDialog::Kind, CommonDialog& dialog) {
+            dialog.FileName = path;
+            return true;
+        });
+        sheet->SubFileMenu_Click(5);
+        CommonDialog::SetResponder({});
+        return ReadFile(path);
+    }
+
+    static bool Modified(frmGridora* sheet) { return General::SlotOf(*sheet)->Modified; }
+
+    QTemporaryDir folder_;
+};
+
+QByteArray Golden(const char* name) {
+    return ReadFile(DataPath(QStringLiteral("sheet/") + QLatin1String(name)));
+}
+
+// Compares bytes with a golden file; on a difference the bytes are left in the test artefacts
+// for a look.
+void ExpectGolden(const char* name, const QByteArray& bytes) {
+    const QString difference = DescribeDifference(Golden(name), bytes);
+    if (!difference.isEmpty()) {
+        QFile out(TestSupport::ArtefactPath(QLatin1String(name)));
+        if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+    }
+    EXPECT_EQ("", difference) << name;
+}
+
+void Type(frmGridora* sheet, int row, int col, const QString& text) {
+    sheet->DataGrid->SetRow(row);
+    sheet->DataGrid->SetCol(col);
+    sheet->RememberCurrentCell();
+    ASSERT_TRUE(sheet->EnterCellText(text));
+}
+
+}  // namespace
+
+TEST_F(SheetFileCommands, SavedSheetsMatchTheGoldenFiles) {
+    frmGridora* empty = Open();
+    ExpectGolden("empty.tbg", SaveAs(empty, "empty.tbg"));
+
+    frmGridora* number = Open();
+    Type(number, 2, 2, QStringLiteral("12.5"));
+    ExpectGolden("number-b2.tbg", SaveAs(number, "number.tbg"));
+
+    // B1 stays the current cell and shows its formula; the file holds its value text.
+    frmGridora* formula = Open();
+    Type(formula, 1, 2, QStringLiteral("=A1+1"));
+    formula->DataGrid->SetCol(1);
+    formula->DataGrid->SetCol(2);
+    ASSERT_EQ(QStringLiteral("=A1+1"), formula->DataGrid->TextMatrix(1, 2));
+    ExpectGolden("formula-b1.tbg", SaveAs(formula, "formula.tbg"));
+    EXPECT_EQ(1, formula->DataGrid->Row());
+    EXPECT_EQ(2, formula->DataGrid->Col());
+}
+
+TEST_F(SheetFileCommands, SaveAsSetsUpItsDialogAndTitlesTheSheet) {
+    frmGridora* sheet = Open();
+    Type(sheet, 1, 1, QStringLiteral("x"));
+    ASSERT_TRUE(Modified(sheet));
+    CommonDialog seen;
+    const QString path = PathOf("Budget.tbg");
+    CommonDialog::SetResponder([&](CommonDialog::Kind kind, CommonDialog& dialog) {
+        EXPECT_EQ(CommonDialog::Kind::Save, kind);
+        seen = dialog;
+        dialog.FileName = path;
+        return true;
+    });
+    sheet->SaveFile();  // untitled: Save runs Save As
+    EXPECT_EQ(QStringLiteral("Save As"), seen.DialogTitle);
+    EXPECT_EQ(QStringLiteral("Gridora Files (*.tbg)|*.tbg"), seen.Filter);
+    EXPECT_EQ(QStringLiteral("TBG"), seen.DefaultExt);
+    EXPECT_EQ(1, seen.FilterIndex);
+    EXPECT_EQ(0x288806, seen.Flags);
+    EXPECT_EQ(QString(), seen.FileName);
+    EXPECT_EQ(path, sheet->FilePath);
+    EXPECT_EQ(QStringLiteral("Gridora - Budget"), sheet->windowTitle());
+    EXPECT_FALSE(Modified(sheet));
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(sheet->DataGrid->isVisibleTo(sheet));
+
+    // The next Save As starts from the sheet's path.
+    CommonDialog::SetResponder([&](CommonDialog::Kind, CommonDialog& dialog) {
+        seen = dialog;
+        return false;
+    });
+    sheet->SubFileMenu_Click(5);
+    EXPECT_EQ(path, seen.FileName);
+}
+
+TEST_F(SheetFileCommands, CancelledSaveAsSavesNothing) {
+    frmGridora* sheet = Open();
+    Type(sheet, 1, 1, QStringLiteral("x"));
+    CommonDialog::SetResponder([](CommonDialog::Kind, CommonDialog&) { return false; });
+    sheet->SaveFile();
+    EXPECT_TRUE(sheet->FilePath.isEmpty());
+    EXPECT_TRUE(Modified(sheet));
+    EXPECT_TRUE(QDir(folder_.path()).entryList({QStringLiteral("*.tbg")}).isEmpty());
+}
+
+TEST_F(SheetFileCommands, FailedSaveIsReportedAndKeepsTheOldFile) {
+    frmGridora* sheet = Open();
+    Type(sheet, 1, 1, QStringLiteral("kept"));
+    const QByteArray saved = SaveAs(sheet, "kept.tbg");
+    ASSERT_FALSE(saved.isEmpty());
+    sheet->Cells.EnterCellText(4, 3, QString(70000, QLatin1Char('y')));
+    ASSERT_TRUE(Modified(sheet));
+    MessageBox::ScopedResponder boxes([](const MessageBox::Shown&) { return MessageBox::kOk; });
+    sheet->SaveFile();
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral("C4")));
+    EXPECT_EQ(saved, ReadFile(PathOf("kept.tbg")));
+    EXPECT_TRUE(Modified(sheet));
+    EXPECT_TRUE(sheet->DataGrid->isVisibleTo(sheet));
+    EXPECT_EQ(Qt::ArrowCursor, sheet->cursor().shape());
+
+    // A folder that does not exist: reported, and the sheet keeps its earlier name.
+    CommonDialog::SetResponder([this](CommonDialog::Kind, CommonDialog& dialog) {
+        dialog.FileName = PathOf("missing/new.tbg");
+        return true;
+    });
+    sheet->Cells.EnterCellText(4, 3, QStringLiteral("short"));
+    sheet->SubFileMenu_Click(5);
+    EXPECT_EQ(2u, boxes.Boxes().size());
+    EXPECT_EQ(PathOf("kept.tbg"), sheet->FilePath);
+    EXPECT_TRUE(Modified(sheet));
+}
+
+TEST_F(SheetFileCommands, SavingCommitsTheEditFirst) {
+    frmGridora* sheet = Open();
+    sheet->StartCellEdit(QStringLiteral("42"));
+    ASSERT_TRUE(sheet->Editing);
+    SaveAs(sheet, "edit.tbg");
+    EXPECT_FALSE(sheet->Editing);
+    const SheetDocument read = SheetFile::Read(ReadFile(PathOf("edit.tbg"))).Document;
+    EXPECT_DOUBLE_EQ(42.0, read.Cell(1, 1).Record.Value);
+}
+
+TEST_F(SheetFileCommands, LoadThenSaveGivesTheSameBytes) {
+    for (const char* name : {"empty.tbg", "number-b2.tbg", "formula-b1.tbg", "styled-b2.tbg"}) {
+        SCOPED_TRACE(name);
+        frmGridora* sheet = Open(DataPath(QStringLiteral("sheet/") + QLatin1String(name)));
+        EXPECT_FALSE(Modified(sheet));
+        EXPECT_EQ(QStringLiteral("Gridora - ") + QString::fromLatin1(name).chopped(4),
+                  sheet->windowTitle());
+        EXPECT_EQ("", DescribeDifference(Golden(name), SaveAs(sheet, QLatin1String(name))));
+    }
+}
+
+TEST_F(SheetFileCommands, LoadedSheetShowsItsCellsAndWorks) {
+    frmGridora* sheet = Open(DataPath(QStringLiteral("sheet/formula-b1.tbg")));
+    const FlexGrid& grid = *sheet->DataGrid;
+    EXPECT_EQ(1, grid.Row());
+    EXPECT_EQ(1, grid.Col());
+    EXPECT_EQ(QStringLiteral("1"), grid.TextMatrix(1, 2));
+    EXPECT_EQ(FlexGrid::kAlignRightCentre, grid.CellAlignmentAt(1, 2));
+    Type(sheet, 1, 1, QStringLiteral("9"));
+    EXPECT_EQ(QStringLiteral("10"), grid.TextMatrix(1, 2));
+
+    frmGridora* styled = Open(DataPath(QStringLiteral("sheet/styled-b2.tbg")));
+    const FlexGrid& styledGrid = *styled->DataGrid;
+    EXPECT_EQ(600, styledGrid.ColWidth(1));
+    EXPECT_EQ(2400, styledGrid.ColWidth(3));
+    EXPECT_EQ(QStringLiteral("Courier New"), styledGrid.CellFontAt(2, 2).family());
+    EXPECT_TRUE(styledGrid.CellFontAt(2, 2).bold());
+    EXPECT_EQ(0x00C0FFFF, styledGrid.CellBackColorAt(2, 2));
+    EXPECT_TRUE(styled->Cells.Cell(2, 2).Locked);
+    EXPECT_EQ(QStringLiteral("#,##0"), styled->Cells.DefaultNumberFormat());
+}
+
+TEST_F(SheetFileCommands, NewerVersionLeavesAnEmptyUntitledSheet) {
+    QFile file(PathOf("newer.tbg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray bytes = Golden("number-b2.tbg");
+    bytes[6] = 0x37;  // tag 1 holds 311
+    file.write(bytes);
+    file.close();
+    MessageBox::ScopedResponder boxes([](const MessageBox::Shown&) { return MessageBox::kOk; });
+    frmGridora* sheet = Open(PathOf("newer.tbg"));
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_EQ(QStringLiteral("This file was created by a more recent version of Tabulon and "
+                             "cannot be loaded."),
+              boxes.Boxes()[0].text);
+    EXPECT_EQ(MessageBox::kCritical, boxes.Boxes()[0].style & 0xF0);
+    EXPECT_TRUE(sheet->FilePath.isEmpty());
+    EXPECT_EQ(CellKind::Empty, sheet->Cells.Cell(2, 2).Kind);
+    EXPECT_TRUE(sheet->DataGrid->TextMatrix(2, 2).isEmpty());
+    EXPECT_TRUE(sheet->DataGrid->isVisibleTo(sheet));
+}
+
+TEST_F(SheetFileCommands, DamagedFileIsReportedAndDiscarded) {
+    QByteArray bytes = Golden("number-b2.tbg");
+    bytes.chop(3);
+    QFile file(PathOf("cut.tbg"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    MessageBox::ScopedResponder boxes([](const MessageBox::Shown&) { return MessageBox::kOk; });
+    frmGridora* sheet = Open(PathOf("cut.tbg"));
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("The file is not a valid")));
+    EXPECT_TRUE(sheet->FilePath.isEmpty());
+    EXPECT_EQ(CellKind::Empty, sheet->Cells.Cell(2, 2).Kind);
+    EXPECT_TRUE(sheet->DataGrid->isVisibleTo(sheet));
+
+    frmGridora* missing = Open(PathOf("nowhere.tbg"));
+    EXPECT_EQ(2u, boxes.Boxes().size());
+    EXPECT_TRUE(missing->FilePath.isEmpty());
+}
+
+TEST_F(SheetFileCommands, EachLoadedGraphGetsExactlyItsOwnData) {
+    MessageBox::ScopedResponder boxes([](const MessageBox::Shown&) { return MessageBox::kOk; });
+    // Sheets of items and amounts with a graph over rows 1 to n, saved twice so that the
+    // graph's title already comes from the file's name.
+    auto saveSheetWithGraph = [this](int rows, const char* name) {
+        frmGridora* sheet = Open();
+        for (int r = 1; r <= rows; ++r) {
+            Type(sheet, r, 1, QStringLiteral("Item %1").arg(r));
+            Type(sheet, r, 2, QString::number(10 * r));
+        }
+        sheet->DataGrid->SetRow(1);
+        sheet->DataGrid->SetCol(1);
+        sheet->DataGrid->SetRowSel(rows);
+        bool countMode = false;
+        int16_t groups = 5;
+        sheet->MakeGraph(1, 2, false, countMode, groups);
+        SaveAs(sheet, QLatin1String(name));
+        sheet->RefreshGraph(1);
+        sheet->SaveFile();
+        return ReadFile(PathOf(QLatin1String(name)));
+    };
+    const QByteArray longer = saveSheetWithGraph(40, "long.tbg");
+    const QByteArray shorter = saveSheetWithGraph(3, "short.tbg");
+    ASSERT_TRUE(SheetFile::Read(shorter).Document.Graphs[0].InUse);
+
+    frmGridora* first = Open(PathOf("long.tbg"));
+    frmGridora* second = Open(PathOf("short.tbg"));
+    EXPECT_TRUE(boxes.Boxes().empty());
+    const GraphSlot& slot = second->Graphs[0];
+    ASSERT_TRUE(slot.InUse);
+    EXPECT_EQ(3, slot.LabelEnd.Row);
+    EXPECT_EQ(2, slot.ValueStart.Col);
+    EXPECT_EQ(QStringLiteral("Item 3"), slot.Graph->Data(2, 0));
+    EXPECT_EQ(QString(), slot.Graph->Data(3, 0));
+    EXPECT_EQ(QStringLiteral("Item 40"), first->Graphs[0].Graph->Data(39, 0));
+    EXPECT_TRUE(second->picPicture[0]->isVisibleTo(second));
+    // Load and save give the same bytes, graphs included.
+    EXPECT_EQ("", DescribeDifference(shorter, SaveAs(second, "short-again.tbg")));
+    EXPECT_EQ("", DescribeDifference(longer, SaveAs(first, "long-again.tbg")));
+}
+
+TEST_F(SheetFileCommands, AnsweringYesWhenClosingSavesAndCloses) {
+    frmGridora* sheet = Open();
+    Type(sheet, 2, 2, QStringLiteral("12.5"));
+    const QString path = PathOf("closing.tbg");
+    CommonDialog::SetResponder([path](CommonDialog::Kind, CommonDialog& dialog) {
+        dialog.FileName = path;
+        return true;
+    });
+    MessageBox::ScopedResponder boxes([](const MessageBox::Shown&) { return MessageBox::kYes; });
+    const int slot = sheet->Tag().toInt();
+    EXPECT_TRUE(sheet->close());
+    EXPECT_TRUE(General::Documents[slot].Free);
+    EXPECT_EQ("", DescribeDifference(Golden("number-b2.tbg"), ReadFile(path)));
+    delete sheet;
+}
