@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -13,6 +15,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "chart/Geometry.h"
 #include "chart/Graph.h"
@@ -229,4 +232,24 @@ TEST_F(SheetPrinting, NoFormulasAddNoListingPage) {
     dialog.chkPrintFormula->setChecked(true);
     Print(dialog);
     EXPECT_EQ(1, PageCount(pdf));
+}
+
+TEST_F(SheetPrinting, ThePrintItemOpensTheDialogWhoseOKPrintsInPortrait) {
+    ASSERT_TRUE(sheet->Cells.EnterCellText(1, 1, "portrait"));
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<frmGridoraPrint*>(QApplication::activeModalWidget());
+        ASSERT_NE(nullptr, dialog);
+        shown = true;
+        dialog->optPortrait->setChecked(true);
+        dialog->cmdOK_Click();
+    });
+    sheet->SubFileMenu[8]->trigger();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(PrintDialogInstance<frmGridoraPrint>().isVisible());
+    ASSERT_EQ(1, PageCount(pdf));
+    const QImage page = Page(pdf, 1, folder.filePath("portrait"));
+    EXPECT_LT(page.width(), page.height());
+    // The dialog keeps its choices for the next print.
+    EXPECT_TRUE(PrintDialogInstance<frmGridoraPrint>().optPortrait->isChecked());
 }
