@@ -344,3 +344,100 @@ TEST_F(SheetGraphWindow, ChangesInTheGraphToolsMarkTheSheet) {
     emit sheet->objGraph[2]->RedrawGraph();
     EXPECT_TRUE(Modified(sheet));
 }
+
+namespace {
+
+// Graph tools that record being shown and retitle the graph as a user would.
+class RetitlingTools : public GraphDialogs {
+  public:
+    explicit RetitlingTools(int& shown) : shown_(shown) {}
+    void ShowBarChartOptions(const BarChartOptionValues&) override {}
+    void ShowPieChartOptions(const PieChartOptionValues&) override {}
+    void ShowLineGraphOptions(const LineGraphOptionValues&) override {}
+    void ShowGraphTools(const GraphToolsValues&) override {
+        ++shown_;
+        emit GraphTitleChanged(QStringLiteral("Sales"));
+    }
+
+  private:
+    int& shown_;
+};
+
+}  // namespace
+
+TEST_F(SheetGraphWindow, FramesAnswerTheMouseAndTheKeyboard) {
+    frmGridora* sheet = OpenSheet();
+    FillTwoColumns(sheet);
+    MakeGraph(sheet, 1, 2);
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    GraphFrame* frame = sheet->picPicture[0];
+    GraphSlot& slot = sheet->Graphs[0];
+    int toolsShown = 0;
+    slot.Graph->SetDialogsFactory(
+        [&toolsShown] { return std::make_unique<RetitlingTools>(toolsShown); });
+
+    // A press takes the focus: the frame is selected and shows its handles.
+    QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(160, 160));
+    EXPECT_TRUE(frame->hasFocus());
+    EXPECT_EQ(1, sheet->SelectedGraph);
+
+    // The right-middle handle (inner pixel 327 of 331, 15 twips each) dragged 20 pixels on.
+    ClearModified(sheet);
+    const QPoint handle(328, 166);
+    QTest::mousePress(frame, Qt::LeftButton, {}, handle);
+    EXPECT_TRUE(sheet->DragRight && !sheet->DragLeft);
+    QMouseEvent move(QEvent::MouseMove, QPointF(handle + QPoint(20, 40)),
+                     frame->mapToGlobal(QPointF(handle + QPoint(20, 40))), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &move);
+    QTest::mouseRelease(frame, Qt::LeftButton, {}, handle + QPoint(20, 40));
+    EXPECT_EQ((SheetRect{2000, 2000, 7300, 7000}), slot.Rect());
+    EXPECT_TRUE(Modified(sheet));
+    EXPECT_EQ(353, frame->width());
+
+    // Double-click: the graph tools; their change marks the sheet.
+    ClearModified(sheet);
+    QTest::mouseDClick(frame, Qt::LeftButton, {}, QPoint(160, 160));
+    EXPECT_EQ(1, toolsShown);
+    EXPECT_EQ("Sales", slot.Graph->GraphTitle());
+    EXPECT_TRUE(Modified(sheet));
+
+    // Delete while it has the focus.
+    QTest::keyClick(frame, Qt::Key_Delete);
+    EXPECT_FALSE(slot.InUse);
+    EXPECT_FALSE(frame->isVisibleTo(sheet));
+}
+
+TEST_F(SheetGraphWindow, FrameBehindTheHeaderShowsItsRightHandPartInPlace) {
+    frmGridora* sheet = OpenSheet();
+    FillTwoColumns(sheet);
+    MakeGraph(sheet, 1, 2);
+    GraphFrame* frame = sheet->picPicture[0];
+    const QImage whole = Grab(frame);
+
+    // Two columns scrolled away: 2400 twips, of which 1000 of the frame hide behind the
+    // 600-twip header column.
+    sheet->DataGrid->SetLeftCol(3);
+    ASSERT_EQ(2400, sheet->ScrollX);
+    EXPECT_EQ(1000, frame->ScaleLeft);
+    EXPECT_EQ(sheet->DataGrid->x() + 40, frame->x());
+    EXPECT_EQ(267, frame->width());  // 4000 twips
+    const QImage part = Grab(frame);
+    const int hidden = 67;  // 1000 twips in pixels
+    int differing = 0;
+    for (int y = 10; y < part.height() - 10; ++y) {
+        for (int x = 10; x < part.width() - 10; ++x) {
+            differing += part.pixel(x, y) != whole.pixel(x + hidden, y);
+        }
+    }
+    EXPECT_LT(differing, part.width() * 2);
+
+    // Scrolled until less than 90 twips show: hidden; scrolled back: shown again.
+    sheet->DataGrid->SetLeftCol(7);
+    EXPECT_FALSE(frame->isVisibleTo(sheet));
+    sheet->DataGrid->SetLeftCol(1);
+    EXPECT_TRUE(frame->isVisibleTo(sheet));
+    EXPECT_EQ(0, frame->ScaleLeft);
+    EXPECT_EQ(whole, Grab(frame));
+}
