@@ -276,4 +276,5 @@ class frmGridora : public QWidget, public ToolWindow {
     bool loaded_ = false;
     bool unloaded_ = false;
     bool fillDragging_ = false;
+    bool committing_ = false;
 };

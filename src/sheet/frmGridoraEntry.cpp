@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 
 #include "frame/Documents.h"
 #include "platform/AppError.h"
@@ -83,6 +84,11 @@ void frmGridora::EndCellEdit() {
 }
 
 bool frmGridora::EnterCellText(const QString& text) {
+    // The commit lets events through while it restores the current cell; a key or click that
+    // arrives then does not start a second commit.
+    if (committing_) return false;
+    committing_ = true;
+    const auto done = qScopeGuard([this] { committing_ = false; });
     DataGrid->SetFillStyle(0);
     SetBusy(true);
     RestoreCurrentCell();
@@ -104,6 +110,9 @@ bool frmGridora::EnterCellText(const QString& text) {
 }
 
 void frmGridora::txtEdit_KeyDown(int& keyCode, int) {
+    // A key still queued for the editor when a commit lets events through finds the edit ended:
+    // it neither commits again nor moves again.
+    if (!Editing) return;
     switch (keyCode) {
         case kKeyEnter:
             EnterCellText(txtEdit->text());

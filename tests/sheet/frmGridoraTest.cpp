@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -391,6 +392,32 @@ TEST_F(SheetWindow, UpAndDownCommitAndStayInsideTheSheet) {
     TypeIntoCell(*sheet, QStringLiteral("bottom"), Qt::Key_Down);
     EXPECT_EQ(256, grid.Row());
     EXPECT_EQ(QStringLiteral("bottom"), grid.TextMatrix(256, 1));
+}
+
+TEST_F(SheetWindow, KeysWaitingDuringACommitNeitherCommitNorMoveAgain) {
+    struct Row {
+        const char* name;
+        Qt::Key waiting;
+    };
+    const Row rows[] = {{"Enter", Qt::Key_Return}, {"Down", Qt::Key_Down}, {"Up", Qt::Key_Up}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frmGridora* sheet = OpenSheet();
+        FlexGrid& grid = *sheet->DataGrid;
+        grid.SetRow(5);
+        QTest::keyClicks(&grid, QStringLiteral("7"));
+        ASSERT_TRUE(sheet->Editing);
+        // The key is still queued for the editor when the commit lets events through.
+        QCoreApplication::postEvent(sheet->txtEdit,
+                                    new QKeyEvent(QEvent::KeyPress, row.waiting, Qt::NoModifier));
+        int entries = 0;
+        QObject::connect(&sheet->Cells, &SheetModel::Modified, [&] { ++entries; });
+        QTest::keyClick(sheet->txtEdit, Qt::Key_Down);
+        EXPECT_EQ(6, grid.Row());
+        EXPECT_EQ(1, entries);
+        EXPECT_EQ(7.0, sheet->Cells.Cell(5, 1).Value);
+        EXPECT_FALSE(sheet->Editing);
+    }
 }
 
 TEST_F(SheetWindow, AFailedEntryIsShownAndKeepsTheEditorOpen) {
