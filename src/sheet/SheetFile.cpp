@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <set>
+#include <array>
+#include <bit>
+#include <optional>
 
 #include "platform/AppError.h"
 #include "platform/Cp1252.h"
@@ -578,77 +580,147 @@ class DocumentReader {
 
 // Link checks -------------------------------------------------------------------------------
 
+constexpr int kCellCount = SheetModel::kRows * SheetModel::kCols;
+
+int IndexOf(int row, int col) {
+    return (row - 1) * SheetModel::kCols + (col - 1);
+}
+
+// One bit for each cell of the sheet, row by row.
+class CellSet {
+  public:
+    bool Has(int index) const { return (words_[Word(index)] >> Bit(index) & 1U) != 0; }
+    // Cells from..from+count-1 (within one row).
+    void AddRun(int from, int count) {
+        for (int index = from; index < from + count; ++index) words_[Word(index)] |= One(index);
+    }
+    int Count() const {
+        int count = 0;
+        for (uint64_t word : words_) count += std::popcount(word);
+        return count;
+    }
+    template <typename Visit>
+    void ForEach(Visit&& visit) const {
+        for (size_t w = 0; w < words_.size(); ++w) {
+            for (uint64_t word = words_[w]; word != 0; word &= word - 1) {
+                visit(static_cast<int>(w * 64) + std::countr_zero(word));
+            }
+        }
+    }
+
+  private:
+    static size_t Word(int index) { return static_cast<size_t>(index) / 64; }
+    static unsigned Bit(int index) { return static_cast<unsigned>(index) % 64; }
+    static uint64_t One(int index) { return uint64_t{1} << Bit(index); }
+
+    std::array<uint64_t, (kCellCount + 63) / 64> words_{};
+};
+
 bool IsDataCell(int row, int col) {
     return SheetModel::IsCell(row, col);
 }
 
-// Calls visit(row, col) for each cell the precedents read; false when they are malformed.
-template <typename Visit>
-bool ForEachPrecedentCell(const std::vector<CellLink>& links, Visit&& visit) {
+// The cells that precedent links read; nullopt when the links are malformed.
+std::optional<CellSet> CellsRead(const std::vector<CellLink>& links) {
+    CellSet cells;
     for (size_t i = 0; i < links.size(); ++i) {
         const CellLink& link = links[i];
-        if (!IsDataCell(link.Row, link.Col)) return false;
+        if (!IsDataCell(link.Row, link.Col)) return std::nullopt;
         if (link.Kind == LinkKind::kSingleCell) {
-            visit(link.Row, link.Col);
+            cells.AddRun(IndexOf(link.Row, link.Col), 1);
             continue;
         }
-        if (link.Kind != LinkKind::kRangeCorner || i + 1 >= links.size()) return false;
+        if (link.Kind != LinkKind::kRangeCorner || i + 1 >= links.size()) return std::nullopt;
         const CellLink& other = links[++i];
         if (other.Kind != LinkKind::kRangeCorner || !IsDataCell(other.Row, other.Col)) {
-            return false;
+            return std::nullopt;
         }
+        const int left = std::min(link.Col, other.Col);
+        const int width = std::abs(link.Col - other.Col) + 1;
         for (int r = std::min(link.Row, other.Row); r <= std::max(link.Row, other.Row); ++r) {
-            for (int c = std::min(link.Col, other.Col); c <= std::max(link.Col, other.Col); ++c) {
-                visit(r, c);
-            }
+            cells.AddRun(IndexOf(r, left), width);
         }
     }
-    return true;
+    return cells;
 }
 
 bool IsGraphLink(const CellLink& link) {
     return link.Kind >= LinkKind::kFirstGraph && link.Kind <= LinkKind::kLastGraph;
 }
 
-int IndexOf(int row, int col) {
-    return (row - 1) * SheetModel::kCols + (col - 1);
+// True when the formula cells, each reading the cells of its set, read themselves in a cycle.
+bool HasCycle(const std::vector<std::optional<CellSet>>& reads) {
+    enum class Mark : uint8_t { New, Open, Done };
+    std::vector<Mark> marks(reads.size(), Mark::New);
+    std::vector<std::pair<int, std::vector<int>>> stack;  // cell, formula cells it reads left
+    auto successors = [&](int cell) {
+        std::vector<int> next;
+        reads[static_cast<size_t>(cell)]->ForEach([&](int read) {
+            if (reads[static_cast<size_t>(read)]) next.push_back(read);
+        });
+        return next;
+    };
+    for (int start = 0; start < static_cast<int>(reads.size()); ++start) {
+        if (!reads[static_cast<size_t>(start)] || marks[static_cast<size_t>(start)] != Mark::New) {
+            continue;
+        }
+        marks[static_cast<size_t>(start)] = Mark::Open;
+        stack.emplace_back(start, successors(start));
+        while (!stack.empty()) {
+            auto& [cell, next] = stack.back();
+            if (next.empty()) {
+                marks[static_cast<size_t>(cell)] = Mark::Done;
+                stack.pop_back();
+                continue;
+            }
+            const int read = next.back();
+            next.pop_back();
+            Mark& mark = marks[static_cast<size_t>(read)];
+            if (mark == Mark::Open) return true;
+            if (mark == Mark::New) {
+                mark = Mark::Open;
+                stack.emplace_back(read, successors(read));
+            }
+        }
+    }
+    return false;
 }
 
 bool LinksAreSound(const SheetModel& model) {
-    // Each (formula cell, precedent cell) pair from the precedents, to be met by dependents.
-    std::set<std::pair<int, int>> reads;
+    // For each formula cell with links, the cells it reads; every read must be met by one
+    // dependent link in the cell read.
+    std::vector<std::optional<CellSet>> reads(kCellCount);
+    int64_t readCount = 0;
     for (int r = 1; r <= SheetModel::kRows; ++r) {
         for (int c = 1; c <= SheetModel::kCols; ++c) {
             const CellRecord& cell = model.Cell(r, c);
             if (cell.Precedents.empty()) continue;
             if (cell.Kind != CellKind::Formula) return false;
-            const int self = IndexOf(r, c);
-            const bool wellFormed = ForEachPrecedentCell(
-                cell.Precedents, [&](int pr, int pc) { reads.emplace(self, IndexOf(pr, pc)); });
-            if (!wellFormed) return false;
+            std::optional<CellSet>& read = reads[static_cast<size_t>(IndexOf(r, c))];
+            read = CellsRead(cell.Precedents);
+            if (!read) return false;
+            readCount += read->Count();
         }
     }
-    size_t dependents = 0;
+    int64_t dependentCount = 0;
     for (int r = 1; r <= SheetModel::kRows; ++r) {
         for (int c = 1; c <= SheetModel::kCols; ++c) {
+            CellSet seen;
             for (const CellLink& link : model.Cell(r, c).Dependents) {
                 if (IsGraphLink(link)) continue;
                 if (link.Kind != LinkKind::kFormulaCell || !IsDataCell(link.Row, link.Col)) {
                     return false;
                 }
-                if (reads.count({IndexOf(link.Row, link.Col), IndexOf(r, c)}) == 0) return false;
-                ++dependents;
+                const int dependent = IndexOf(link.Row, link.Col);
+                const std::optional<CellSet>& read = reads[static_cast<size_t>(dependent)];
+                if (!read || !read->Has(IndexOf(r, c)) || seen.Has(dependent)) return false;
+                seen.AddRun(dependent, 1);
+                ++dependentCount;
             }
         }
     }
-    // Every read has its dependent (dependents hold no duplicates, so the counts agree).
-    if (dependents != reads.size()) return false;
-    for (int r = 1; r <= SheetModel::kRows; ++r) {
-        for (int c = 1; c <= SheetModel::kCols; ++c) {
-            if (model.Cell(r, c).HasPrecedents() && model.IsCircular(r, c)) return false;
-        }
-    }
-    return true;
+    // Distinct dependents, each met by a read, as many as the reads: none is missing.
+    return dependentCount == readCount && !HasCycle(reads);
 }
 
 void RebuildLinks(SheetModel& model) {

@@ -406,10 +406,18 @@ TEST(SheetFileModel, UnsoundLinksAreRebuiltFromTheFormulas) {
     halfRange.Long(203, 1).U8(2).I16(1).I16(1);
     Bytes strayDependent;  // A1 names C5, which holds no formula
     strayDependent.Short(1, 310).Cell(1, 1).Long(204, 1).U8(0).I16(5).I16(3);
+    Bytes twice;  // B1 =A1 and C1 =A1, A1 naming B1 twice and C1 not at all
+    twice.Short(1, 310).I32(10).I16(1).I16(3);
+    twice.Cell(1, 1).Long(204, 2).U8(0).I16(1).I16(2).U8(0).I16(1).I16(2);
+    formulaCell(twice, 1, 2, "=A1");
+    twice.Long(203, 1).U8(1).I16(1).I16(1);
+    formulaCell(twice, 1, 3, "=A1");
+    twice.Long(203, 1).U8(1).I16(1).I16(1);
     const Row rows[] = {{"cyclic", cyclic.data, false},
                         {"out of range", outOfRange.data, true},
                         {"half a rectangle", halfRange.data, true},
-                        {"stray dependent", strayDependent.data, false}};
+                        {"stray dependent", strayDependent.data, false},
+                        {"dependent twice", twice.data, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         SheetModel model;
@@ -422,7 +430,9 @@ TEST(SheetFileModel, UnsoundLinksAreRebuiltFromTheFormulas) {
         if (row.soundFormulaInB1) {
             EXPECT_DOUBLE_EQ(7.0, model.Cell(1, 2).Value);
             EXPECT_EQ((std::vector<CellLink>{{1, 1, 1}}), model.Cell(1, 2).Precedents);
-            EXPECT_EQ((std::vector<CellLink>{{0, 1, 2}}), model.Cell(1, 1).Dependents);
+            const std::vector<CellLink>& dependents = model.Cell(1, 1).Dependents;
+            EXPECT_EQ(1, std::count(dependents.begin(), dependents.end(), CellLink{0, 1, 2}));
+            EXPECT_EQ(dependents.size(), 1u + model.Cell(1, 3).Precedents.size());
         }
     }
 }
