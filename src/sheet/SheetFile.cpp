@@ -2,10 +2,10 @@
 
 #include <QtEndian>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <array>
 #include <bit>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include "platform/AppError.h"
@@ -62,6 +62,8 @@ constexpr int16_t kTrue = -1;
 constexpr int32_t kGraphConstant = 2;
 constexpr int32_t kStandardColWidth = 1200;
 constexpr int32_t kMaxColWidth = 1 << 20;
+// Sizes that survive the four decimals of the currency type.
+constexpr double kMinFontSize = 1.0;
 constexpr double kMaxFontSize = 1638.0;
 constexpr int kGeneralAlignment = 9;
 constexpr int kLinkBytes = 5;
@@ -565,7 +567,7 @@ class DocumentReader {
     }
     static double FontSizeOf(const Variant& value) {
         const double size = NumberOf(value);
-        if (!(size > 0.0 && size <= kMaxFontSize)) {
+        if (!(size >= kMinFontSize && size <= kMaxFontSize)) {
             throw BadFile(QStringLiteral("a font size out of range"));
         }
         return size;
