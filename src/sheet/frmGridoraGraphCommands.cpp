@@ -144,8 +144,10 @@ void frmGridora::MakeGraph(int32_t labelColumn, int32_t valueColumn, bool showLa
 
 void frmGridora::RefreshGraph(int32_t g) {
     if (!IsGraphNumber(g)) return;
-    const GraphSlot& slot = Graphs[static_cast<size_t>(g - 1)];
+    GraphSlot& slot = Graphs[static_cast<size_t>(g - 1)];
     if (slot.Graph == nullptr) return;
+    // A group count read from a file is held to what the counting table can take.
+    slot.Groups = SheetGraphs::ClampGroups(slot.Groups);
     const int32_t message = SheetGraphs::RefreshGraph(slot, Cells, *slot.Graph, FilePath);
     picPicture[static_cast<size_t>(g - 1)]->update();
     if (message != 0) {

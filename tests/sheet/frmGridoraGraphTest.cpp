@@ -441,3 +441,23 @@ TEST_F(SheetGraphWindow, FrameBehindTheHeaderShowsItsRightHandPartInPlace) {
     EXPECT_EQ(0, frame->ScaleLeft);
     EXPECT_EQ(whole, Grab(frame));
 }
+
+TEST_F(SheetGraphWindow, GroupCountsFromAFileAreHeldToTheTable) {
+    frmGridora* sheet = OpenSheet();
+    for (int r = 1; r <= 50; ++r) Enter(sheet, r, 1, QString::number(r));
+    Select(sheet, 1, 1, 50, 1);
+    MakeGraph(sheet, 1, 1, true);
+    GraphSlot& slot = sheet->Graphs[0];
+    struct Row {
+        int32_t stored;
+        int32_t held;
+    };
+    for (const Row& row : {Row{0, 1}, Row{-5, 1}, Row{41, 40}, Row{10, 10}}) {
+        SCOPED_TRACE(row.stored);
+        slot.Groups = row.stored;
+        sheet->RefreshGraph(1);
+        EXPECT_EQ(row.held, slot.Groups);
+        EXPECT_FALSE(slot.Graph->Data(row.held - 1, 0).isEmpty());
+        EXPECT_TRUE(slot.Graph->Data(row.held, 0).isEmpty());
+    }
+}
