@@ -161,7 +161,9 @@ CountResult GroupNumbers(const SheetModel& cells, int col, int first, int last, 
         return result;
     }
     // Work in whole units of the last shown decimal: 0.7 of 0.1-0.9 is 7 of 1-9.
-    const double scale = std::pow(10.0, std::min(decimals, kMaxDecimals));
+    double scale = std::pow(10.0, std::min(decimals, kMaxDecimals));
+    // Values too large to scale have no decimals worth keeping.
+    if (!std::isfinite(maximum * scale) || !std::isfinite(minimum * scale)) scale = 1.0;
     const auto scaled = [scale](double value) { return std::nearbyint(value * scale); };
     double minScaled = scaled(minimum);
     const double maxScaled = scaled(maximum);
@@ -174,10 +176,11 @@ CountResult GroupNumbers(const SheetModel& cells, int col, int first, int last, 
         minScaled = minimum * scale;
         numerator = (std::floor((maxScaled - minScaled) / (g * scale)) + 1.0) * scale * g;
     }
-    const auto boundary = [&](int k) { return (k * numerator / g + minScaled) / scale; };
+    // Class k starts at edge(k - 1) and ends one unit of the last decimal before edge(k).
+    const auto edge = [&](int k) { return k * numerator / g + minScaled; };
     for (int k = 1; k <= g; ++k) {
-        const double start = boundary(k - 1);
-        const double end = (k * numerator / g + minScaled - 1.0) / scale;
+        const double start = edge(k - 1) / scale;
+        const double end = (edge(k) - 1.0) / scale;
         result.Entries.push_back(
             {General::GeneralNumber(start) + QStringLiteral(" - ") + General::GeneralNumber(end),
              0});
@@ -185,7 +188,7 @@ CountResult GroupNumbers(const SheetModel& cells, int col, int first, int last, 
     for (const double value : values) {
         const double offset = scaled(value) - minScaled;
         const double k = std::floor(offset * g / numerator);
-        const auto index = static_cast<size_t>(std::clamp(k, 0.0, g - 1.0));
+        const auto index = std::isnan(k) ? 0U : static_cast<size_t>(std::clamp(k, 0.0, g - 1.0));
         ++result.Entries[index].Count;
     }
     return result;

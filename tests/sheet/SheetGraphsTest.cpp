@@ -243,3 +243,15 @@ TEST_F(SheetGraph, NewSlotsSitInFromTheVisibleCorner) {
     EXPECT_EQ((CellRef{256, 1}), slot.LabelEnd);
     EXPECT_EQ((CellRef{1, 2}), slot.ValueStart);
 }
+
+TEST_F(SheetGraph, HugeValuesGroupWithoutOverflow) {
+    Column(1, 1, {"1.5", "1E+300", "-1E+300"});
+    const auto result = SheetGraphs::GroupNumbers(cells, 1, 1, 3, 4);
+    EXPECT_EQ(0, result.MessageId);
+    ASSERT_EQ(4U, result.Entries.size());
+    int total = 0;
+    for (const CountEntry& entry : result.Entries) total += entry.Count;
+    EXPECT_EQ(3, total);
+    EXPECT_EQ(1, result.Entries.front().Count);
+    EXPECT_EQ(1, result.Entries.back().Count);
+}
