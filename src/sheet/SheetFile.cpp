@@ -646,24 +646,42 @@ std::optional<CellSet> CellsRead(const std::vector<CellLink>& links) {
     return cells;
 }
 
+// The cells each formula cell with links reads, for those cells only.
+class ReadTable {
+  public:
+    ReadTable() : slots_(kCellCount, -1) {}
+    const CellSet* Of(int cell) const {
+        const int32_t slot = slots_[static_cast<size_t>(cell)];
+        return slot < 0 ? nullptr : &sets_[static_cast<size_t>(slot)];
+    }
+    void Add(int cell, const CellSet& read) {
+        slots_[static_cast<size_t>(cell)] = static_cast<int32_t>(sets_.size());
+        sets_.push_back(read);
+    }
+
+  private:
+    std::vector<int32_t> slots_;
+    std::vector<CellSet> sets_;
+};
+
 bool IsGraphLink(const CellLink& link) {
     return link.Kind >= LinkKind::kFirstGraph && link.Kind <= LinkKind::kLastGraph;
 }
 
 // True when the formula cells, each reading the cells of its set, read themselves in a cycle.
-bool HasCycle(const std::vector<std::optional<CellSet>>& reads) {
+bool HasCycle(const ReadTable& reads) {
     enum class Mark : uint8_t { New, Open, Done };
-    std::vector<Mark> marks(reads.size(), Mark::New);
+    std::vector<Mark> marks(kCellCount, Mark::New);
     std::vector<std::pair<int, std::vector<int>>> stack;  // cell, formula cells it reads left
     auto successors = [&](int cell) {
         std::vector<int> next;
-        reads[static_cast<size_t>(cell)]->ForEach([&](int read) {
-            if (reads[static_cast<size_t>(read)]) next.push_back(read);
+        reads.Of(cell)->ForEach([&](int read) {
+            if (reads.Of(read) != nullptr) next.push_back(read);
         });
         return next;
     };
-    for (int start = 0; start < static_cast<int>(reads.size()); ++start) {
-        if (!reads[static_cast<size_t>(start)] || marks[static_cast<size_t>(start)] != Mark::New) {
+    for (int start = 0; start < kCellCount; ++start) {
+        if (reads.Of(start) == nullptr || marks[static_cast<size_t>(start)] != Mark::New) {
             continue;
         }
         marks[static_cast<size_t>(start)] = Mark::Open;
@@ -691,30 +709,32 @@ bool HasCycle(const std::vector<std::optional<CellSet>>& reads) {
 bool LinksAreSound(const SheetModel& model) {
     // For each formula cell with links, the cells it reads; every read must be met by one
     // dependent link in the cell read.
-    std::vector<std::optional<CellSet>> reads(kCellCount);
+    ReadTable reads;
     int64_t readCount = 0;
     for (int r = 1; r <= SheetModel::kRows; ++r) {
         for (int c = 1; c <= SheetModel::kCols; ++c) {
             const CellRecord& cell = model.Cell(r, c);
             if (cell.Precedents.empty()) continue;
             if (cell.Kind != CellKind::Formula) return false;
-            std::optional<CellSet>& read = reads[static_cast<size_t>(IndexOf(r, c))];
-            read = CellsRead(cell.Precedents);
+            const std::optional<CellSet> read = CellsRead(cell.Precedents);
             if (!read) return false;
             readCount += read->Count();
+            reads.Add(IndexOf(r, c), *read);
         }
     }
     int64_t dependentCount = 0;
     for (int r = 1; r <= SheetModel::kRows; ++r) {
         for (int c = 1; c <= SheetModel::kCols; ++c) {
+            const std::vector<CellLink>& dependents = model.Cell(r, c).Dependents;
+            if (dependents.empty()) continue;
             CellSet seen;
-            for (const CellLink& link : model.Cell(r, c).Dependents) {
+            for (const CellLink& link : dependents) {
                 if (IsGraphLink(link)) continue;
                 if (link.Kind != LinkKind::kFormulaCell || !IsDataCell(link.Row, link.Col)) {
                     return false;
                 }
                 const int dependent = IndexOf(link.Row, link.Col);
-                const std::optional<CellSet>& read = reads[static_cast<size_t>(dependent)];
+                const CellSet* read = reads.Of(dependent);
                 if (!read || !read->Has(IndexOf(r, c)) || seen.Has(dependent)) return false;
                 seen.AddRun(dependent, 1);
                 ++dependentCount;

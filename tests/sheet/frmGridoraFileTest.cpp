@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -137,6 +138,7 @@ TEST_F(SheetFileCommands, SaveAsSetsUpItsDialogAndTitlesTheSheet) {
     EXPECT_EQ(QString(), seen.FileName);
     EXPECT_EQ(path, sheet->FilePath);
     EXPECT_EQ(QStringLiteral("Gridora - Budget"), sheet->windowTitle());
+    EXPECT_EQ(QStringLiteral("Saving file: Budget..."), sheet->lblStatus->text());
     EXPECT_FALSE(Modified(sheet));
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_TRUE(sheet->DataGrid->isVisibleTo(sheet));
