@@ -461,3 +461,37 @@ TEST_F(SheetGraphWindow, GroupCountsFromAFileAreHeldToTheTable) {
         EXPECT_TRUE(slot.Graph->Data(row.held, 0).isEmpty());
     }
 }
+
+TEST_F(SheetGraphWindow, PointerShowsTheHandleUnderTheMouseAndRightClickOffersCopy) {
+    frmGridora* sheet = OpenSheet();
+    FillTwoColumns(sheet);
+    MakeGraph(sheet, 1, 2);
+    GraphFrame* frame = sheet->picPicture[0];
+    struct Row {
+        const char* name;
+        QPoint pixel;
+        Qt::CursorShape cursor;
+    };
+    const Row rows[] = {{"top left handle", {2, 2}, Qt::SizeFDiagCursor},
+                        {"bottom middle handle", {166, 328}, Qt::SizeVerCursor},
+                        {"left band off the handles", {2, 60}, Qt::SizeAllCursor}};
+    // Not selected: the pointer stays the arrow.
+    sheet->picPicture_MouseMove(1, 0, 0, 0);
+    EXPECT_EQ(Qt::ArrowCursor, frame->cursor().shape());
+    sheet->picPicture_GotFocus(1);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QMouseEvent hover(QEvent::MouseMove, QPointF(row.pixel), frame->mapToGlobal(row.pixel),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(frame, &hover);
+        EXPECT_EQ(row.cursor, frame->cursor().shape());
+    }
+
+    // A right click starts no drag and opens the pop-up menu with its one entry.
+    QTest::mouseClick(frame, Qt::RightButton, {}, QPoint(100, 100));
+    EXPECT_FALSE(sheet->DragLeft || sheet->DragRight || sheet->DragTop || sheet->DragBottom);
+    EXPECT_TRUE(sheet->mnuPopup->isVisible());
+    EXPECT_EQ(1, sheet->PopupGraph);
+    EXPECT_EQ("&Copy to Clipboard", sheet->mnuSubPopup->text());
+    sheet->mnuPopup->hide();
+}
