@@ -10,9 +10,9 @@
 
 #include "frame/ToolWindow.h"
 #include "sheet/GraphSlot.h"
+#include "sheet/SheetDocument.h"
 #include "sheet/SheetFormats.h"
 #include "sheet/SheetGeometry.h"
-#include "sheet/SheetDocument.h"
 #include "sheet/SheetModel.h"
 
 class DragBand;
