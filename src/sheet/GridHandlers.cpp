@@ -1,9 +1,9 @@
 #include "sheet/GridHandlers.h"
 
 #include <QEvent>
-#include <algorithm>
 #include <QMouseEvent>
 #include <QObject>
+#include <algorithm>
 
 #include "frame/GridHookTable.h"
 #include "platform/FlexGrid.h"
@@ -68,11 +68,10 @@ namespace mHandlers {
 
 void HookGrid(frmGridora* frm) {
     auto& hooks = General::GridHooks;
-    auto free = std::find_if(hooks.begin(), hooks.end(),
-                             // an entry whose window has gone is free as well
-                             [](const GridHook& hook) {
-                                 return hook.PreviousProc == 0 || hook.Window.isNull();
-                             });
+    auto free = std::find_if(
+        hooks.begin(), hooks.end(),
+        // an entry whose window has gone is free as well
+        [](const GridHook& hook) { return hook.PreviousProc == 0 || hook.Window.isNull(); });
     if (free == hooks.end()) {
         hooks.emplace_back();
         free = hooks.end() - 1;
