@@ -139,6 +139,7 @@ MetaFile::~MetaFile() {
 // ---- Recording lifecycle ----
 
 void MetaFile::OpenMF(intptr_t /*hWnd*/, const QString& fileName) {
+    DisplayList storage = RecycledList();
     DeleteMetaFileHandle();
     recording_.reset();
     const ReferenceDevice& device = kReferenceDevice;
@@ -147,7 +148,10 @@ void MetaFile::OpenMF(intptr_t /*hWnd*/, const QString& fileName) {
 
     auto recording = std::make_unique<Recording>();
     recording->FileName = fileName;
-    // Pictures of one MetaFile tend to be alike: room for as many items as the last one.
+    // Pictures of one MetaFile tend to be alike: room for as many items as the last one, in
+    // the last picture's storage when nobody else holds that picture (fresh pages of a large
+    // buffer cost more than the recording itself).
+    recording->List = std::move(storage);
     recording->List.Items.reserve(expectedItems_);
     recording->Frame = RectL{
         General::NearestInt(left_ * horizontalScale_), General::NearestInt(top_ * verticalScale_),
@@ -211,8 +215,8 @@ void MetaFile::CloseMF() {
 
     const std::unique_ptr<Recording> finished = std::move(recording_);
     expectedItems_ = finished->List.Items.size();
-    picture_ = std::make_shared<const MetaFilePicture>(finished->Frame, finished->Bounds,
-                                                       std::move(finished->List));
+    picture_ = std::make_shared<MetaFilePicture>(finished->Frame, finished->Bounds,
+                                                 std::move(finished->List));
     if (!finished->FileName.isEmpty()) EmfWriter::WriteFile(*picture_, finished->FileName);
 }
 
@@ -222,6 +226,14 @@ void MetaFile::ReleaseMetaFile() {
 
 void MetaFile::DeleteMetaFileHandle() {
     picture_.reset();
+}
+
+DisplayList MetaFile::RecycledList() {
+    DisplayList list;
+    if (picture_ && picture_.use_count() == 1) list = picture_->TakeList();
+    list.Items.clear();
+    list.Objects.clear();
+    return list;
 }
 
 // ---- Objects ----

@@ -125,6 +125,7 @@ class MetaFile {
     void RealizeBrush();
     void RealizeFont();
     void DeleteMetaFileHandle();
+    DisplayList RecycledList();
     static std::pair<double, double> BezierControlPoints(double p0, double p3, double b1,
                                                          double b2);
 
@@ -148,7 +149,8 @@ class MetaFile {
     int32_t left_ = 0;
     int32_t width_ = 400;
     int32_t height_ = 400;
-    MetaFileHandle picture_;
+    // Made non-const so that its storage can be taken back once nobody else holds it.
+    std::shared_ptr<MetaFilePicture> picture_;
     std::unique_ptr<Recording> recording_;
     size_t expectedItems_ = 64;
     int32_t savedState_ = 0;

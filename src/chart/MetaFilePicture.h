@@ -26,6 +26,10 @@ class MetaFilePicture {
     int32_t Width() const;
     int32_t Height() const;
 
+    // Hands the display list's storage to a new recording. Only the picture's sole owner may
+    // call it; the picture is empty afterwards.
+    DisplayList TakeList() { return std::move(list_); }
+
   private:
     RectL frame_;
     RectL bounds_;

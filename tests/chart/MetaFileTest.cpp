@@ -99,6 +99,40 @@ TEST(MetaFile, RecordingsReplaceAndReleaseTheirPictures) {
     }
 }
 
+// A new recording may reuse the storage of the last picture, but only when nobody else holds
+// it: a held picture keeps its items, and reused storage records the same items as fresh.
+TEST(MetaFile, ReRecordingLeavesHeldPicturesAlone) {
+    const auto drawLines = [](MetaFile& mf, int32_t count) {
+        mf.OpenMF(0);
+        for (int32_t k = 0; k < count; ++k) mf.LineMF(k, 0, k, 10);
+        mf.CloseMF();
+    };
+    MetaFile mf;
+    drawLines(mf, 30);
+    const MetaFileHandle held = mf.hMF();
+    const std::vector<DisplayItem> heldItems = held->List().Items;
+    drawLines(mf, 5);
+    EXPECT_EQ(30u, ItemsOf(*held, DisplayOp::LineTo).size());
+    EXPECT_EQ(heldItems.size(), held->List().Items.size());
+
+    const size_t fiveLines = mf.hMF()->List().Items.size();
+    drawLines(mf, 5);  // the previous picture is held only by mf: its storage is reused
+    const MetaFileHandle reused = mf.hMF();
+    ASSERT_EQ(fiveLines, reused->List().Items.size());
+    MetaFile fresh;
+    drawLines(fresh, 5);
+    for (size_t k = 0; k < fiveLines; ++k) {
+        SCOPED_TRACE(k);
+        const DisplayItem& a = reused->List().Items[k];
+        const DisplayItem& b = fresh.hMF()->List().Items[k];
+        EXPECT_EQ(a.Op, b.Op);
+        EXPECT_EQ(a.Value, b.Value);
+        EXPECT_EQ(a.Points, b.Points);
+        EXPECT_EQ(a.Bounds, b.Bounds);
+    }
+    EXPECT_EQ(reused->List().Objects, fresh.hMF()->List().Objects);
+}
+
 TEST(MetaFile, BoundingBoxComesFromTheHeldPictureOnly) {
     MetaFile mf;
     int32_t l = 7, t = 8, r = 9, b = 10;
