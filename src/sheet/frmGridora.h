@@ -266,6 +266,8 @@ class frmGridora : public QWidget, public ToolWindow {
     void MakeGraphDialog();
     void SaveAs();
     bool WriteSheetFile();
+    // Loads a sheet file; AppError (with what was read discarded) when it cannot be read or is
+    // no valid sheet file. A newer file shows its message and leaves the sheet untitled.
     void LoadFile(const QString& path);
     void ShowFileProgress(const QString& status);
     void EndFileProgress();

@@ -271,11 +271,11 @@ void frmGridora::LoadFile(const QString& path) {
         const QByteArray bytes = file.readAll();
         read = SheetFile::Read(bytes, [this](int percent) { ProgressBar->setValue(percent); });
         if (!read.NewerVersion) ApplyDocument(read.Document);
-    } catch (const AppError& error) {
-        // What was read is discarded: the sheet stays empty and untitled.
+    } catch (const AppError&) {
+        // What was read is discarded: the sheet stays empty and untitled. The opener closes
+        // the window and tells the user which file could not be opened.
         EndFileProgress();
-        MessageBox::Show(this, error.Description(), MessageBox::kOkOnly, kAppTitle);
-        return;
+        throw;
     }
     EndFileProgress();
     if (read.NewerVersion) {

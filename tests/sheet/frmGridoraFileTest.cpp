@@ -11,6 +11,7 @@
 #include "common/TestSupport.h"
 #include "frame/Documents.h"
 #include "frame/GridHookTable.h"
+#include "platform/AppError.h"
 #include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/Globals.h"
@@ -252,24 +253,40 @@ TEST_F(SheetFileCommands, NewerVersionLeavesAnEmptyUntitledSheet) {
     EXPECT_TRUE(sheet->DataGrid->isVisibleTo(sheet));
 }
 
-TEST_F(SheetFileCommands, DamagedFileIsReportedAndDiscarded) {
+TEST_F(SheetFileCommands, DamagedOrMissingFileLeavesNoWindow) {
     QByteArray bytes = Golden("number-b2.tbg");
     bytes.chop(3);
     QFile file(PathOf("cut.tbg"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    MessageBox::ScopedResponder boxes([](const MessageBox::Shown&) { return MessageBox::kOk; });
-    frmGridora* sheet = Open(PathOf("cut.tbg"));
-    ASSERT_EQ(1u, boxes.Boxes().size());
-    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("The file is not a valid")));
-    EXPECT_TRUE(sheet->FilePath.isEmpty());
-    EXPECT_EQ(CellKind::Empty, sheet->Cells.Cell(2, 2).Kind);
-    EXPECT_TRUE(sheet->DataGrid->isVisibleTo(sheet));
-
-    frmGridora* missing = Open(PathOf("nowhere.tbg"));
-    EXPECT_EQ(2u, boxes.Boxes().size());
-    EXPECT_TRUE(missing->FilePath.isEmpty());
+    struct Row {
+        const char* name;
+        const char* file;
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"cut short", "cut.tbg", "The file is not a valid"},
+        {"missing", "nowhere.tbg", "could not be opened"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MessageBox::ScopedResponder boxes;
+        // The opener passes the error on, having closed the window and freed its slot; the
+        // frame's open commands show it with the file's name.
+        try {
+            Open(PathOf(row.file));
+            ADD_FAILURE() << "the file opened";
+        } catch (const AppError& error) {
+            EXPECT_TRUE(error.Description().contains(row.reason)) << error.Description().toStdString();
+        }
+        EXPECT_TRUE(boxes.Boxes().empty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (const DocumentSlot& slot : General::Documents) {
+            EXPECT_TRUE(slot.Free);
+            EXPECT_EQ(nullptr, slot.Form);
+        }
+    }
 }
 
 TEST_F(SheetFileCommands, EachLoadedGraphGetsExactlyItsOwnData) {
