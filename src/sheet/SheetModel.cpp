@@ -14,6 +14,13 @@
 
 namespace {
 
+// A value put in place of a reference or range function, set apart by blanks so that it can
+// never join the text beside it into another number ("=A1.5" or "=SUM(A1:A2)SUM(A1:A2)" stay
+// syntax errors instead of reading as one number).
+QString Substitute(double value) {
+    return QLatin1Char(' ') + FormulaText::NumberForFormula(value) + QLatin1Char(' ');
+}
+
 using FormulaText::FormulaError;
 
 constexpr int kCellCount = SheetModel::kRows * SheetModel::kCols;
@@ -296,8 +303,8 @@ SheetModel::FormulaOutcome SheetModel::ComputeFormula(const QString& text) const
         if (corner2.Row == 0) throw FormulaError(FormulaText::kTwoReferencesNeeded);
         outcome.precedents.push_back({LinkKind::kRangeCorner, corner1.Row, corner1.Col});
         outcome.precedents.push_back({LinkKind::kRangeCorner, corner2.Row, corner2.Col});
-        work =
-            FormulaText::ReplaceWithNumber(work, start, end, RangeFunction(corner1, corner2, kind));
+        work = FormulaText::ReplaceText(work, start, end,
+                                        Substitute(RangeFunction(corner1, corner2, kind)));
     }
     // One pass over the references: the numbers put in their place hold no reference (an "E"
     // in them always follows a digit), so scanning on after each one finds what a scan of the
@@ -316,7 +323,7 @@ SheetModel::FormulaOutcome SheetModel::ComputeFormula(const QString& text) const
             outcome.precedents.push_back(single);
         }
         expression.append(QStringView(work).mid(copied, refStart - copied));
-        expression.append(FormulaText::NumberForFormula(Cell(ref).Value));
+        expression.append(Substitute(Cell(ref).Value));
         copied = pos;
     }
     expression.append(QStringView(work).mid(copied));

@@ -234,6 +234,10 @@ const ErrorRow kErrors[] = {
     {"=A1+", kBase + 4, "Syntax Error"},
     {"=(A1", kBase + 4, "Syntax Error"},
     {"=1 2", kBase + 4, "Syntax Error"},
+    // A value put in for a reference never joins the text beside it into one number.
+    {"=A1.5", kBase + 4, "Syntax Error"},
+    {"=A1A1", kBase + 4, "Syntax Error"},
+    {"=SUM(A1:A1)SUM(A1:A1)", kBase + 4, "Syntax Error"},
     {"=FOO(A1)", kBase + 4, "Undefined Function"},
     {"=B2", kBase + 5, "Circular cell reference"},
     {"=SUM(A1:C3)", kBase + 5, "Circular cell reference"},
