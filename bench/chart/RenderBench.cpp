@@ -13,7 +13,8 @@
 
 namespace {
 
-// The fonts need a GUI application; one serves every benchmark of the program.
+// The fonts need a GUI application; one serves every benchmark of the program, whichever
+// benchmark made it. The chart engine's start-up state is set up once here in any case.
 void EnsureApplication() {
     static int argc = 1;
     static char name[] = "bench_chart";
@@ -21,10 +22,14 @@ void EnsureApplication() {
     if (QGuiApplication::instance() == nullptr) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         static QGuiApplication application(argc, argv);
+    }
+    static const bool started = [] {
         Resources::EnsureResources();
         General::LoadColourTable(Resources::kDefaultColours);
         Geometry::InitProjections();
-    }
+        return true;
+    }();
+    (void)started;
 }
 
 // Renders the graph again and again, alternating its title so that every pass records anew.
