@@ -1,15 +1,11 @@
 #include "sheet/frmFormula.h"
 
-#include <QCloseEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
-#include "platform/FlexGrid.h"
 #include "platform/HandlerGuard.h"
 #include "platform/InterfaceTexts.h"
 #include "sheet/frmGridora.h"
@@ -18,6 +14,7 @@ namespace {
 
 constexpr int kWidthTwips = 4680;
 constexpr int kHeightTwips = 2520;
+constexpr int kTitleResId = 1258;
 constexpr int kFormulaButton = 8;
 const char* const kFunctionTexts[] = {"SUM(:)", "MEAN(:)"};
 const char* const kOperandTexts[] = {"+", "-", "*", "/"};
@@ -30,15 +27,7 @@ bool IsRefusedKey(int keyAscii) {
 }  // namespace
 
 frmFormula::frmFormula(frmGridora* owner)
-    : QWidget(owner,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      owner_(owner) {
-    setFont(QFont(QStringLiteral("Arial"), 8));
-    setFixedSize(kWidthTwips / FlexGrid::kTwipsPerPixel, kHeightTwips / FlexGrid::kTwipsPerPixel);
-    lblInstructions = new QLabel(this);
-    lblInstructions->setFrameShape(QFrame::Box);
-    lblInstructions->setAlignment(Qt::AlignCenter);
-    lblInstructions->setWordWrap(true);
+    : SheetHelperWindow(owner, kWidthTwips, kHeightTwips, kTitleResId, kFormulaButton) {
     QFont bold = lblInstructions->font();
     bold.setBold(true);
     lblInstructions->setFont(bold);
@@ -57,11 +46,6 @@ frmFormula::frmFormula(frmGridora* owner)
     txtFormula = new QLineEdit(this);
     txtFormula->setAlignment(Qt::AlignCenter);
     txtFormula->installEventFilter(this);
-    cmdOK = new QPushButton(this);
-    General::SetTag(cmdOK, QStringLiteral("1000"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(this);
-    General::SetTag(cmdCancel, QStringLiteral("1001"));
 
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : cmdFunction) buttons->addWidget(button);
@@ -69,15 +53,7 @@ frmFormula::frmFormula(frmGridora* owner)
     auto* formulaRow = new QHBoxLayout;
     formulaRow->addWidget(Label1);
     formulaRow->addWidget(txtFormula, 1);
-    auto* closing = new QHBoxLayout;
-    closing->addStretch();
-    closing->addWidget(cmdOK);
-    closing->addWidget(cmdCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(lblInstructions, 1);
-    layout->addLayout(buttons);
-    layout->addLayout(formulaRow);
-    layout->addLayout(closing);
+    LayOut({buttons, formulaRow});
 
     for (int i = 0; i < static_cast<int>(cmdFunction.size()); ++i) {
         connect(cmdFunction[i], &QPushButton::clicked, this,
@@ -87,45 +63,12 @@ frmFormula::frmFormula(frmGridora* owner)
         connect(cmdOperand[i], &QPushButton::clicked, this,
                 [this, i] { RunGuarded(this, [&] { cmdOperand_Click(i); }); });
     }
-    connect(cmdOK, &QPushButton::clicked, this,
-            [this] { RunGuarded(this, [&] { cmdOK_Click(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this,
-            [this] { RunGuarded(this, [&] { cmdCancel_Click(); }); });
-}
-
-void frmFormula::ShowWindow() {
-    if (!loaded_) Form_Load();
-    if (!isVisible() && owner_ != nullptr) {
-        const QWidget* centre = owner_->window();
-        move(centre->mapToGlobal(centre->rect().center()) - rect().center());
-    }
-    show();
-    raise();
-}
-
-void frmFormula::Unload() {
-    if (!loaded_) return;
-    hide();
-    Form_Unload();
-}
-
-void frmFormula::closeEvent(QCloseEvent* event) {
-    event->accept();
-    Form_Unload();
 }
 
 void frmFormula::Form_Load() {
-    loaded_ = true;
-    setWindowTitle(General::LoadResText(1258));
-    General::ApplyTagCaptions(this);
     txtFormula->setText(QStringLiteral("="));
     EnableOperands(false);
     MoveCaretToEnd();
-}
-
-void frmFormula::Form_Unload() {
-    loaded_ = false;
-    if (owner_ != nullptr) owner_->SetToolbarButtonPressed(kFormulaButton, false);
 }
 
 void frmFormula::EnableOperands(bool enable) {
@@ -193,11 +136,7 @@ void frmFormula::txtFormula_KeyPress(int& keyAscii) {
 }
 
 void frmFormula::cmdOK_Click() {
-    if (owner_ != nullptr) owner_->SetFormula(txtFormula->text());
-    Unload();
-}
-
-void frmFormula::cmdCancel_Click() {
+    if (Owner() != nullptr) Owner()->SetFormula(txtFormula->text());
     Unload();
 }
 

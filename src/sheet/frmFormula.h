@@ -1,60 +1,43 @@
 #pragma once
 
-#include <QPointer>
-#include <QWidget>
 #include <array>
 
-class QLabel;
+#include "sheet/SheetHelperWindow.h"
+
 class QLineEdit;
-class QPushButton;
-class frmGridora;
 
 // The Create Formula window: a small tool window of its sheet in which a formula is built from
 // operator and function buttons and clicks on cells, then handed to the sheet's editor.
 // Loading starts a fresh formula ("="); unloading hides the window and releases the sheet's
 // toolbar button.
-class frmFormula : public QWidget {
+class frmFormula : public SheetHelperWindow {
     Q_OBJECT
 
   public:
     explicit frmFormula(frmGridora* owner);
 
-    QLabel* lblInstructions = nullptr;
     std::array<QPushButton*, 2> cmdFunction{};
     std::array<QPushButton*, 4> cmdOperand{};
     QLabel* Label1 = nullptr;
     QLineEdit* txtFormula = nullptr;
-    QPushButton* cmdOK = nullptr;
-    QPushButton* cmdCancel = nullptr;
 
     // A cell click is to be inserted into the formula.
     bool WaitingForCell = false;
-
-    // Loads the window when it is not loaded, then shows it.
-    void ShowWindow();
-    void Unload();
-    bool Loaded() const { return loaded_; }
 
     // A cell of the sheet was clicked (its name, such as A1).
     void Cell_Click(const QString& name);
     void cmdOperand_Click(int index);
     void cmdFunction_Click(int index);
-    void cmdOK_Click();
-    void cmdCancel_Click();
+    void cmdOK_Click() override;
     // Typed characters (their codes); a refused one is set to 0.
     void txtFormula_KeyPress(int& keyAscii);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    void Form_Load() override;
 
   private:
-    void Form_Load();
-    void Form_Unload();
     void EnableOperands(bool enable);
     void MoveCaretToEnd();
     void InsertFormulaText(const QString& text);
-
-    QPointer<frmGridora> owner_;
-    bool loaded_ = false;
 };

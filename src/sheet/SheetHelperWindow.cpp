@@ -1,0 +1,85 @@
+#include "sheet/SheetHelperWindow.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "platform/FlexGrid.h"
+#include "platform/HandlerGuard.h"
+#include "platform/InterfaceTexts.h"
+#include "sheet/frmGridora.h"
+
+SheetHelperWindow::SheetHelperWindow(frmGridora* owner, int widthTwips, int heightTwips,
+                                     int titleResId, int toolbarButton)
+    : QWidget(owner,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      owner_(owner),
+      titleResId_(titleResId),
+      toolbarButton_(toolbarButton) {
+    setFont(QFont(QStringLiteral("Arial"), 8));
+    setFixedSize(widthTwips / FlexGrid::kTwipsPerPixel, heightTwips / FlexGrid::kTwipsPerPixel);
+    lblInstructions = new QLabel(this);
+    lblInstructions->setFrameShape(QFrame::Box);
+    lblInstructions->setAlignment(Qt::AlignCenter);
+    lblInstructions->setWordWrap(true);
+}
+
+void SheetHelperWindow::LayOut(std::initializer_list<QLayout*> rows) {
+    cmdOK = new QPushButton(this);
+    General::SetTag(cmdOK, QStringLiteral("1000"));
+    cmdOK->setDefault(true);
+    cmdCancel = new QPushButton(this);
+    General::SetTag(cmdCancel, QStringLiteral("1001"));
+    auto* closing = new QHBoxLayout;
+    closing->addStretch();
+    closing->addWidget(cmdOK);
+    closing->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblInstructions, 1);
+    for (QLayout* row : rows) layout->addLayout(row);
+    layout->addLayout(closing);
+
+    connect(cmdOK, &QPushButton::clicked, this,
+            [this] { RunGuarded(this, [&] { cmdOK_Click(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this,
+            [this] { RunGuarded(this, [&] { cmdCancel_Click(); }); });
+}
+
+void SheetHelperWindow::ShowWindow() {
+    if (!loaded_) Load();
+    if (!isVisible() && owner_ != nullptr) {
+        const QWidget* centre = owner_->window();
+        move(centre->mapToGlobal(centre->rect().center()) - rect().center());
+    }
+    show();
+    raise();
+}
+
+void SheetHelperWindow::Unload() {
+    if (!loaded_) return;
+    hide();
+    Form_Unload();
+}
+
+void SheetHelperWindow::cmdCancel_Click() {
+    Unload();
+}
+
+void SheetHelperWindow::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Form_Unload();
+}
+
+void SheetHelperWindow::Load() {
+    loaded_ = true;
+    setWindowTitle(General::LoadResText(titleResId_));
+    General::ApplyTagCaptions(this);
+    Form_Load();
+}
+
+void SheetHelperWindow::Form_Unload() {
+    loaded_ = false;
+    if (owner_ != nullptr) owner_->SetToolbarButtonPressed(toolbarButton_, false);
+}

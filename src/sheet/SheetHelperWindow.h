@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+#include <initializer_list>
+
+class QLabel;
+class QLayout;
+class QPushButton;
+class frmGridora;
+
+// What the sheet's small helper windows (Create Formula, Copy Cell) share: a fixed-size tool
+// window of its sheet with a boxed instruction label on top and OK and Cancel at the bottom.
+// Loading sets the caption and the tagged captions; unloading hides the window and releases
+// the sheet's toolbar button that opened it.
+class SheetHelperWindow : public QWidget {
+    Q_OBJECT
+
+  public:
+    QLabel* lblInstructions = nullptr;
+    QPushButton* cmdOK = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+    // Loads the window when it is not loaded, then shows it.
+    void ShowWindow();
+    void Unload();
+    bool Loaded() const { return loaded_; }
+
+    virtual void cmdOK_Click() = 0;
+    void cmdCancel_Click();
+
+  protected:
+    SheetHelperWindow(frmGridora* owner, int widthTwips, int heightTwips, int titleResId,
+                      int toolbarButton);
+
+    // Creates OK and Cancel (after the window's own controls, so that they come last in the
+    // tab order) and lays out the instructions, the given rows and the closing buttons.
+    void LayOut(std::initializer_list<QLayout*> rows);
+    // What loading does beyond the caption and the tagged captions.
+    virtual void Form_Load() = 0;
+    frmGridora* Owner() const { return owner_; }
+
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void Load();
+    void Form_Unload();
+
+    QPointer<frmGridora> owner_;
+    int titleResId_;
+    int toolbarButton_;
+    bool loaded_ = false;
+};
