@@ -9,6 +9,7 @@
 namespace jet {
 
 class Database;
+class Statement;
 
 // The custom properties of one object (the database, a table definition or a field). Names
 // match without regard to letter case. A property's type is fixed when it is created; later
@@ -34,6 +35,14 @@ class Properties {
     QStringList Names() const;
 
   private:
+    // Binds this object's owner columns (kind, table, field) from parameter `first` on.
+    void BindOwner(Statement& statement, int first) const;
+    // Prepares `sql`, whose %1 stands for the owner condition, and binds the owner from
+    // parameter `firstOwnerParam` on.
+    Statement OwnedStatement(const QString& sql, int firstOwnerParam = 1) const;
+    // A query of `columns` from the named property's row, ready to step.
+    Statement FindProperty(const char* columns, const QString& name) const;
+
     Database* db_;
     OwnerKind kind_;
     QString table_;
