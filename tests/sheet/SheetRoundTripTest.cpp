@@ -2,23 +2,16 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include "chart/Geometry.h"
+#include "SheetWindowFixture.h"
 #include "chart/Graph.h"
-#include "chart/GraphOptionWindows.h"
 #include "frame/Documents.h"
-#include "frame/GridHookTable.h"
-#include "platform/Colours.h"
 #include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/Globals.h"
-#include "resources/ResourcePaths.h"
 #include "sheet/GraphFrame.h"
 #include "sheet/SheetDialogs.h"
-#include "sheet/SheetTool.h"
 #include "sheet/frmFormula.h"
 #include "sheet/frmGridora.h"
 #include "sheet/frmGridoraGraph.h"
@@ -31,36 +24,15 @@ constexpr int kMakeGraph = 2;
 
 // A user's session: sheets opened through the document opener, filled from the keyboard,
 // saved and opened again; every window is closed without questions at the end.
-class SheetRoundTrip : public ::testing::Test {
+class SheetRoundTrip : public SheetGraphFixture {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_.path());
-        General::RegistryKey = QStringLiteral("Software\\Morvane Soft\\Tabulon");
-        General::ResetDocuments();
-        General::GridHooks.assign(1, GridHook{});
-        Geometry::InitProjections();
-        General::LoadColourTable(Resources::kDefaultColours);
-        RegisterGraphOptionWindows();
-        GraphOptionWindows::SetModalShowing(false);
-        RegisterSheetTool();
-    }
-
     void TearDown() override {
         CommonDialog::SetResponder({});
-        GraphOptionWindows::SetModalShowing(true);
-        for (DocumentSlot& slot : General::Documents) {
-            if (slot.Form == nullptr) continue;
-            slot.Modified = false;
-            delete slot.Form->Widget();
-        }
-        General::ResetDocuments();
+        SheetGraphFixture::TearDown();
     }
 
     static frmGridora* Open(const QString& fileName) {
-        const int slot = General::OpenDocumentWindow(kSpreadsheet, fileName);
-        auto* sheet = static_cast<frmGridora*>(General::Documents[slot].Form);
+        frmGridora* sheet = OpenSheetWindow(fileName);
         sheet->resize(900, 700);
         return sheet;
     }
@@ -99,9 +71,6 @@ class SheetRoundTrip : public ::testing::Test {
     }
 
     QString PathOf(const QString& name) const { return folder_.filePath(name); }
-
-  private:
-    QTemporaryDir folder_;
 };
 
 }  // namespace

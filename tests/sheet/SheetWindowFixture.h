@@ -5,12 +5,75 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "chart/Geometry.h"
+#include "chart/GraphOptionWindows.h"
 #include "frame/Documents.h"
 #include "frame/GridHookTable.h"
+#include "platform/Colours.h"
 #include "platform/FlexGrid.h"
 #include "platform/Globals.h"
+#include "resources/ResourcePaths.h"
 #include "sheet/SheetTool.h"
 #include "sheet/frmGridora.h"
+
+// Deletes every document window still open, without questions.
+inline void CloseDocumentWindows() {
+    for (DocumentSlot& slot : General::Documents) {
+        if (slot.Form == nullptr) continue;
+        slot.Modified = false;
+        delete slot.Form->Widget();
+    }
+}
+
+// Sheets opened through the document opener, outside any frame, with a private settings
+// folder and the program's registry key; every window left open is closed without questions
+// at the end.
+class SheetSessionFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.isValid());
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_.path());
+        General::RegistryKey = QStringLiteral("Software\\Morvane Soft\\Tabulon");
+        General::ResetDocuments();
+        General::GridHooks.assign(1, GridHook{});
+        RegisterSheetTool();
+    }
+
+    void TearDown() override {
+        CloseDocumentWindows();
+        General::ResetDocuments();
+    }
+
+    static frmGridora* OpenSheetWindow(const QString& fileName = QString()) {
+        const int slot = General::OpenDocumentWindow(kSpreadsheet, fileName);
+        return static_cast<frmGridora*>(General::Documents[slot].Form);
+    }
+
+    static bool Modified(frmGridora* sheet) { return General::SlotOf(*sheet)->Modified; }
+
+    // The private settings folder; tests may keep their files in it too.
+    QTemporaryDir folder_;
+};
+
+// A sheet session that also draws graphs: projections, colours and the graph option windows
+// (shown without blocking) are set up.
+class SheetGraphFixture : public SheetSessionFixture {
+  protected:
+    void SetUp() override {
+        SheetSessionFixture::SetUp();
+        if (HasFatalFailure()) return;
+        Geometry::InitProjections();
+        General::LoadColourTable(Resources::kDefaultColours);
+        RegisterGraphOptionWindows();
+        GraphOptionWindows::SetModalShowing(false);
+    }
+
+    void TearDown() override {
+        GraphOptionWindows::SetModalShowing(true);
+        SheetSessionFixture::TearDown();
+    }
+};
 
 // A sheet opened through the document opener, outside any frame, with a private settings
 // folder; it is closed without questions at the end.
@@ -29,11 +92,7 @@ class SheetFixture : public ::testing::Test {
     }
 
     void TearDown() override {
-        for (DocumentSlot& slot : General::Documents) {
-            if (slot.Form == nullptr) continue;
-            slot.Modified = false;
-            delete slot.Form->Widget();
-        }
+        CloseDocumentWindows();
         General::ResetDocuments();
     }
 

@@ -4,13 +4,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSettings>
-#include <QTemporaryDir>
 
+#include "SheetWindowFixture.h"
 #include "chart/Graph.h"
 #include "common/TestSupport.h"
 #include "frame/Documents.h"
-#include "frame/GridHookTable.h"
 #include "platform/AppError.h"
 #include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
@@ -18,7 +16,6 @@
 #include "platform/MessageBox.h"
 #include "sheet/GraphFrame.h"
 #include "sheet/SheetFile.h"
-#include "sheet/SheetTool.h"
 #include "sheet/frmGridora.h"
 
 using TestSupport::DataPath;
@@ -29,32 +26,14 @@ namespace {
 
 // Sheet windows opened through the document opener with a private settings folder and a
 // folder for the files they save; every window is closed without questions at the end.
-class SheetFileCommands : public ::testing::Test {
+class SheetFileCommands : public SheetSessionFixture {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder_.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder_.path());
-        General::RegistryKey = QStringLiteral("Software\\Morvane Soft\\Tabulon");
-        General::ResetDocuments();
-        General::GridHooks.assign(1, GridHook{});
-        RegisterSheetTool();
-    }
-
     void TearDown() override {
         CommonDialog::SetResponder({});
-        for (DocumentSlot& slot : General::Documents) {
-            if (slot.Form == nullptr) continue;
-            slot.Modified = false;
-            delete slot.Form->Widget();
-        }
-        General::ResetDocuments();
+        SheetSessionFixture::TearDown();
     }
 
-    frmGridora* Open(const QString& fileName = QString()) {
-        const int slot = General::OpenDocumentWindow(kSpreadsheet, fileName);
-        return static_cast<frmGridora*>(General::Documents[slot].Form);
-    }
+    frmGridora* Open(const QString& fileName = QString()) { return OpenSheetWindow(fileName); }
 
     QString PathOf(const QString& name) const { return folder_.filePath(name); }
 
@@ -69,10 +48,6 @@ class SheetFileCommands : public ::testing::Test {
         CommonDialog::SetResponder({});
         return ReadFile(path);
     }
-
-    static bool Modified(frmGridora* sheet) { return General::SlotOf(*sheet)->Modified; }
-
-    QTemporaryDir folder_;
 };
 
 QByteArray Golden(const char* name) {
@@ -278,7 +253,8 @@ TEST_F(SheetFileCommands, DamagedOrMissingFileLeavesNoWindow) {
             Open(PathOf(row.file));
             ADD_FAILURE() << "the file opened";
         } catch (const AppError& error) {
-            EXPECT_TRUE(error.Description().contains(row.reason)) << error.Description().toStdString();
+            EXPECT_TRUE(error.Description().contains(row.reason))
+                << error.Description().toStdString();
         }
         EXPECT_TRUE(boxes.Boxes().empty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -8,25 +8,20 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
-#include <QSettings>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "SheetWindowFixture.h"
 #include "chart/Geometry.h"
 #include "chart/Graph.h"
-#include "chart/GraphOptionWindows.h"
 #include "frame/Documents.h"
-#include "frame/GridHookTable.h"
-#include "platform/Colours.h"
 #include "platform/FlexGrid.h"
 #include "platform/Globals.h"
 #include "platform/MessageBox.h"
-#include "resources/ResourcePaths.h"
 #include "sheet/DragBand.h"
 #include "sheet/GraphFrame.h"
 #include "sheet/SheetDialogs.h"
-#include "sheet/SheetTool.h"
 #include "sheet/frmGridora.h"
 #include "sheet/frmGridoraGraph.h"
 
@@ -37,39 +32,14 @@ constexpr int kRight = 2;
 
 // Sheets with graphs, opened through the document opener outside any frame; every window left
 // open is closed without questions at the end.
-class SheetGraphWindow : public ::testing::Test {
+class SheetGraphWindow : public SheetGraphFixture {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(settingsFolder_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder_.path());
-        General::RegistryKey = QStringLiteral("Software\\Morvane Soft\\Tabulon");
-        General::ResetDocuments();
-        General::GridHooks.assign(1, GridHook{});
-        Geometry::InitProjections();
-        General::LoadColourTable(Resources::kDefaultColours);
-        RegisterGraphOptionWindows();
-        GraphOptionWindows::SetModalShowing(false);
-        RegisterSheetTool();
-    }
-
-    void TearDown() override {
-        GraphOptionWindows::SetModalShowing(true);
-        for (DocumentSlot& slot : General::Documents) {
-            if (slot.Form == nullptr) continue;
-            slot.Modified = false;
-            delete slot.Form->Widget();
-        }
-    }
-
     frmGridora* OpenSheet() {
-        const int slot = General::OpenDocumentWindow(kSpreadsheet, QString());
-        auto* sheet = static_cast<frmGridora*>(General::Documents[slot].Form);
+        frmGridora* sheet = OpenSheetWindow();
         sheet->resize(900, 700);
         return sheet;
     }
 
-    static bool Modified(frmGridora* sheet) { return General::SlotOf(*sheet)->Modified; }
     static void ClearModified(frmGridora* sheet) { General::SlotOf(*sheet)->Modified = false; }
 
     static void Enter(frmGridora* sheet, int row, int col, const QString& text) {
@@ -236,7 +206,7 @@ TEST_F(SheetGraphWindow, TitleFollowsTheSheetsFile) {
     FillTwoColumns(sheet);
     MakeGraph(sheet, 1, 2);
     EXPECT_EQ("Gridora Graph", sheet->Graphs[0].Graph->GraphTitle());
-    sheet->FilePath = settingsFolder_.filePath("Results.tbg");
+    sheet->FilePath = folder_.filePath("Results.tbg");
     Enter(sheet, 2, 2, "13");
     EXPECT_EQ("Results", sheet->Graphs[0].Graph->GraphTitle());
 }

@@ -8,11 +8,10 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 
+#include "SheetWindowFixture.h"
 #include "chart/Graph.h"
 #include "frame/Documents.h"
 #include "frame/GridHookTable.h"
@@ -21,45 +20,25 @@
 #include "platform/Globals.h"
 #include "platform/MessageBox.h"
 #include "platform/ToolbarLayout.h"
-#include "sheet/SheetTool.h"
 #include "sheet/frmGridora.h"
 
 namespace {
 
 // Sheets opened through the document opener, outside any frame, with a private settings
 // folder; every window left open is closed without questions at the end.
-class SheetWindow : public ::testing::Test {
+class SheetWindow : public SheetSessionFixture {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(settingsFolder_.isValid());
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settingsFolder_.path());
-        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsFolder_.path());
-        General::RegistryKey = QStringLiteral("Software\\Morvane Soft\\Tabulon");
-        General::ResetDocuments();
-        General::GridHooks.assign(1, GridHook{});
-        RegisterSheetTool();
-    }
-
     void TearDown() override {
-        for (DocumentSlot& slot : General::Documents) {
-            if (slot.Form == nullptr) continue;
-            slot.Modified = false;
-            delete slot.Form->Widget();
-        }
+        SheetSessionFixture::TearDown();
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
                     std::none_of(QApplication::topLevelWidgets().begin(),
                                  QApplication::topLevelWidgets().end(),
                                  [](QWidget* w) { return w->isVisible(); }));
     }
 
-    frmGridora* OpenSheet() {
-        const int slot = General::OpenDocumentWindow(kSpreadsheet, QString());
-        return static_cast<frmGridora*>(General::Documents[slot].Form);
-    }
+    frmGridora* OpenSheet() { return OpenSheetWindow(); }
 
     static DocumentSlot& SlotOf(frmGridora* sheet) { return *General::SlotOf(*sheet); }
-
-    QTemporaryDir settingsFolder_;
 };
 
 QPoint FillHandleCorner(const frmGridora& sheet) {
