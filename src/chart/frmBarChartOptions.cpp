@@ -14,15 +14,7 @@
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
 
-namespace {
-
-template <typename Widget>
-Widget* Tagged(Widget* widget, int id) {
-    General::SetTag(widget, QString::number(id));
-    return widget;
-}
-
-}  // namespace
+using General::Tagged;
 
 frmBarChartOptions::frmBarChartOptions() {
     chkDisplayLegend = Tagged(new QCheckBox(this), 10013);

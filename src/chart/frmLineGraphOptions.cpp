@@ -15,15 +15,7 @@
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
 
-namespace {
-
-template <typename Widget>
-Widget* Tagged(Widget* widget, int id) {
-    General::SetTag(widget, QString::number(id));
-    return widget;
-}
-
-}  // namespace
+using General::Tagged;
 
 QIcon frmLineGraphOptions::PointTypePicture(int pointType) {
     QPixmap picture(16, 16);

@@ -23,6 +23,13 @@ void LoadMenuCaptions(const QList<QAction*>& items, int32_t firstId);
 QString Tag(const QObject* object);
 void SetTag(QObject* object, const QString& tag);
 
+// Gives a new control the string-table id of its caption and returns it, for building forms.
+template <typename Control>
+Control* Tagged(Control* control, int32_t id) {
+    SetTag(control, QString::number(id));
+    return control;
+}
+
 // Gives the caption of every control under root whose Tag holds a number the text of that id
 // (labels, buttons, group boxes, actions). A Tag that is not a number raises AppError 13.
 void ApplyTagCaptions(QWidget* root);
