@@ -1,8 +1,10 @@
 #include "platform/Cp1252.h"
 
 #include <QList>
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace Cp1252 {
 
@@ -21,13 +23,19 @@ char16_t ByteToChar(uint8_t b) {
     return b >= 0x80 && b <= 0x9F ? kHighControls[b - 0x80] : static_cast<char16_t>(b);
 }
 
-// The byte for a code point, or '?' when the code page lacks it.
-char CodePointToByte(char32_t cp) {
+constexpr char kUnkept = '?';
+
+QByteArray ByteOrderMark() {
+    return QByteArray("\xEF\xBB\xBF", 3);
+}
+
+// The byte for a code point, or nullopt when the code page lacks it.
+std::optional<char> ByteOf(char32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<char>(cp);
     for (std::size_t i = 0; i < kHighControls.size(); ++i) {
         if (kHighControls[i] == cp) return static_cast<char>(0x80 + i);
     }
-    return '?';
+    return std::nullopt;
 }
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
@@ -69,8 +77,19 @@ bool IsValidUtf8(const QByteArray& bytes) {
 QByteArray Encode(const QString& text) {
     QByteArray bytes;
     bytes.reserve(text.size());
-    for (char32_t cp : text.toUcs4()) bytes.append(CodePointToByte(cp));
+    for (char32_t cp : text.toUcs4()) bytes.append(ByteOf(cp).value_or(kUnkept));
     return bytes;
+}
+
+bool CanEncode(const QString& text) {
+    // By UTF-16 unit: a surrogate, of a pair or alone, has no byte.
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar c) { return ByteOf(c.unicode()).has_value(); });
+}
+
+QByteArray EncodeForExport(const QString& text) {
+    if (CanEncode(text)) return Encode(text);
+    return ByteOrderMark() + text.toUtf8();
 }
 
 QString Decode(const QByteArray& bytes) {
@@ -82,8 +101,8 @@ QString Decode(const QByteArray& bytes) {
 }
 
 QString DecodeImported(const QByteArray& bytes) {
-    const QByteArray bom("\xEF\xBB\xBF", 3);
-    if (bytes.startsWith(bom)) return QString::fromUtf8(bytes.mid(3));
+    const QByteArray bom = ByteOrderMark();
+    if (bytes.startsWith(bom)) return QString::fromUtf8(bytes.mid(bom.size()));
     if (IsValidUtf8(bytes)) return QString::fromUtf8(bytes);
     return Decode(bytes);
 }

@@ -52,3 +52,47 @@ TEST(Cp1252, ImportedTextIsUtf8WhenValid) {
         EXPECT_EQ(row.text, Cp1252::DecodeImported(row.bytes));
     }
 }
+
+TEST(Cp1252, CanEncodeTellsWhetherEveryCharacterHasAByte) {
+    struct Row {
+        const char* text;
+        bool fits;
+    };
+    const Row rows[] = {
+        {"", true},
+        {"plain ASCII", true},
+        {"caf\u00E9 \u00A3 \u00FF", true},  // Latin-1 above 0x9F
+        {"\u20AC \u2122 \u0178", true},     // the Windows characters of 0x80-0x9F
+        {"\u0141\u00F3d\u017A", false},     // "Łódź": Ł and ź are not in the code page
+        {"\u0080", false},                  // a C1 control the code page gives to "€"
+        {"x\U0001F600", false},             // outside the BMP
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const QString text = QString::fromUtf8(row.text);
+        EXPECT_EQ(row.fits, Cp1252::CanEncode(text));
+        // Exactly the texts that fit come back from the code page unchanged.
+        EXPECT_EQ(row.fits, Cp1252::Decode(Cp1252::Encode(text)) == text);
+    }
+    EXPECT_FALSE(Cp1252::CanEncode(QString(QChar(0xD800))));  // a lone surrogate
+}
+
+TEST(Cp1252, ExportIsWindows1252WhenItFitsElseUtf8WithAByteOrderMark) {
+    struct Row {
+        const char* text;
+        QByteArray bytes;
+    };
+    const Row rows[] = {
+        {"a,b\r\n", QByteArray("a,b\r\n")},
+        {"caf\u00E9 \u20AC", QByteArray("caf\xE9 \x80")},
+        {"\u0141\u00F3d\u017A", QByteArray("\xEF\xBB\xBF\xC5\x81\xC3\xB3"
+                                           "d\xC5\xBA")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        const QString text = QString::fromUtf8(row.text);
+        EXPECT_EQ(row.bytes, Cp1252::EncodeForExport(text));
+        // The importer reads either form back to the same text.
+        EXPECT_EQ(text, Cp1252::DecodeImported(Cp1252::EncodeForExport(text)));
+    }
+}
