@@ -100,7 +100,8 @@ TEST_F(BarCharts, LayoutOfTheBars) {
 TEST_F(BarCharts, ItemLabelsHangUnderTheirBars) {
     auto graph = NewGraph();
     Fill(*graph, {"a", "b", "c", "d", "e"}, {Repeat(5, "2")});
-    const RecordedText* label = FindText(TextsOf(*graph->hMF()), "a");
+    const std::vector<RecordedText> texts = TextsOf(*graph->hMF());
+    const RecordedText* label = FindText(texts, "a");
     ASSERT_NE(nullptr, label);
     EXPECT_EQ(QPoint(110 + 8, 350), label->At);
     EXPECT_EQ(2700, label->Orientation);
@@ -110,7 +111,8 @@ TEST_F(BarCharts, ManyItemsShrinkTheLabelFontAndWidenThePicture) {
     auto graph = NewGraph();
     Fill(*graph, Letters(40), {Repeat(40, "3")});
     const MetaFileHandle picture = graph->hMF();
-    const RecordedText* label = FindText(TextsOf(*picture), "i0");
+    const std::vector<RecordedText> texts = TextsOf(*picture);
+    const RecordedText* label = FindText(texts, "i0");
     ASSERT_NE(nullptr, label);
     EXPECT_EQ(-16, label->FontHeight);  // 12 points at 96 dpi
     EXPECT_EQ(2700, label->Orientation);
@@ -281,7 +283,8 @@ TEST_F(PieCharts, SlicesFollowEachOtherAnticlockwiseFromTheStartingAngle) {
         EXPECT_EQ(ends[i].first, slices[i][2]);
         EXPECT_EQ(ends[i].second, slices[i][slices[i].size() - 3]);
     }
-    const RecordedText* third = FindText(TextsOf(*picture), "c");
+    const std::vector<RecordedText> texts = TextsOf(*picture);
+    const RecordedText* third = FindText(texts, "c");
     ASSERT_NE(nullptr, third);
     EXPECT_EQ(332, third->At.x());
 }
@@ -428,7 +431,8 @@ TEST_F(LineGraphs, VeryManyItemsStillGetAOnePointFont) {
     graph->SetGraphType(ChartType::kLineGraph);
     Fill(*graph, Letters(255), {Repeat(255, "1")});
     const MetaFileHandle picture = graph->hMF();
-    const RecordedText* label = FindText(TextsOf(*picture), "i254");
+    const std::vector<RecordedText> texts = TextsOf(*picture);
+    const RecordedText* label = FindText(texts, "i254");
     ASSERT_NE(nullptr, label);
     EXPECT_EQ(-1, label->FontHeight);
 }
@@ -482,7 +486,8 @@ TEST_F(Legends, TitleIsCentredOnThePicture) {
     graph->SetGraphTitle("Rain");
     Fill(*graph, Letters(40), {Repeat(40, "3")});
     const MetaFileHandle picture = graph->hMF();
-    const RecordedText* title = FindText(TextsOf(*picture), "Rain");
+    const std::vector<RecordedText> texts = TextsOf(*picture);
+    const RecordedText* title = FindText(texts, "Rain");
     ASSERT_NE(nullptr, title);
     EXPECT_EQ(QPoint(graph->Width() / 2 - 20, 40), title->At);
 }
