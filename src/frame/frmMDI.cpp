@@ -29,6 +29,7 @@
 #include "platform/InterfaceTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/ToolbarImages.h"
+#include "platform/WidgetFunctions.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ frmMDI::~frmMDI() {
     // Children go first, while the frame is still whole, so their clean-up can reach it.
     for (QMdiSubWindow* sub : mdiArea_->subWindowList()) delete sub;
     if (theFrame == this) theFrame = nullptr;
+    General::DisconnectChildren(*this);
 }
 
 frmMDI* frmMDI::Load() {

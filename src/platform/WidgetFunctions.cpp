@@ -66,4 +66,11 @@ int16_t SelectedOptionIndex(const QList<QAbstractButton*>& options) {
     return -1;
 }
 
+void DisconnectChildren(QObject& window) {
+    for (QObject* child : window.findChildren<QObject*>()) {
+        QObject::disconnect(child, nullptr, &window, nullptr);
+        child->removeEventFilter(&window);
+    }
+}
+
 }  // namespace General

@@ -9,6 +9,7 @@ class QAbstractButton;
 class QComboBox;
 class QFont;
 class QListWidget;
+class QObject;
 class QWidget;
 
 // Shared helpers that work on widgets.
@@ -30,5 +31,13 @@ void SelectListItem(QListWidget* list, const QString& value);
 
 // Index of the first checked option button; -1 when none is.
 int16_t SelectedOptionIndex(const QList<QAbstractButton*>& options);
+
+// Cuts every connection from the window's descendants to the window itself (slots and lambdas
+// whose context is the window) and removes the window as their event filter. Every window whose
+// handlers answer its children's signals calls it first in its destructor: Qt hides the window,
+// moves the focus and takes the children apart only after the window's own destructor has run,
+// and a child's signal then (a lost focus, a finished edit, an activated sub-window) would run a
+// handler of an object that no longer exists.
+void DisconnectChildren(QObject& window);
 
 }  // namespace General

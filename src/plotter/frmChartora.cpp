@@ -28,6 +28,7 @@
 #include "platform/SharedFunctions.h"
 #include "platform/ToolbarImages.h"
 #include "platform/ToolbarLayout.h"
+#include "platform/WidgetFunctions.h"
 #include "plotter/PictureBox.h"
 #include "plotter/PlotterLayout.h"
 #include "plotter/frmChartoraSupport.h"
@@ -51,6 +52,7 @@ QSize frmChartora::sizeHint() const {
 
 frmChartora::~frmChartora() {
     General::FreeSlot(*this);
+    General::DisconnectChildren(*this);
 }
 
 // Creation -------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "platform/SharedFunctions.h"
 #include "platform/ToolbarImages.h"
 #include "platform/ToolbarLayout.h"
+#include "platform/WidgetFunctions.h"
 #include "sheet/GraphFrame.h"
 #include "sheet/GridHandlers.h"
 #include "sheet/SheetCursors.h"
@@ -78,6 +79,7 @@ frmGridora::frmGridora(QWidget* parent) : QWidget(parent) {
 
 frmGridora::~frmGridora() {
     Form_Unload();
+    General::DisconnectChildren(*this);
 }
 
 // Construction ------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFont>
 #include <QListWidget>
 #include <QRadioButton>
@@ -48,4 +50,48 @@ TEST(TextExtentWidth, GrowsWithTheText) {
     const int32_t one = TextExtentWidth(font, "MMMM");
     EXPECT_GT(one, 0);
     EXPECT_NEAR(2 * one, TextExtentWidth(font, "MMMMMMMM"), 1);
+}
+
+namespace {
+
+// Counts the events that reach it.
+class EventCounter : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent*) override {
+        ++events;
+        return false;
+    }
+    int events = 0;
+};
+
+}  // namespace
+
+// A window cuts its descendants' signals to itself and its event filters on them; what the
+// children send elsewhere stays connected.
+TEST(DisconnectChildren, CutsTheChildrensSignalsAndFiltersToTheWindowOnly) {
+    EventCounter window;
+    QObject child(&window);
+    QObject grandchild(&child);
+    QObject elsewhere;
+    int toWindow = 0;
+    int toElsewhere = 0;
+    for (QObject* sender : {&child, &grandchild}) {
+        QObject::connect(sender, &QObject::objectNameChanged, &window, [&] { ++toWindow; });
+        QObject::connect(sender, &QObject::objectNameChanged, &elsewhere, [&] { ++toElsewhere; });
+        sender->installEventFilter(&window);
+    }
+    QObject::connect(&window, &QObject::objectNameChanged, &window, [&] { ++toWindow; });
+
+    DisconnectChildren(window);
+    child.setObjectName("a");
+    grandchild.setObjectName("b");
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&child, &event);
+    QCoreApplication::sendEvent(&grandchild, &event);
+    EXPECT_EQ(0, toWindow);
+    EXPECT_EQ(2, toElsewhere);
+    EXPECT_EQ(0, window.events);
+    // The window's own signals are its own business.
+    window.setObjectName("w");
+    EXPECT_EQ(1, toWindow);
 }

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
@@ -464,4 +465,35 @@ TEST_F(SheetGraphWindow, PointerShowsTheHandleUnderTheMouseAndRightClickOffersCo
     EXPECT_EQ(1, sheet->PopupGraph);
     EXPECT_EQ("&Copy to Clipboard", sheet->mnuSubPopup->text());
     sheet->mnuPopup->hide();
+}
+
+// A shown sheet deleted while its grid, editor or graph frame has the focus: the focus leaves
+// that child while Qt takes the window apart, and no handler of the sheet may run then (the
+// sanitizer build reports a handler that does).
+TEST_F(SheetGraphWindow, DeletingAShownSheetWithTheFocusInAChildRunsNoHandlerOfIt) {
+    enum class Focus { Grid, Editor, GraphFrame };
+    const std::pair<const char*, Focus> rows[] = {
+        {"grid", Focus::Grid}, {"editor", Focus::Editor}, {"graph frame", Focus::GraphFrame}};
+    for (const auto& [name, focus] : rows) {
+        SCOPED_TRACE(name);
+        frmGridora* sheet = OpenSheet();
+        FillTwoColumns(sheet);
+        MakeGraph(sheet, 1, 2);
+        sheet->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+        const QPoint b8(sheet->DataGrid->ColPos(2) / 15 + 20, sheet->DataGrid->RowPos(8) / 15 + 5);
+        QTest::mouseClick(sheet->DataGrid->viewport(), Qt::LeftButton, {}, b8);
+        QWidget* focused = sheet->DataGrid;
+        if (focus == Focus::Editor) {
+            QTest::keyClick(sheet->DataGrid, Qt::Key_7);
+            focused = sheet->txtEdit;
+        } else if (focus == Focus::GraphFrame) {
+            QTest::mouseClick(sheet->picPicture[0], Qt::LeftButton, {}, QPoint(160, 160));
+            focused = sheet->picPicture[0];
+        }
+        ASSERT_TRUE(focused->hasFocus());
+        // Deleted while shown: Qt hides it inside its own destructor.
+        ClearModified(sheet);
+        delete sheet;
+    }
 }
