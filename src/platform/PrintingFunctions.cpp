@@ -5,11 +5,14 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPushButton>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <memory>
 
 #include "platform/InterfaceTexts.h"
 #include "platform/Printer.h"
+#include "platform/RichTextBox.h"
 #include "platform/SharedFunctions.h"
 
 namespace General {
@@ -37,6 +40,24 @@ PageRect RichTextPageRect(double left, double top, double width, double height) 
     return {NearestInt(left), NearestInt(top), NearestInt(left + width), NearestInt(top + height)};
 }
 
+namespace {
+
+// The height of the whole lines, from the first, that fit into the height given.
+double HeightOfWholeLines(const QTextDocument& document, double height) {
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        if (layout == nullptr) continue;
+        const double top = layout->position().y();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (top + line.y() + line.height() > height) return top + line.y();
+        }
+    }
+    return height;
+}
+
+}  // namespace
+
 void PrintRichText(QPainter& painter, const QTextDocument& text, const QRect& boxTwips) {
     QPaintDevice* device = painter.device();
     const double dotsPerTwipX = device->logicalDpiX() / 1440.0;
@@ -48,12 +69,23 @@ void PrintRichText(QPainter& painter, const QTextDocument& text, const QRect& bo
     copy->setPageSize(QSizeF(target.width(), 1e9));
     copy->documentLayout()->setPaintDevice(device);
     copy->setTextWidth(target.width());
+    (void)copy->size();  // lays the whole text out
     painter.save();
     painter.translate(target.topLeft());
-    const QRectF clip(0, 0, target.width(), target.height());
+    const QRectF clip(0, 0, target.width(), HeightOfWholeLines(*copy, target.height()));
     painter.setClipRect(clip);
     copy->drawContents(&painter, clip);
     painter.restore();
+}
+
+void PrintRichText(QPainter& painter, const RichTextBox& box) {
+    constexpr double kTwipsPerPixel = 15.0;
+    const QRect place = box.geometry();
+    const PageRect rect =
+        RichTextPageRect(place.x() * kTwipsPerPixel, place.y() * kTwipsPerPixel,
+                         place.width() * kTwipsPerPixel, place.height() * kTwipsPerPixel);
+    PrintRichText(painter, *box.document(),
+                  QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top));
 }
 
 }  // namespace General

@@ -8,6 +8,7 @@ class QPagedPaintDevice;
 class QPainter;
 class QPushButton;
 class QTextDocument;
+class RichTextBox;
 
 namespace General {
 
@@ -17,8 +18,12 @@ namespace General {
 void FillPrinterList(QComboBox* printerBox, QPushButton* okButton);
 
 // Prints the rich text once onto the current page of the painter's printer, into the box's
-// rectangle (twips, its place on the page), from its first character for as far as it fits.
+// rectangle (twips, its place on the page), laid out at the box's width: from its first
+// character, the whole lines that fit the box's height; the rest is not printed.
 void PrintRichText(QPainter& painter, const QTextDocument& text, const QRect& boxTwips);
+
+// The same for a rich-text box, at its place in its window (15 twips to a pixel).
+void PrintRichText(QPainter& painter, const RichTextBox& box);
 
 // Left, top, right, bottom of a rectangle, as the printing calls take it.
 struct PageRect {

@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <vector>
 
+#include "common/TestSupport.h"
 #include "platform/Printer.h"
 #include "platform/PrintingFunctions.h"
+#include "platform/RichTextBox.h"
 
 namespace {
 
@@ -104,4 +111,110 @@ TEST(PrintRichText, DrawsOnlyInsideTheBox) {
     EXPECT_FALSE(inkIn(QRect(0, 2900, 6000, 1100)));  // below the box
     EXPECT_FALSE(inkIn(QRect(4330, 0, 1670, 4000)));  // right of the box
     EXPECT_FALSE(inkIn(QRect(0, 0, 6000, 1430)));     // above the box
+}
+
+namespace {
+
+// Rows of the area with ink, gathered into bands of touching rows (lines of text).
+std::vector<std::pair<int, int>> InkBands(const QImage& page, const QRect& area) {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool ink = false;
+        for (int x = area.left(); x <= area.right() && !ink; ++x) {
+            ink = qGray(page.pixel(x, y)) < 160;
+        }
+        if (!ink) continue;
+        if (!bands.empty() && bands.back().second == y - 1) {
+            bands.back().second = y;
+        } else {
+            bands.emplace_back(y, y);
+        }
+    }
+    return bands;
+}
+
+QImage TwipPage() {
+    QImage page(6000, 9000, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(1440 / 0.0254));
+    page.setDotsPerMeterY(qRound(1440 / 0.0254));
+    page.fill(Qt::white);
+    return page;
+}
+
+// The first page of a PDF as a picture at 72 dpi (one pixel = 20 twips), through pdftoppm.
+QImage PdfPage(const QString& pdf) {
+    const QString stem = pdf + "-page";
+    QProcess pdftoppm;
+    pdftoppm.start("pdftoppm",
+                   {"-r", "72", "-png", "-singlefile", "-f", "1", "-l", "1", pdf, stem});
+    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) return {};
+    return QImage(stem + ".png");
+}
+
+}  // namespace
+
+TEST(PrintRichText, PrintsTheWholeLinesThatFitAndNoPartOfTheNext) {
+    QTextDocument text;
+    text.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 24));
+    QTextCursor cursor(&text);
+    for (int i = 1; i <= 9; ++i) {
+        if (i > 1) cursor.insertBlock();
+        cursor.insertText(QStringLiteral("Xg %1").arg(i));
+    }
+    QImage tall = TwipPage();
+    {
+        QPainter painter(&tall);
+        General::PrintRichText(painter, text, QRect(1440, 1440, 2880, 7000));
+    }
+    const auto lines = InkBands(tall, QRect(1440, 1440, 2880, 7000));
+    ASSERT_EQ(9u, lines.size());
+    const int pitch = lines[1].first - lines[0].first;
+
+    // Room for two and a half lines: two print, nothing of the third.
+    const int height = lines[1].second - 1440 + pitch / 2;
+    QImage cut = TwipPage();
+    {
+        QPainter painter(&cut);
+        General::PrintRichText(painter, text, QRect(1440, 1440, 2880, height));
+    }
+    EXPECT_EQ(2u, InkBands(cut, QRect(1440, 1440, 2880, height)).size());
+    EXPECT_TRUE(InkBands(cut, QRect(0, 1440 + height, 6000, 9000 - 1440 - height)).empty());
+}
+
+TEST(PrintRichText, ABoxPrintsOntoThePdfPrinterAtItsPlaceInTwips) {
+    const QString pdf = TestSupport::ArtefactPath("PrintRichText.pdf");
+    QFile::remove(pdf);
+    Printers::SetSource({[] { return QStringList(); }, [] { return QString(); }, true});
+    Printers::SetPdfOutputFile(pdf);
+    QWidget window;
+    RichTextBox box(&window);
+    // At 1440, 1440 twips, 2880 by 1440 twips.
+    box.setGeometry(96, 96, 192, 96);
+    box.setFont(QFont(QStringLiteral("Liberation Sans"), 12));
+    box.SetTextRTF("{\\rtf1{\\fonttbl{\\f0 Liberation Sans;}}\\f0\\fs24 {\\b Oak.} " +
+                   QStringLiteral("Lorem ipsum dolor sit amet. ").repeated(60) + "}");
+    QRectF printable;
+    {
+        std::unique_ptr<QPrinter> printer = Printers::StartPrinter();
+        ASSERT_NE(nullptr, printer);
+        printable = printer->pageLayout().paintRect(QPageLayout::Point);
+        QPainter painter(printer.get());
+        General::PrintRichText(painter, box);
+    }
+    Printers::SetPdfOutputFile(QString());
+    Printers::ResetSource();
+    const QImage page = PdfPage(pdf);
+    ASSERT_FALSE(page.isNull()) << "pdftoppm could not read " << pdf.toStdString();
+    // A point is a pixel at 72 dpi, and 20 twips.
+    const QRect boxOnPage(qRound(printable.left()) + 72, qRound(printable.top()) + 72, 144, 72);
+    const auto inside = InkBands(page, boxOnPage.adjusted(1, 1, -1, -1));
+    EXPECT_GE(inside.size(), 3u);  // several lines of the text
+    EXPECT_TRUE(InkBands(page, QRect(0, 0, page.width(), boxOnPage.top() - 1)).empty());
+    EXPECT_TRUE(InkBands(page, QRect(0, boxOnPage.bottom() + 2, page.width(),
+                                     page.height() - boxOnPage.bottom() - 2))
+                    .empty());
+    EXPECT_TRUE(InkBands(page, QRect(0, 0, boxOnPage.left() - 1, page.height())).empty());
+    EXPECT_TRUE(InkBands(page, QRect(boxOnPage.right() + 2, 0, page.width() - boxOnPage.right() - 2,
+                                     page.height()))
+                    .empty());
 }

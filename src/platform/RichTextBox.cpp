@@ -1,0 +1,203 @@
+#include "platform/RichTextBox.h"
+
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QScopeGuard>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <algorithm>
+
+#include "platform/AppError.h"
+#include "platform/Cp1252.h"
+#include "platform/Rtf.h"
+#include "platform/SharedFunctions.h"
+
+namespace {
+
+constexpr double kTwipsPerPixel = 15.0;
+// RTF's default tab stops, every half inch.
+constexpr double kDefaultTabStopPixels = 720 / kTwipsPerPixel;
+
+QString WithLineFeeds(QString text) {
+    text.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+// The MIME type under which some programs offer RTF instead of text/rtf.
+constexpr const char* kRtfApplicationMimeType = "application/rtf";
+
+QString RtfFormatOf(const QMimeData* source) {
+    if (source->hasFormat(RichTextBox::kRtfMimeType)) return RichTextBox::kRtfMimeType;
+    if (source->hasFormat(kRtfApplicationMimeType)) return kRtfApplicationMimeType;
+    return {};
+}
+
+}  // namespace
+
+RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
+    setAcceptRichText(false);  // RTF comes through insertFromMimeData, other rich text as text
+    QTextOption option = document()->defaultTextOption();
+    option.setTabStopDistance(kDefaultTabStopPixels);
+    document()->setDefaultTextOption(option);
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (!quiet_) emit Change();
+    });
+}
+
+template <typename Edit>
+void RichTextBox::ProgramChange(Edit edit) {
+    {
+        quiet_ = true;
+        const auto loud = qScopeGuard([this] { quiet_ = false; });
+        edit();
+    }
+    emit Change();
+}
+
+QString RichTextBox::TextRTF() const {
+    return Rtf::Write(*document());
+}
+
+void RichTextBox::SetTextRTF(const QString& rtf) {
+    ProgramChange([&] {
+        Rtf::Read(rtf, *document());
+        moveCursor(QTextCursor::Start);
+    });
+}
+
+QString RichTextBox::Text() const {
+    return toPlainText();
+}
+
+void RichTextBox::SetText(const QString& text) {
+    ProgramChange([&] {
+        document()->setPlainText(WithLineFeeds(text));
+        setCurrentCharFormat(QTextCharFormat());
+        moveCursor(QTextCursor::Start);
+    });
+}
+
+int RichTextBox::SelStart() const {
+    return textCursor().selectionStart();
+}
+
+void RichTextBox::SetSelStart(int start) {
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(std::clamp(start, 0, document()->characterCount() - 1));
+    setTextCursor(cursor);
+}
+
+int RichTextBox::SelLength() const {
+    const QTextCursor cursor = textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void RichTextBox::SetSelLength(int length) {
+    QTextCursor cursor = textCursor();
+    const int start = cursor.selectionStart();
+    const int end = document()->characterCount() - 1;
+    cursor.setPosition(start);
+    cursor.setPosition(start + std::clamp(length, 0, end - start), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+QString RichTextBox::SelText() const {
+    QString text = textCursor().selectedText();
+    for (QChar& c : text) {
+        if (c.unicode() == 0x2029 || c.unicode() == 0x2028) {
+            c = QLatin1Char('\n');
+        } else if (c.unicode() == 0x00A0) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return text;
+}
+
+void RichTextBox::SetSelText(const QString& text) {
+    {
+        quiet_ = true;
+        const auto loud = qScopeGuard([this] { quiet_ = false; });
+        QTextCursor cursor = textCursor();
+        cursor.insertText(WithLineFeeds(text));
+        setTextCursor(cursor);
+    }
+    emit Change();
+}
+
+void RichTextBox::SetLocked(bool locked) {
+    setReadOnly(locked);
+    if (locked) {
+        setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    }
+}
+
+void RichTextBox::SetRightMargin(int twips) {
+    if (twips <= 0) {
+        setLineWrapMode(QTextEdit::NoWrap);
+        return;
+    }
+    setLineWrapMode(QTextEdit::FixedPixelWidth);
+    setLineWrapColumnOrWidth(std::max(1, General::NearestInt(twips / kTwipsPerPixel)));
+}
+
+bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {
+    return !RtfFormatOf(source).isEmpty() || QTextEdit::canInsertFromMimeData(source);
+}
+
+void RichTextBox::insertFromMimeData(const QMimeData* source) {
+    const QString format = RtfFormatOf(source);
+    if (!format.isEmpty()) {
+        QTextDocument inserted;
+        inserted.setDefaultFont(document()->defaultFont());
+        try {
+            // Clipboard RTF is bytes; any byte above 127 stands in the ANSI code page.
+            Rtf::Read(Cp1252::Decode(source->data(format)), inserted);
+            textCursor().insertFragment(QTextDocumentFragment(&inserted));
+            ensureCursorVisible();
+            return;
+        } catch (const AppError&) {
+            // Too long to read as RTF: taken as plain text below, when there is any.
+        }
+    }
+    QTextEdit::insertFromMimeData(source);
+}
+
+QMimeData* RichTextBox::createMimeDataFromSelection() const {
+    const QTextDocumentFragment fragment = textCursor().selection();
+    QTextDocument selection;
+    selection.setDefaultFont(document()->defaultFont());
+    QTextCursor(&selection).insertFragment(fragment);
+    auto* data = new QMimeData;
+    data->setText(fragment.toPlainText());
+    data->setHtml(fragment.toHtml());
+    data->setData(kRtfMimeType, Rtf::Write(selection).toLatin1());
+    return data;
+}
+
+void RichTextBox::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    QTextEdit::dragEnterEvent(event);
+}
+
+void RichTextBox::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    QTextEdit::dragMoveEvent(event);
+}
+
+void RichTextBox::dropEvent(QDropEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->ignore();
+        return;
+    }
+    QTextEdit::dropEvent(event);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QString>
+#include <QTextEdit>
+
+class QMimeData;
+
+// The rich-text box: a QTextEdit whose rich text is read and written as RTF by Tabulon's own
+// reader and writer. Text and selection are counted in characters of Text(), where each
+// paragraph break is one "\n", the same positions as the text cursor's.
+//
+// Change() is raised once for each change of the content: by the user (typing, deleting,
+// pasting, formatting) and by the program setting TextRTF, Text or SelText. Setting the text
+// clears the undo history, so that an undo never brings back an earlier text.
+//
+// Files dragged onto the box are left to the window that holds it (the drag goes on to the
+// parent); dragged and pasted text is taken, RTF with its formatting, other text as plain text.
+// Copying puts the selection on the clipboard as RTF besides plain text.
+class RichTextBox : public QTextEdit {
+    Q_OBJECT
+
+  public:
+    explicit RichTextBox(QWidget* parent = nullptr);
+
+    QString TextRTF() const;
+    // Raises AppError for a text too long to read; the box is then unchanged.
+    void SetTextRTF(const QString& rtf);
+
+    QString Text() const;
+    // CR LF, CR and LF each end a paragraph; the text takes the box's font.
+    void SetText(const QString& text);
+
+    // The caret's position, from 0. Setting it (clamped to the text) clears the selection.
+    int SelStart() const;
+    void SetSelStart(int start);
+    // The selection's length from SelStart; setting it (clamped to the text) selects that far.
+    int SelLength() const;
+    void SetSelLength(int length);
+    QString SelText() const;
+    // Replaces the selection with the text, or inserts it at the caret, and leaves the caret
+    // after it.
+    void SetSelText(const QString& text);
+
+    // A locked box takes no edits, but its text can still be selected and copied with the
+    // keyboard and the mouse.
+    bool Locked() const { return isReadOnly(); }
+    void SetLocked(bool locked);
+
+    // Lines wrap this many twips from the text's left edge; 0 leaves lines unwrapped.
+    void SetRightMargin(int twips);
+
+    // The MIME type under which RTF is exchanged on the clipboard and in drags.
+    static constexpr const char* kRtfMimeType = "text/rtf";
+
+  signals:
+    void Change();
+
+  protected:
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
+    QMimeData* createMimeDataFromSelection() const override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    // Runs a change made by the program: one Change() after it, and no undo history.
+    template <typename Edit>
+    void ProgramChange(Edit edit);
+
+    bool quiet_ = false;  // set while the program changes the content
+};

@@ -1,0 +1,154 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringView>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/RtfCodePages.h"
+#include "platform/RtfSink.h"
+
+struct RtfControlWord;
+
+// Tabulon's RTF reader. It reads the well-formed subset that rich-text boxes write: the font
+// and colour tables, character formatting (\f \fs \b \i \ul \strike \cf \plain \v), paragraphs
+// (\par \pard \ql \qc \qr \qj \li \ri \fi \sb \sa, tab stops \tx with \tqr \tqc \tqdec),
+// special characters, \uN with its fallback count \ucN and \'hh in the document's or the
+// font's code page. Destinations marked \* and those it does not show (style sheet, document
+// information, pictures, headers, footers, field instructions...) are skipped; unknown control
+// words are ignored.
+//
+// The input is untrusted. Every step of the scan moves forward, so the work is linear in the
+// input; a \binN skips at most what is left; groups nest up to kMaxGroupDepth (deeper groups
+// keep their text but share the state of the deepest one); an unterminated document ends at
+// the end of the input, and anything after the closing brace of the outermost group is
+// ignored. Beyond kMaxParagraphs paragraph marks become line breaks, so that the paragraph
+// count stays bounded. Numbers are clamped to sane ranges before they are used.
+//
+// Text that does not begin with "{\" is plain text: each CR LF, CR or LF ends a paragraph.
+class RtfParser {
+  public:
+    static constexpr int kMaxGroupDepth = 512;
+    static constexpr int kMaxParagraphs = 200000;
+    static constexpr int kMaxTabStops = 64;
+
+    explicit RtfParser(RtfSink& sink);
+
+    // True when the text is to be read as RTF: it begins, after blanks, with "{\".
+    static bool IsRtf(QStringView text);
+
+    // Reads the text (once per parser), handing its paragraphs to the sink.
+    void Parse(QStringView text);
+
+  private:
+    enum class Destination : uint8_t { Text, FontTable, ColourTable, Skip };
+
+    // Character formatting in effect; font and colour as the document numbers them.
+    struct CharacterState {
+        int32_t Font = -1;  // -1, or a font the table lacks: the default font (\deff)
+        int32_t HalfPoints = 0;
+        int32_t Colour = 0;
+        bool Bold = false;
+        bool Italic = false;
+        bool Underline = false;
+        bool StrikeOut = false;
+        bool Hidden = false;
+        friend bool operator==(const CharacterState&, const CharacterState&) = default;
+    };
+
+    // What a group saves and its closing brace restores.
+    struct GroupState {
+        Destination Where = Destination::Text;
+        CharacterState Characters;
+        int32_t FallbackCount = 1;  // \uc
+        RtfParagraphFormat Paragraph;
+    };
+
+    struct Font {
+        RtfFontFamily Family = RtfFontFamily::Nil;
+        QString Name;
+        int32_t CodePage = 0;  // 0: the document's
+    };
+
+    void ParseRtf(QStringView text);
+    void ParsePlainText(QStringView text);
+
+    void OpenGroup();
+    // A brace that closes the outermost group ends the document.
+    void CloseGroup();
+    void ReadControl();
+    void ReadControlWord();
+    void ReadHexByte();
+    void ControlSymbol(char16_t symbol);
+    void ControlWord(std::string_view name, bool hasParameter, int32_t parameter);
+    void FontTableWord(const RtfControlWord& word, int32_t parameter);
+
+    // A run of plain characters starting at pos_ (a fast path for ordinary text).
+    void ReadCharacters();
+    // One character of text in the current destination (escaped characters included).
+    void Character(char16_t c);
+    // Text for the document body, after any fallback characters still to be skipped.
+    void EmitText(QStringView text);
+    void EmitCharacter(char16_t c);
+    void EmitUnicode(int32_t value);
+    void ParagraphMark();
+    void FinishDocument();
+
+    // True while fallback characters after \uN are still to be dropped; counts one down.
+    bool SkipFallback();
+    void FlushBytes();
+    void FlushRun();
+    void OpenParagraph();
+
+    void FinishFontEntry();
+    void FinishColourEntry();
+    int32_t FamilyFont(RtfFontFamily family);
+    // The font of that number, else the default font; null when neither is in the table.
+    const Font* FontOf(int32_t font) const;
+    int32_t CodePageOfFont(int32_t font) const;
+    RtfCharacterFormat Resolve(const CharacterState& state) const;
+
+    GroupState& State() { return groups_.back(); }
+
+    RtfSink& sink_;
+    QStringView text_;
+    qsizetype pos_ = 0;
+
+    std::vector<GroupState> groups_;
+    int overflowDepth_ = 0;  // braces opened beyond kMaxGroupDepth and not yet closed
+    bool documentEnded_ = false;
+    // A whole document (\rtf) rather than a fragment: its text without \fs is 12 points, a
+    // fragment's takes the size of the text it goes into.
+    bool wholeDocument_ = false;
+
+    int32_t documentCodePage_ = RtfCodePages::kAnsi;
+    int32_t defaultFont_ = -1;
+    QHash<int32_t, Font> fonts_;
+    std::vector<std::optional<QRgb>> colours_;
+    RtfCodePages codePages_;
+
+    // The font or colour entry being read in its table.
+    int32_t entryFont_ = -1;
+    Font entry_;
+    bool entryHasColour_ = false;
+    int32_t red_ = 0, green_ = 0, blue_ = 0;
+
+    QTextOption::TabType nextTabType_ = QTextOption::LeftTab;
+    int fallbackToSkip_ = 0;
+
+    // \'hh bytes not yet decoded, their code page, and whether a trail byte is due.
+    QByteArray bytes_;
+    int32_t bytesCodePage_ = 0;
+    bool trailByteDue_ = false;
+
+    // Text gathered in one character format and not yet handed on.
+    QString run_;
+    CharacterState runState_;
+
+    bool paragraphOpen_ = true;
+    int paragraphs_ = 0;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QRgb>
+#include <QString>
+
+class QTextBlock;
+class QTextBlockFormat;
+class QTextCharFormat;
+class QTextDocument;
+
+// Tabulon's RTF writer: a whole document with its font and colour tables, each paragraph
+// with its alignment, indents, spacing and tab stops, each run in a group of its own with its
+// font, size, bold, italic, underline, strike-out and colour. Every character outside
+// printable ASCII is written as \uN? (N the UTF-16 unit as a signed 16-bit number, "?" the
+// fallback for readers without Unicode), so the output is pure ASCII. Every paragraph ends
+// with \par, the last one too; the reader drops the empty paragraph that would follow it.
+// Pixels become twips at the 96-dpi reference, 15 to a pixel.
+//
+// For example, a document holding "Café" in bold 12-point Arial gives
+//   {\rtf1\ansi\ansicpg1252\deff0\uc1{\fonttbl{\f0\fswiss\fcharset0 Arial;}}
+//   {\colortbl;}
+//   \pard\plain\f0\fs24 {\f0\fs24\b Caf\u233?}\par
+//   }
+class RtfWriter {
+  public:
+    explicit RtfWriter(const QTextDocument& document);
+
+    QString Write();
+
+    // Text as RTF: backslash and braces escaped, tabs, line breaks and special spaces as
+    // their control words, everything outside printable ASCII as \uN?.
+    static void AppendEscaped(QString& out, QStringView text);
+
+  private:
+    void WriteBlock(const QTextBlock& block);
+    const QString& ParagraphProperties(int formatIndex, const QTextBlockFormat& format);
+    const QString& CharacterProperties(int formatIndex, const QTextCharFormat& format);
+    int FontNumber(const QString& family);
+    int ColourNumber(QRgb colour);
+
+    const QTextDocument& document_;
+    QFont defaultFont_;
+    QString body_;
+    QList<QString> fonts_;
+    QHash<QString, int> fontNumbers_;
+    QList<QRgb> colours_;
+    QHash<QRgb, int> colourNumbers_;
+    // Properties written for each format of the document, by the format's index.
+    QHash<int, QString> paragraphProperties_;
+    QHash<int, QString> characterProperties_;
+};

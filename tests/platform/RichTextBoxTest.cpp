@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+#include <QUrl>
+#include <QWindow>
+
+#include "platform/AppError.h"
+#include "platform/RichTextBox.h"
+#include "platform/Rtf.h"
+#include "platform/RtfTestSupport.h"
+
+namespace {
+
+// A window holding a rich-text box, as a card window holds its free text; it takes the files
+// dropped on it.
+class Holder : public QWidget {
+  public:
+    Holder() {
+        setAcceptDrops(true);
+        resize(420, 300);
+        box = new RichTextBox(this);
+        box->setGeometry(20, 20, 345, 137);
+        box->setFont(QFont(QStringLiteral("Liberation Sans"), 10));
+    }
+
+    RichTextBox* box;
+    QList<QUrl> droppedFiles;
+
+  protected:
+    void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
+    void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+    void dropEvent(QDropEvent* event) override {
+        droppedFiles = event->mimeData()->urls();
+        event->acceptProposedAction();
+    }
+};
+
+class RichTextBoxTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        holder.show();
+        holder.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&holder));
+        box().setFocus();
+    }
+
+    RichTextBox& box() { return *holder.box; }
+
+    // Drags the data over the box and drops it, as the window system delivers a drag.
+    void DropOnBox(const QMimeData& data) {
+        const QPoint point = box().mapTo(&holder, QPoint(40, 30));
+        QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(holder.windowHandle(), &enter);
+        QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(holder.windowHandle(), &move);
+        QDropEvent drop(QPointF(point), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(holder.windowHandle(), &drop);
+    }
+
+    Holder holder;
+};
+
+}  // namespace
+
+TEST_F(RichTextBoxTest, TypingRaisesChangeForEachEditAndComesBackAsRtf) {
+    QSignalSpy changes(&box(), &RichTextBox::Change);
+    QTest::keyClicks(&box(), "Oak");
+    QTest::keyClick(&box(), Qt::Key_Return);
+    QTest::keyClicks(&box(), "Ch");
+    // A key beyond ASCII, as a French keyboard sends it.
+    QTest::sendKeyEvent(QTest::Click, &box(), Qt::Key_Ecircumflex, QStringLiteral("ê"),
+                        Qt::NoModifier);
+    QTest::keyClicks(&box(), "ne");
+    QTest::keyClick(&box(), Qt::Key_Backspace);
+    EXPECT_EQ(10, changes.count());
+    EXPECT_EQ("Oak\nChên", Str(box().Text()));
+
+    QTextDocument copy;
+    Rtf::Read(box().TextRTF(), copy);
+    EXPECT_EQ("Oak\nChên", Str(copy.toPlainText()));
+    EXPECT_EQ("[Liberation Sans 10]\"Chên\"", Str(DescribeRuns(copy, 1)));
+}
+
+TEST_F(RichTextBoxTest, SettingTheTextRaisesOneChangeAndLeavesNothingToUndo) {
+    QTest::keyClicks(&box(), "typed first");
+    QSignalSpy changes(&box(), &RichTextBox::Change);
+    box().SetTextRTF(
+        "{\\rtf1{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs24 {\\b Name}\\par second\\par}");
+    EXPECT_EQ(1, changes.count());
+    EXPECT_EQ("Name\nsecond", Str(box().Text()));
+    EXPECT_EQ(0, box().SelStart());
+    QTest::keyClick(&box(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ("Name\nsecond", Str(box().Text()));
+
+    box().SetText("one\r\ntwo\rthree\nfour");
+    EXPECT_EQ(2, changes.count());
+    EXPECT_EQ(4, box().document()->blockCount());
+    EXPECT_EQ("[Liberation Sans 10]\"two\"", Str(DescribeRuns(*box().document(), 1)));
+    QTest::keyClick(&box(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ("one\ntwo\nthree\nfour", Str(box().Text()));
+}
+
+TEST_F(RichTextBoxTest, ATextTooLongToReadLeavesTheBoxAsItWas) {
+    box().SetText("kept");
+    QSignalSpy changes(&box(), &RichTextBox::Change);
+    EXPECT_THROW(box().SetTextRTF(QString(Rtf::kMaxLength + 1, QLatin1Char('x'))), AppError);
+    EXPECT_EQ("kept", Str(box().Text()));
+    EXPECT_EQ(0, changes.count());
+}
+
+TEST_F(RichTextBoxTest, SelectionIsCountedInCharactersOfTheText) {
+    box().SetText("one\ntwo three");
+    struct Row {
+        const char* name;
+        int start;
+        int length;
+        int selStart;
+        const char* selText;
+    };
+    const Row rows[] = {
+        {"within a paragraph", 4, 3, 4, "two"},
+        {"across the paragraph break", 2, 3, 2, "e\nt"},
+        {"a start past the end stops at the end", 100, 5, 13, ""},
+        {"a length past the end stops at the end", 8, 100, 8, "three"},
+        {"a negative start is the beginning", -3, 3, 0, "one"},
+        {"a negative length selects nothing", 5, -2, 5, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        box().SetSelStart(row.start);
+        EXPECT_EQ(0, box().SelLength());
+        box().SetSelLength(row.length);
+        EXPECT_EQ(row.selStart, box().SelStart());
+        EXPECT_EQ(row.selText, Str(box().SelText()));
+        EXPECT_EQ(box().Text().mid(box().SelStart(), box().SelLength()), box().SelText());
+    }
+
+    // What the user selects reads back the same way.
+    box().SetSelStart(0);
+    QTest::keyClick(&box(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(0, box().SelStart());
+    EXPECT_EQ(4, box().SelLength());
+
+    QSignalSpy changes(&box(), &RichTextBox::Change);
+    box().SetSelStart(4);
+    box().SetSelLength(3);
+    box().SetSelText("2\r\n2");
+    EXPECT_EQ(1, changes.count());
+    EXPECT_EQ("one\n2\n2 three", Str(box().Text()));
+    EXPECT_EQ(7, box().SelStart());
+    EXPECT_EQ(0, box().SelLength());
+}
+
+TEST_F(RichTextBoxTest, ALockedBoxTakesNoEditsButItsTextCanBeSelectedAndCopied) {
+    box().SetText("read only");
+    box().SetLocked(true);
+    QSignalSpy changes(&box(), &RichTextBox::Change);
+    box().SetSelStart(0);
+    QTest::keyClicks(&box(), "xyz");
+    QTest::keyClick(&box(), Qt::Key_Delete);
+    EXPECT_EQ(0, changes.count());
+    EXPECT_EQ("read only", Str(box().Text()));
+    QTest::keyClick(&box(), Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ("read only", Str(box().SelText()));
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&box(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ("read only", Str(QApplication::clipboard()->text()));
+
+    box().SetLocked(false);
+    QTest::keyClicks(&box(), "!");
+    EXPECT_EQ(1, changes.count());
+}
+
+TEST_F(RichTextBoxTest, CopyOffersRtfAndPastedRtfKeepsItsFormatting) {
+    box().SetTextRTF("{\\rtf1{\\fonttbl{\\f0 Liberation Serif;}}\\f0\\fs28 plain {\\b bold} end}");
+    box().SetSelStart(6);
+    box().SetSelLength(4);
+    QTest::keyClick(&box(), Qt::Key_C, Qt::ControlModifier);
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_TRUE(copied->hasFormat(RichTextBox::kRtfMimeType));
+    EXPECT_EQ("bold", Str(Rtf::PlainText(QString::fromLatin1(copied->data("text/rtf")))));
+
+    box().SetText("");
+    QTest::keyClick(&box(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ("[Liberation Serif 14 b]\"bold\"", Str(DescribeRuns(*box().document(), 0)));
+
+    // RTF from another program, with its own bytes; HTML comes in as plain text.
+    auto* foreign = new QMimeData;
+    foreign->setData("application/rtf", "{\\rtf1\\ansi {\\i caf\\'e9}}");
+    foreign->setText("cafe");
+    QApplication::clipboard()->setMimeData(foreign);
+    box().SetText("");
+    QTest::keyClick(&box(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ("[Liberation Sans 12 i]\"café\"", Str(DescribeRuns(*box().document(), 0)));
+
+    auto* html = new QMimeData;
+    html->setHtml("<b>heavy</b>");
+    html->setText("heavy");
+    QApplication::clipboard()->setMimeData(html);
+    box().SetText("");
+    QTest::keyClick(&box(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ("[Liberation Sans 10]\"heavy\"", Str(DescribeRuns(*box().document(), 0)));
+}
+
+TEST_F(RichTextBoxTest, DroppedFilesGoToTheWindowAndDroppedTextIntoTheBox) {
+    QSignalSpy changes(&box(), &RichTextBox::Change);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile("/tmp/picture.png")});
+    files.setText("/tmp/picture.png");
+    DropOnBox(files);
+    EXPECT_EQ(1, holder.droppedFiles.size());
+    EXPECT_EQ("", Str(box().Text()));
+    EXPECT_EQ(0, changes.count());
+
+    QMimeData text;
+    text.setText("dropped words");
+    DropOnBox(text);
+    EXPECT_EQ("dropped words", Str(box().Text()));
+    EXPECT_EQ(1, changes.count());
+}
+
+TEST_F(RichTextBoxTest, RightMarginSetsTheWrapWidth) {
+    box().SetRightMargin(2880);
+    EXPECT_EQ(QTextEdit::FixedPixelWidth, box().lineWrapMode());
+    EXPECT_EQ(192, box().lineWrapColumnOrWidth());
+    box().SetRightMargin(0);
+    EXPECT_EQ(QTextEdit::NoWrap, box().lineWrapMode());
+}
