@@ -151,3 +151,61 @@ TEST(CardConditions, HostileConditionsAreRefusedAndTheFileStaysAsItWas) {
     fixture.file.reset();
     EXPECT_EQ(TestSupport::ReadFile(fixture.path), before);
 }
+
+// Long chains of terms, as a query over many chosen values builds them, are applied: SQLite
+// never sees one bracket per term (its parser stack is about a hundred deep) nor a chain as
+// deep as it is long (it refuses expressions over a thousand deep).
+TEST(CardConditions, ChainsOfAThousandTermsAreApplied) {
+    ConditionFile fixture;
+    QStringList anyOf;
+    QStringList noneOf;
+    for (int i = 0; i < 1000; ++i) {
+        const QString name = i == 500 ? QStringLiteral("Bee") : QStringLiteral("Card %1").arg(i);
+        anyOf << QStringLiteral("[CardName] = '%1'").arg(name);
+        noneOf << QStringLiteral("[CardName] <> '%1'").arg(name);
+    }
+    anyOf << QStringLiteral("[Field1] = 'Blue'");
+    EXPECT_EQ(fixture.Matching(anyOf.join(QStringLiteral(" OR "))), (QStringList{"Bee", "cat"}));
+    EXPECT_EQ(fixture.Matching(noneOf.join(QStringLiteral(" AND "))),
+              (QStringList{"Ant", "cat", "Dog"}));
+    auto cards = fixture.file->DataBase().OpenDynaset(CardFile::kCardTable);
+    EXPECT_TRUE(cards->FindFirst(anyOf.join(QStringLiteral(" OR "))));
+}
+
+// The nesting limit counts the brackets and NOTs the user wrote; whatever it lets through,
+// SQLite can read, and one level more is refused with the translator's own message.
+TEST(CardConditions, NestingUpToTheLimitIsAppliedAndBeyondItRefused) {
+    ConditionFile fixture;
+    struct Row {
+        const char* name;
+        const char* open;   // written once per level
+        const char* close;  // likewise, after the innermost term
+    };
+    const Row rows[] = {
+        {"brackets", "(", ")"},
+        {"alternatives nested to the right", "[Field1] = 'x' OR (", ")"},
+        {"alternatives of conjunctions", "[Field1] = 'x' OR [Field2] = 1 AND (", ")"},
+        {"negations", "NOT (NOT ", ")"},
+        {"negated alternatives", "[Field1] = 'x' OR NOT ([Field2] = 1 AND ", ")"},
+    };
+    const QString innermost = QStringLiteral("[CardName] Like '*'");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto nested = [&](int levels) {
+            QString text = innermost;
+            for (int i = 0; i < levels; ++i) {
+                text = QString::fromUtf8(row.open) + text + QString::fromUtf8(row.close);
+            }
+            return text;
+        };
+        int levels = 1;
+        while (ErrorNumberOf([&] { fixture.Matching(nested(levels)); }) == 0) ++levels;
+        try {
+            fixture.Matching(nested(levels));
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.Number(), Error::kBadCondition);
+            EXPECT_TRUE(error.Description().contains(QStringLiteral("nested too deeply")))
+                << levels << " levels: " << error.Description().toStdString();
+        }
+    }
+}

@@ -68,7 +68,11 @@ TEST(JetCondition, TranslatesToSqlWithBoundParametersOnly) {
         {"[Field4] BETWEEN 10 AND 19.5", "(\"Field4\" BETWEEN ? AND ?)", {10.0, 19.5}},
         {"[Field1] NOT LIKE '*a*'", "(NOT tb_like(?, \"Field1\"))", {QString("*a*")}},
         {"DATEPART(\"w\", [Field7]) = 1", "(tb_datepart(?, \"Field7\") = ?)", {QString("w"), 1LL}},
-        {"NOT ([Field8] = True)", "(NOT (\"Field8\" = ?))", {-1LL}},
+        {"NOT ([Field8] = True)", "NOT (\"Field8\" = ?)", {-1LL}},
+        {"Keyword1 = 1 OR Keyword1 = 2 AND [Field8] = No OR NOT (Keyword1 = 3 AND Keyword1 = 4)",
+         "((\"Keyword1\" = ?) OR (\"Keyword1\" = ?) AND (\"Field8\" = ?) OR "
+         "NOT ((\"Keyword1\" = ?) AND (\"Keyword1\" = ?)))",
+         {1LL, 2LL, 0LL, 3LL, 4LL}},
         {"[Field7] < #12-31-29#", "(\"Field7\" < ?)", {47483.0}},
         {"[Field7] >= #1-1-30#", "(\"Field7\" >= ?)", {10959.0}},
         {"[Field7] = #5-1-1999 12:00#", "(\"Field7\" = ?)", {36281.5}},

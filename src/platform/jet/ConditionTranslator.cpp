@@ -19,6 +19,12 @@ struct Token {
     qsizetype position = 0;
 };
 
+const QString kAnd = QStringLiteral(" AND ");
+const QString kOr = QStringLiteral(" OR ");
+constexpr qsizetype kChainGroup = 64;
+constexpr int kMaxNesting = 15;
+constexpr qsizetype kMaxConditionLength = 1000000;
+
 [[noreturn]] void Refuse(const QString& what) {
     throw MakeError(Error::kBadCondition, what);
 }
@@ -219,23 +225,50 @@ class Parser {
                    .arg(token.position));
     }
 
+    // Chains of terms come out flat, without a bracket per term: SQLite's parser keeps about a
+    // hundred open brackets at most. Every result is one operand that needs no further brackets
+    // (a bracketed chain, a NOT, a predicate in brackets).
     QString Disjunction(QVariantList& params) {
-        QString sql = Conjunction(params);
-        while (TakeWord("OR")) sql = QStringLiteral("(%1 OR %2)").arg(sql, Conjunction(params));
-        return sql;
+        std::vector<QStringList> alternatives{Conjunction(params)};
+        while (TakeWord("OR")) alternatives.push_back(Conjunction(params));
+        if (alternatives.size() == 1) return Bracketed(alternatives.front(), kAnd);
+        // AND binds more tightly than OR: the alternatives need no brackets of their own.
+        QStringList terms;
+        for (const QStringList& conjunction : alternatives) terms << Chain(conjunction, kAnd);
+        return Bracketed(terms, kOr);
     }
 
-    QString Conjunction(QVariantList& params) {
-        QString sql = Negation(params);
-        while (TakeWord("AND")) sql = QStringLiteral("(%1 AND %2)").arg(sql, Negation(params));
-        return sql;
+    QStringList Conjunction(QVariantList& params) {
+        QStringList terms{Negation(params)};
+        while (TakeWord("AND")) terms << Negation(params);
+        return terms;
     }
 
+    // SQLite reads a chain as a tree as deep as the chain is long and refuses trees deeper than a
+    // thousand: a long chain is joined in groups, and the groups in groups.
+    static QString Chain(QStringList terms, const QString& op) {
+        while (terms.size() > kChainGroup) {
+            QStringList groups;
+            for (qsizetype i = 0; i < terms.size(); i += kChainGroup) {
+                groups << Bracketed(terms.mid(i, kChainGroup), op);
+            }
+            terms = std::move(groups);
+        }
+        return terms.join(op);
+    }
+
+    static QString Bracketed(const QStringList& terms, const QString& op) {
+        if (terms.size() == 1) return terms.front();
+        return QLatin1Char('(') + Chain(terms, op) + QLatin1Char(')');
+    }
+
+    // Each NOT and each bracket the user wrote is one level; the limit keeps the deepest
+    // statement that many levels can give within what SQLite's parser reads.
     QString Negation(QVariantList& params) {
-        if (++depth_ > 200) Refuse(QStringLiteral("the condition is nested too deeply."));
+        if (++depth_ > kMaxNesting) Refuse(QStringLiteral("the condition is nested too deeply."));
         QString sql;
         if (TakeWord("NOT")) {
-            sql = QStringLiteral("(NOT %1)").arg(Negation(params));
+            sql = QStringLiteral("NOT ") + Negation(params);
         } else if (IsSymbol(Peek(), "(")) {
             ++at_;
             sql = Disjunction(params);
@@ -474,7 +507,8 @@ const ConditionTranslator::Column* ConditionTranslator::Find(const QString& name
 
 TranslatedCondition ConditionTranslator::Translate(const QString& condition) const {
     if (condition.trimmed().isEmpty()) Refuse(QStringLiteral("the condition is empty."));
-    if (condition.size() > 20000) Refuse(QStringLiteral("the condition is too long."));
+    if (condition.size() > kMaxConditionLength)
+        Refuse(QStringLiteral("the condition is too long."));
     Parser parser(*this, Tokenizer(condition).Run());
     return parser.Run();
 }

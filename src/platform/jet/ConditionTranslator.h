@@ -25,7 +25,9 @@ struct TranslatedCondition {
 //   operand    := [name] | name | number | 'text' | "text" | #m-d-y [time]# | True | False
 //                 | Yes | No | On | Off | DATEPART("w"|"m", operand)
 // Names are checked against the table's columns (without regard to case). Two-digit years in
-// dates read 1930 to 2029. Anything else (a ";", a comment, a subquery, an unknown name) is
+// dates read 1930 to 2029. Brackets and NOTs nest at most 15 deep, so that SQLite's parser can
+// read every statement made; chains of AND and OR may be as long as the text (a million
+// characters at most). Anything else (a ";", a comment, a subquery, an unknown name) is
 // refused with kBadCondition and a text that says what could not be read.
 class ConditionTranslator {
   public:
