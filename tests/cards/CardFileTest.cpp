@@ -282,6 +282,75 @@ TEST(CardFile, StockSqliteProgramReadsTheTables) {
               QStringLiteral("Heron|grey\n0\n"));
 }
 
+// SQLite's own NOCASE folds ASCII letters only, so another program can store "ZOË" beside
+// "Zoë". Both cards open and take edits that leave their names as they are; only a name being
+// changed or added is held unique without regard to case.
+TEST(CardFile, NamesDifferingOnlyInCaseBeyondAsciiFromAnotherProgramStayEditable) {
+    const QString program = QStandardPaths::findExecutable("sqlite3");
+    if (program.isEmpty()) GTEST_SKIP() << "sqlite3 is not installed";
+    NewCardFile created;
+    {
+        auto file = CardFile::OpenDatabase(created.path, false);
+        AddCard(file->DataBase(), QString::fromUtf8("Zoë"), {{"Field1", QStringLiteral("red")}});
+        AddCard(file->DataBase(), QStringLiteral("Otter"));
+    }
+    QProcess sqlite;
+    sqlite.start(program, {created.path, QString::fromUtf8("INSERT INTO Tabulon_Card(CardName, "
+                                                           "Field1) VALUES('ZOË', 'blue');")});
+    ASSERT_TRUE(sqlite.waitForFinished(10000));
+    ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+
+    auto file = CardFile::OpenDatabase(created.path, false);
+    auto cards = file->DataBase().OpenDynaset(CardFile::kCardTable, {}, {"CardName", false});
+    ASSERT_EQ(cards->RecordCount(), 3);
+    // The card of exactly that name (a condition would find either of the two).
+    auto goTo = [&](const char* name) {
+        for (cards->MoveFirst(); !cards->IsEOF(); cards->MoveNext()) {
+            if (cards->Value("CardName").toString() == QString::fromUtf8(name)) return true;
+        }
+        return false;
+    };
+    for (const char* name : {"ZOË", "Zoë"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(goTo(name));
+        cards->Edit();
+        // The card window writes the whole card back, its unchanged name included.
+        cards->SetValue("CardName", QString::fromUtf8(name));
+        cards->SetValue("Field1", QStringLiteral("green ") + QString::fromUtf8(name));
+        EXPECT_EQ(ErrorNumberOf([&] { cards->Update(); }), 0);
+    }
+    struct Row {
+        const char* name;
+        const char* card;  // empty: a new card
+        const char* newName;
+    };
+    const Row refused[] = {
+        {"renamed onto another's name", "Otter", "zoë"},
+        {"renamed onto the other of the two", "ZOË", "Zoë"},
+        {"added", "", "ZOË"},
+    };
+    for (const Row& row : refused) {
+        SCOPED_TRACE(row.name);
+        if (*row.card == '\0') {
+            cards->AddNew();
+        } else {
+            ASSERT_TRUE(goTo(row.card));
+            cards->Edit();
+        }
+        cards->SetValue("CardName", QString::fromUtf8(row.newName));
+        EXPECT_EQ(ErrorNumberOf([&] { cards->Update(); }), Error::kDuplicateKey);
+        cards->CancelUpdate();
+    }
+    cards->Requery();
+    QStringList saved;
+    for (; !cards->IsEOF(); cards->MoveNext()) {
+        saved << cards->Value("CardName").toString() + "=" + cards->Value("Field1").toString();
+    }
+    saved.sort();
+    EXPECT_EQ(saved, (QStringList{"Otter=", QString::fromUtf8("ZOË=green ZOË"),
+                                  QString::fromUtf8("Zoë=green Zoë")}));
+}
+
 TEST(CardFile, DamagedFileGivesAnErrorNotACrash) {
     NewCardFile created;
     {

@@ -407,13 +407,16 @@ void Recordset::CheckRowBeforeWrite() const {
 }
 
 // SQLite's NOCASE indexes fold ASCII letters only; a text with other letters is checked here.
+// Only a value being added or changed is checked: another program may have stored two names
+// that differ beyond ASCII alone, and each of those cards must stay editable.
 void Recordset::CheckUniqueBeyondAscii() const {
     for (const IndexSpec& index : indexes_) {
         if (!(index.Unique || index.Primary) || index.Fields.size() != 1) continue;
-        const int i = FieldIndex(index.Fields.front());
-        const FieldSpec& field = fields_[static_cast<size_t>(i)];
-        const QVariant& value = buffer_[static_cast<size_t>(i)];
+        const auto i = static_cast<size_t>(FieldIndex(index.Fields.front()));
+        const FieldSpec& field = fields_[i];
+        const QVariant& value = buffer_[i];
         if (!IsTextType(field.Type) || value.isNull() || !IsBeyondAscii(value.toString())) continue;
+        if (mode_ == kEditInProgress && (!changed_[i] || value == original_[i])) continue;
         Statement find(db_->Handle(),
                        QStringLiteral("SELECT 1 FROM %1 WHERE tb_fold(%2) = ? AND rowid IS NOT ?")
                            .arg(QuoteIdentifier(table_), QuoteIdentifier(field.Name)));
