@@ -35,12 +35,13 @@ function(tabulon_library name)
 endfunction()
 
 # tabulon_test(NAME [DEPS ...]): one test executable `NAME_tests` of every .cpp in the current
-# folder, with the shared test main (offscreen QApplication, en_GB locale).
+# folder (fuzz/ and helper/ programs apart), with the shared test main (offscreen QApplication,
+# en_GB locale).
 function(tabulon_test name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    list(FILTER sources EXCLUDE REGEX ".*/fuzz/.*")
+    list(FILTER sources EXCLUDE REGEX ".*/(fuzz|helper)/.*")
     add_executable(${name}_tests ${sources})
     target_compile_options(${name}_tests PRIVATE ${TABULON_WARNINGS})
     target_compile_definitions(${name}_tests PRIVATE

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include "cards/CardTestFiles.h"
 #include "common/TestSupport.h"
@@ -63,4 +65,25 @@ TEST(CardCompaction, RefusesAFileThatIsOpenOrNotACardFile) {
               Error::kFileNotFound);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"cards.tbr", "letter.tbr"}));
+}
+
+// A card file that another program holds locked is reported as locked, never as "not a card
+// file", and stays as it was.
+TEST(CardCompaction, FileLockedByAnotherProgramIsReportedAsLocked) {
+    const QString program = QStandardPaths::findExecutable("sqlite3");
+    if (program.isEmpty()) GTEST_SKIP() << "sqlite3 is not installed";
+    QTemporaryDir folder;
+    const QString path = folder.filePath("cards.tbr");
+    CardFile::CreateNewDataBase(path, 3);
+    const QByteArray before = TestSupport::ReadFile(path);
+    QProcess sqlite;
+    sqlite.start(program, {path});
+    ASSERT_TRUE(sqlite.waitForStarted());
+    sqlite.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
+    while (!sqlite.canReadLine()) ASSERT_TRUE(sqlite.waitForReadyRead(10000));
+    EXPECT_EQ(ErrorNumberOf([&] { jet::CompactDatabase(path, path); }), Error::kLocked);
+    sqlite.closeWriteChannel();
+    ASSERT_TRUE(sqlite.waitForFinished(10000));
+    EXPECT_EQ(TestSupport::ReadFile(path), before);
+    EXPECT_EQ(ErrorNumberOf([&] { jet::CompactDatabase(path, path); }), 0);
 }

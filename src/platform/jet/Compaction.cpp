@@ -4,13 +4,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QUuid>
 #include <cstdio>
 
 #include "platform/jet/Catalogue.h"
 #include "platform/jet/Connection.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/FileLock.h"
+#include "platform/jet/FileRecovery.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/OpenFileRegistry.h"
 #include "platform/jet/Statement.h"
@@ -65,18 +65,11 @@ void CompactDatabase(const QString& source, const QString& destination) {
 
     // The exclusive lock keeps every other connection out until the new file is in place.
     const FileLock lock(source, FileLock::Mode::Exclusive, false);
-    const QFileInfo target(destination);
-    ScratchFile scratch(target.absoluteDir().filePath(
-        QStringLiteral(".%1.%2.compact")
-            .arg(target.fileName(), QUuid::createUuid().toString(QUuid::Id128))));
+    RemoveStaleScratchFiles(destination);
+    ScratchFile scratch(NewScratchPath(destination));
     {
-        Connection db(source, SQLITE_OPEN_READONLY);
-        try {
-            if (!catalogue::IsCardFile(db.get())) throw MakeError(Error::kNotCardFile, source);
-        } catch (const AppError& error) {
-            if (error.Number() == Error::kNotCardFile) throw;
-            throw MakeError(Error::kNotCardFile, source);
-        }
+        const Connection db = OpenCardConnection(source, true);
+        CheckCardFile(db.get(), source);
         Statement vacuum(db.get(), QStringLiteral("VACUUM INTO ?"));
         vacuum.BindText(1, scratch.Path());
         vacuum.Run();

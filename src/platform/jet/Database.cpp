@@ -7,6 +7,7 @@
 
 #include "platform/jet/Catalogue.h"
 #include "platform/jet/ConditionTranslator.h"
+#include "platform/jet/FileRecovery.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/SqlFunctions.h"
@@ -42,17 +43,14 @@ std::unique_ptr<Database> Database::Open(const QString& path, Mode mode, bool re
     db->lock_ =
         FileLock(path, mode == Mode::Exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared,
                  readOnly);
-    db->connection_ = Connection(path, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE);
+    // Holding the lock, this connection knows that no compaction of the file is running.
+    if (db->lock_.IsHeld()) RemoveStaleScratchFiles(path);
+    db->connection_ = OpenCardConnection(path, readOnly);
     // SQLite quietly opens a write-protected file read-only; a read-write open must fail.
     if (!readOnly && sqlite3_db_readonly(db->Handle(), "main") == 1) {
         throw MakeError(Error::kCannotOpen, path);
     }
-    try {
-        if (!catalogue::IsCardFile(db->Handle())) throw MakeError(Error::kNotCardFile, path);
-    } catch (const AppError& error) {
-        if (error.Number() == Error::kLocked) throw;
-        throw MakeError(Error::kNotCardFile, path);
-    }
+    CheckCardFile(db->Handle(), path);
     db->Configure();
     db->registration_ = OpenFileRegistry::Registration(path);
     return db;

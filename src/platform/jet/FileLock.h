@@ -22,6 +22,9 @@ class FileLock {
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
+    // False for an empty lock.
+    bool IsHeld() const { return fd_ >= 0; }
+
     static QString LockPathOf(const QString& databasePath);
 
   private:

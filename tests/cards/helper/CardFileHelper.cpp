@@ -1,0 +1,68 @@
+// A program that works on a card file until a test kills it in the middle of that work:
+//
+//   card_file_helper write FILE COUNT     adds COUNT cards with long texts to FILE in one
+//                                         transaction, prints "ready" and waits, holding the
+//                                         transaction open, until it is killed
+//   card_file_helper compact FILE BYTES   compacts FILE in place with every file it writes
+//                                         limited to BYTES; the write that passes the limit
+//                                         kills the program
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/AppError.h"
+#include "platform/jet/Database.h"
+
+namespace {
+
+int Write(const QString& path, int count) {
+    auto db = jet::Database::Open(path, jet::Database::Mode::Shared, false);
+    db->BeginTrans();
+    auto cards = db->OpenDynaset(QStringLiteral("Tabulon_Card"));
+    for (int i = 0; i < count; ++i) {
+        cards->AddNew();
+        cards->SetValue(QStringLiteral("CardName"), QStringLiteral("Unsaved %1").arg(i));
+        cards->SetValue(QStringLiteral("FreeText"), QString(2000, QLatin1Char('x')));
+        cards->Update();
+    }
+    std::puts("ready");
+    std::fflush(stdout);
+    // The test kills the program here; should the test go first, its pipe closes.
+    while (std::getchar() != EOF) {
+    }
+    _exit(2);
+}
+
+void KillAtOnce(int) {
+    kill(getpid(), SIGKILL);
+}
+
+int Compact(const QString& path, rlim_t bytes) {
+    const rlimit limit{bytes, bytes};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    signal(SIGXFSZ, KillAtOnce);
+    jet::CompactDatabase(path, path);
+    std::puts("compacted");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) return 64;
+    const QString command = QString::fromLocal8Bit(argv[1]);
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    try {
+        if (command == QLatin1String("write")) return Write(path, std::atoi(argv[3]));
+        if (command == QLatin1String("compact"))
+            return Compact(path, std::strtoull(argv[3], nullptr, 10));
+    } catch (const AppError& error) {
+        std::fprintf(stderr, "%s\n", error.Description().toLocal8Bit().constData());
+        return 1;
+    }
+    return 64;
+}
