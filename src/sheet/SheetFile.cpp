@@ -364,6 +364,15 @@ class DocumentReader {
         : in_(bytes), progress_(progress) {}
 
     SheetFile::ReadResult Run() {
+        // Every sheet file starts with its version: a file that starts otherwise, opened by
+        // mistake, must not become a sheet that a Save would write over it.
+        if (!in_.AtEnd()) {
+            const int32_t first = in_.Left() < 4 ? 0 : in_.Int32();
+            if (first != Tag::kVersion) {
+                throw BadFile(QStringLiteral("it does not start with the format version"));
+            }
+            ReadRecord(first);
+        }
         while (!in_.AtEnd() && !result_.NewerVersion) {
             ReadRecord(in_.Int32());
             if (progress_) progress_(Percent(in_.Position(), in_.Position() + in_.Left()));

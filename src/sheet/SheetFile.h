@@ -83,9 +83,10 @@ struct ReadResult {
     bool NewerVersion = false;
 };
 
-// Reads a file's bytes. Every position, count and length is checked against the sheet's bounds
-// and the bytes left; a file that breaks them raises AppError kBadFileFormat with a description
-// that says what is wrong.
+// Reads a file's bytes. A file that does not start with the version record is no sheet file;
+// every position, count and length is checked against the sheet's bounds and the bytes left; a
+// file that breaks them raises AppError kBadFileFormat with a description that says what is
+// wrong. A file of no bytes is an empty sheet.
 ReadResult Read(const QByteArray& bytes, const Progress& progress = {});
 
 // The cell model's part of a document: records, extent and default number format.

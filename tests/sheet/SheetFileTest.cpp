@@ -330,32 +330,32 @@ TEST(SheetFileRead, DamagedFilesRaiseABadFileError) {
     const Row rows[] = {
         {"tag cut short", head + QByteArray::fromHex("0200")},
         {"variant cut short", Bytes().I32(1).I16(2).U8(1).data},
-        {"unknown variant type", Bytes().I32(3).I16(7).I32(0).data},
-        {"text past the end", Bytes().I32(6).I16(8).I16(40).Append("Arial").data},
-        {"row 0", Bytes().Cell(0, 1).data},
-        {"row 257", Bytes().Cell(257, 1).data},
-        {"column 27", Bytes().Cell(1, 27).data},
-        {"negative column", Bytes().Cell(1, -3).data},
-        {"extent beyond the sheet", Bytes().I32(10).I16(300).I16(1).data},
-        {"graph 0", graph(0, 1, 0).data},
-        {"graph 5", graph(5, 1, 0).data},
-        {"graph row 0", graph(1, 0, 0).data},
-        {"graph data past the end", graph(1, 1, 100).Append("short").data},
-        {"negative graph data length", graph(1, 1, -1).data},
-        {"link count past the end", Bytes().Cell(1, 1).Long(203, 1000000).U8(1).data},
-        {"negative link count", Bytes().Cell(1, 1).Long(204, -1).data},
+        {"unknown variant type", head + Bytes().I32(3).I16(7).I32(0).data},
+        {"text past the end", head + Bytes().I32(6).I16(8).I16(40).Append("Arial").data},
+        {"row 0", head + Bytes().Cell(0, 1).data},
+        {"row 257", head + Bytes().Cell(257, 1).data},
+        {"column 27", head + Bytes().Cell(1, 27).data},
+        {"negative column", head + Bytes().Cell(1, -3).data},
+        {"extent beyond the sheet", head + Bytes().I32(10).I16(300).I16(1).data},
+        {"graph 0", head + graph(0, 1, 0).data},
+        {"graph 5", head + graph(5, 1, 0).data},
+        {"graph row 0", head + graph(1, 0, 0).data},
+        {"graph data past the end", head + graph(1, 1, 100).Append("short").data},
+        {"negative graph data length", head + graph(1, 1, -1).data},
+        {"link count past the end", head + Bytes().Cell(1, 1).Long(203, 1000000).U8(1).data},
+        {"negative link count", head + Bytes().Cell(1, 1).Long(204, -1).data},
         {"27 column widths",
-         [] {
+         [&] {
              Bytes b;
              for (int i = 0; i < 27; ++i) b.Long(12, 1200);
-             return b.data;
+             return head + b.data;
          }()},
-        {"negative width", Bytes().Long(12, -5).data},
-        {"kind 4", Bytes().Cell(1, 1).Long(200, 4).data},
-        {"alignment 10", Bytes().Cell(1, 1).Short(110, 10).data},
-        {"value not a number", Bytes().Cell(1, 1).I32(201).I16(5).F64(std::nan("")).data},
-        {"text where a number belongs", Bytes().Cell(1, 1).I32(200).I16(8).Text("abc").data},
-        {"font size 0", Bytes().I32(7).I16(6).Append(QByteArray(8, '\0')).data},
+        {"negative width", head + Bytes().Long(12, -5).data},
+        {"kind 4", head + Bytes().Cell(1, 1).Long(200, 4).data},
+        {"alignment 10", head + Bytes().Cell(1, 1).Short(110, 10).data},
+        {"value not a number", head + Bytes().Cell(1, 1).I32(201).I16(5).F64(std::nan("")).data},
+        {"text where a number belongs", head + Bytes().Cell(1, 1).I32(200).I16(8).Text("abc").data},
+        {"font size 0", head + Bytes().I32(7).I16(6).Append(QByteArray(8, '\0')).data},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -367,6 +367,33 @@ TEST(SheetFileRead, DamagedFilesRaiseABadFileError) {
             EXPECT_TRUE(error.Description().startsWith(QStringLiteral("The file is not a valid")));
         }
     }
+}
+
+// Every sheet file starts with its version record: a file that starts otherwise (a card file
+// or any other file opened by mistake) is no sheet file, and nothing of it is read. A file of no
+// bytes at all is an empty sheet.
+TEST(SheetFileRead, FileThatDoesNotStartWithTheVersionIsNoSheetFile) {
+    struct Row {
+        const char* what;
+        QByteArray bytes;
+    };
+    const Row rows[] = {
+        {"card database", QByteArray("SQLite format 3\0", 16) + QByteArray(4080, '\0')},
+        {"text", QByteArray("Dear reader,\r\nthe results are in.\r\n")},
+        {"cell record first", Bytes().Cell(1, 1).Long(200, 1).Short(1, 310).data},
+        {"shorter than a tag", QByteArray("ab")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        try {
+            SheetFile::Read(row.bytes);
+            ADD_FAILURE() << "read without an error";
+        } catch (const AppError& error) {
+            EXPECT_EQ(SheetFile::kBadFileFormat, error.Number());
+            EXPECT_TRUE(error.Description().contains(QStringLiteral("not a valid sheet file")));
+        }
+    }
+    EXPECT_EQ(0, SheetFile::Read(QByteArray()).Version);
 }
 
 TEST(SheetFileModel, ApplyingAReadDocumentTakesValuesAsStored) {

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include "SheetWindowFixture.h"
 #include "chart/Graph.h"
@@ -14,6 +15,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Globals.h"
 #include "platform/MessageBox.h"
+#include "platform/jet/Database.h"
 #include "sheet/GraphFrame.h"
 #include "sheet/SheetFile.h"
 #include "sheet/frmGridora.h"
@@ -263,6 +265,59 @@ TEST_F(SheetFileCommands, DamagedOrMissingFileLeavesNoWindow) {
             EXPECT_EQ(nullptr, slot.Form);
         }
     }
+}
+
+// A card file or a letter opened as a sheet by mistake is refused, and no window is left whose
+// Save would overwrite it; its bytes stay as they were. (The letter's four-byte words name no
+// record at all.)
+TEST_F(SheetFileCommands, OtherFilesOpenedAsASheetAreRefusedAndKeepTheirBytes) {
+    struct Row {
+        const char* name;
+        std::function<void(const QString&)> make;
+    };
+    const Row rows[] = {
+        {"card file", [](const QString& path) { jet::Database::Create(path)->Close(); }},
+        {"letter",
+         [](const QString& path) {
+             QFile letter(path);
+             ASSERT_TRUE(letter.open(QIODevice::WriteOnly));
+             letter.write("Dear parents,\r\nthe trip is on Friday!!\r\n");
+         }},
+    };
+    CommonDialog::SetResponder([](CommonDialog::Kind, CommonDialog&) { return false; });
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = PathOf(QString::fromUtf8(row.name) + QStringLiteral(".tbg"));
+        row.make(path);
+        const QByteArray before = ReadFile(path);
+        ASSERT_FALSE(before.isEmpty());
+        MessageBox::ScopedResponder boxes;
+        frmGridora* sheet = nullptr;
+        int error = 0;
+        try {
+            sheet = Open(path);
+        } catch (const AppError& refused) {
+            error = refused.Number();
+        }
+        if (sheet != nullptr) {
+            // The user saves what opened.
+            sheet->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+            QTest::keyClick(sheet->DataGrid, Qt::Key_S, Qt::ControlModifier);
+        }
+        EXPECT_EQ(SheetFile::kBadFileFormat, error);
+        EXPECT_EQ(ReadFile(path), before);
+    }
+}
+
+// A file of no bytes opens as a new sheet under its name.
+TEST_F(SheetFileCommands, FileOfNoBytesOpensAsAnEmptySheet) {
+    QFile empty(PathOf("empty.tbg"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    frmGridora* sheet = Open(PathOf("empty.tbg"));
+    EXPECT_EQ(PathOf("empty.tbg"), sheet->FilePath);
+    EXPECT_EQ(CellKind::Empty, sheet->Cells.Cell(1, 1).Kind);
 }
 
 TEST_F(SheetFileCommands, EachLoadedGraphGetsExactlyItsOwnData) {
