@@ -1,5 +1,7 @@
 #include "sheet/GraphFrameGeometry.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "platform/SharedFunctions.h"
@@ -8,25 +10,32 @@ namespace GraphFrameGeometry {
 
 namespace {
 
-bool InMiddle(float value, int32_t size) {
+// Sums and differences of 32-bit coordinates are taken in 64 bits, so that a frame anywhere in
+// the 32-bit range never overflows; results go back into 32 bits clamped.
+int32_t Clamped(int64_t value) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+bool InMiddle(float value, int64_t size) {
     const float low = static_cast<float>(size / 2.0 - kCentreBand);
     const float high = static_cast<float>(size / 2.0 + kCentreBand);
     return low <= value && value < high;
 }
 
-int32_t InnerWidth(const SheetRect& rect) {
-    return rect.Right - rect.Left - kBorderAllowance;
+int64_t InnerWidth(const SheetRect& rect) {
+    return int64_t{rect.Right} - rect.Left - kBorderAllowance;
 }
 
-int32_t InnerHeight(const SheetRect& rect) {
-    return rect.Bottom - rect.Top - kBorderAllowance;
+int64_t InnerHeight(const SheetRect& rect) {
+    return int64_t{rect.Bottom} - rect.Top - kBorderAllowance;
 }
 
 }  // namespace
 
 int HitTestFrame(const SheetRect& rect, float x, float y) {
-    const int32_t w = InnerWidth(rect);
-    const int32_t h = InnerHeight(rect);
+    const int64_t w = InnerWidth(rect);
+    const int64_t h = InnerHeight(rect);
     int flags = 0;
     if (x <= kEdgeBand) flags += kLeftBand;
     if (w - kEdgeBand <= x && x <= w) flags += kRightBand;
@@ -80,8 +89,8 @@ Qt::CursorShape CursorForFlags(int flags) {
 }
 
 std::array<QPointF, 8> HandleCorners(const SheetRect& rect) {
-    const double w = InnerWidth(rect);
-    const double h = InnerHeight(rect);
+    const auto w = static_cast<double>(InnerWidth(rect));
+    const auto h = static_cast<double>(InnerHeight(rect));
     const double centreX = w / 2 - kCentreBand;
     const double far = kEdgeBand;
     return {QPointF(0, 0),
@@ -99,25 +108,29 @@ SheetRect DraggedRect(const SheetRect& atPress, const SheetRect& band, const Dra
     const double dx = static_cast<double>(x) - pressX;
     const double dy = static_cast<double>(y) - pressY;
     if (edges.Moving()) {
-        const int32_t moveX = General::NearestInt(dx);
-        const int32_t moveY = General::NearestInt(dy);
-        return {atPress.Left + moveX, atPress.Top + moveY, atPress.Right + moveX,
-                atPress.Bottom + moveY};
+        const int64_t moveX = General::NearestInt(dx);
+        const int64_t moveY = General::NearestInt(dy);
+        return {Clamped(atPress.Left + moveX), Clamped(atPress.Top + moveY),
+                Clamped(atPress.Right + moveX), Clamped(atPress.Bottom + moveY)};
     }
+    // In doubles, which hold every sum of two 32-bit numbers exactly.
+    auto at = [](int32_t edge, double travel) { return static_cast<double>(edge) + travel; };
     SheetRect next = band;
     if (edges.Left) {
-        next.Left = General::NearestInt(General::Min(atPress.Left + dx, next.Right - kMinimumSize));
+        next.Left =
+            General::NearestInt(General::Min(at(atPress.Left, dx), at(next.Right, -kMinimumSize)));
     }
     if (edges.Right) {
         next.Right =
-            General::NearestInt(General::Max(atPress.Right + dx, next.Left + kMinimumSize));
+            General::NearestInt(General::Max(at(atPress.Right, dx), at(next.Left, kMinimumSize)));
     }
     if (edges.Top) {
-        next.Top = General::NearestInt(General::Min(atPress.Top + dy, next.Bottom - kMinimumSize));
+        next.Top =
+            General::NearestInt(General::Min(at(atPress.Top, dy), at(next.Bottom, -kMinimumSize)));
     }
     if (edges.Bottom) {
         next.Bottom =
-            General::NearestInt(General::Max(atPress.Bottom + dy, next.Top + kMinimumSize));
+            General::NearestInt(General::Max(at(atPress.Bottom, dy), at(next.Top, kMinimumSize)));
     }
     return next;
 }
@@ -125,30 +138,39 @@ SheetRect DraggedRect(const SheetRect& atPress, const SheetRect& band, const Dra
 FramePlacement PlaceFrame(const SheetRect& rect, int32_t scrollX, int32_t scrollY,
                           int32_t headerWidth, int32_t headerHeight, int32_t gridWidth,
                           int32_t gridHeight) {
+    const int64_t shownLeft = int64_t{rect.Left} - scrollX;
+    const int64_t shownTop = int64_t{rect.Top} - scrollY;
+    const int64_t left = std::max<int64_t>(shownLeft, headerWidth);
+    const int64_t top = std::max<int64_t>(shownTop, headerHeight);
+    const int64_t scaleLeft = -std::min<int64_t>(shownLeft - headerWidth, 0);
+    const int64_t scaleTop = -std::min<int64_t>(shownTop - headerHeight, 0);
+    const int64_t width = std::min(int64_t{rect.Right} - rect.Left - scaleLeft,
+                                   int64_t{gridWidth} - left - kScrollBarRoom);
+    const int64_t height = std::min(int64_t{rect.Bottom} - rect.Top - scaleTop,
+                                    int64_t{gridHeight} - top - kScrollBarRoom);
     FramePlacement placement;
-    placement.Left = std::max(rect.Left - scrollX, headerWidth);
-    placement.Top = std::max(rect.Top - scrollY, headerHeight);
-    placement.ScaleLeft = -std::min(rect.Left - scrollX - headerWidth, 0);
-    placement.ScaleTop = -std::min(rect.Top - scrollY - headerHeight, 0);
-    placement.Width = std::min(rect.Right - rect.Left - placement.ScaleLeft,
-                               gridWidth - placement.Left - kScrollBarRoom);
-    placement.Height = std::min(rect.Bottom - rect.Top - placement.ScaleTop,
-                                gridHeight - placement.Top - kScrollBarRoom);
-    placement.Visible = placement.Width >= kMinimumVisible && placement.Height >= kMinimumVisible;
+    placement.Left = Clamped(left);
+    placement.Top = Clamped(top);
+    placement.ScaleLeft = Clamped(scaleLeft);
+    placement.ScaleTop = Clamped(scaleTop);
+    placement.Width = Clamped(width);
+    placement.Height = Clamped(height);
+    placement.Visible = width >= kMinimumVisible && height >= kMinimumVisible;
     return placement;
 }
 
 QRect PictureRect(const SheetRect& rect, int32_t width, int32_t height, int32_t scaleLeft,
                   int32_t scaleTop) {
     if (width <= 0 || height <= 0) return {};
-    const double scale = General::Min(static_cast<double>(rect.Right - rect.Left) / width,
-                                      static_cast<double>(rect.Bottom - rect.Top) / height);
+    const double scale =
+        General::Min(static_cast<double>(int64_t{rect.Right} - rect.Left) / width,
+                     static_cast<double>(int64_t{rect.Bottom} - rect.Top) / height);
     if (!(scale > 0)) return {};
-    const int32_t x0 = SheetGeometry::ToPixels(-scaleLeft);
-    const int32_t y0 = SheetGeometry::ToPixels(-scaleTop);
-    const int32_t x1 = SheetGeometry::ToPixels(width * scale) + x0;
-    const int32_t y1 = SheetGeometry::ToPixels(height * scale) + y0;
-    return QRect(x0, y0, x1 - x0, y1 - y0);
+    const int32_t x0 = SheetGeometry::ToPixels(-static_cast<double>(scaleLeft));
+    const int32_t y0 = SheetGeometry::ToPixels(-static_cast<double>(scaleTop));
+    const int32_t w = SheetGeometry::ToPixels(width * scale);
+    const int32_t h = SheetGeometry::ToPixels(height * scale);
+    return QRect(x0, y0, w, h);
 }
 
 void Swap(int32_t& a, int32_t& b) {

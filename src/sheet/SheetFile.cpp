@@ -62,6 +62,8 @@ constexpr int16_t kTrue = -1;
 constexpr int32_t kGraphConstant = 2;
 constexpr int32_t kStandardColWidth = 1200;
 constexpr int32_t kMaxColWidth = 1 << 20;
+// The widest the sheet can be, header column included; its height stays well within it.
+constexpr int64_t kMaxSheetExtent = int64_t{SheetDocument::kCols + 1} * kMaxColWidth;
 // Sizes that survive the four decimals of the currency type.
 constexpr double kMinFontSize = 1.0;
 constexpr double kMaxFontSize = 1638.0;
@@ -544,6 +546,7 @@ class DocumentReader {
         record.Top = in_.Int32();
         record.Right = in_.Int32();
         record.Bottom = in_.Int32();
+        CheckFrame(record);
         record.FirstRow = ReadRow(in_.Int16());
         record.LastRow = ReadRow(in_.Int16());
         in_.Int32();  // the constant 2
@@ -561,6 +564,16 @@ class DocumentReader {
         }
         record.GraphData = in_.Bytes(length);
         Doc().Graphs[static_cast<size_t>(graph - 1)] = std::move(record);
+    }
+
+    // A frame lies within the largest sheet there can be, on either side of its corner (a frame
+    // may be dragged off the sheet), and is not turned inside out.
+    static void CheckFrame(const SheetGraphRecord& record) {
+        auto within = [](int32_t edge) { return std::abs(int64_t{edge}) <= kMaxSheetExtent; };
+        if (!within(record.Left) || !within(record.Top) || !within(record.Right) ||
+            !within(record.Bottom) || record.Right < record.Left || record.Bottom < record.Top) {
+            throw BadFile(QStringLiteral("a graph's frame outside the sheet"));
+        }
     }
 
     static int16_t ReadRow(int16_t row) {

@@ -40,10 +40,11 @@ int32_t SumRowHeights(const FlexGrid& grid, int32_t n) {
 }
 
 QRect WindowPixels(const SheetRect& rect, int32_t scrollX, int32_t scrollY) {
-    const int32_t left = ToPixels(rect.Left - scrollX);
-    const int32_t top = ToPixels(rect.Top - scrollY);
-    const int32_t right = ToPixels(rect.Right - scrollX);
-    const int32_t bottom = ToPixels(rect.Bottom - scrollY);
+    // In doubles: the differences of 32-bit numbers need more than 32 bits.
+    const int32_t left = ToPixels(static_cast<double>(rect.Left) - scrollX);
+    const int32_t top = ToPixels(static_cast<double>(rect.Top) - scrollY);
+    const int32_t right = ToPixels(static_cast<double>(rect.Right) - scrollX);
+    const int32_t bottom = ToPixels(static_cast<double>(rect.Bottom) - scrollY);
     return QRect(QPoint(std::min(left, right), std::min(top, bottom)),
                  QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "sheet/GraphFrameGeometry.h"
+#include "sheet/SheetGeometry.h"
 
 namespace {
 
@@ -145,4 +148,39 @@ TEST(GraphFrameGeometry, SwapExchanges) {
     G::Swap(a, b);
     EXPECT_EQ(-7, a);
     EXPECT_EQ(3, b);
+}
+
+// Frames at the ends of the 32-bit range: every step works in wider numbers and keeps its
+// results within 32 bits (the sanitizer build reports any overflow).
+TEST(GraphFrameGeometry, FramesAtTheEndsOfTheRangeNeverOverflow) {
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr SheetRect kEverything{kMin, kMin, kMax, kMax};
+
+    const G::FramePlacement placed = G::PlaceFrame(kEverything, 900, 450, 600, 300, 15000, 12000);
+    EXPECT_TRUE(placed.Visible);
+    EXPECT_EQ(600, placed.Left);
+    EXPECT_EQ(300, placed.Top);
+    EXPECT_EQ(15000 - 600 - 240, placed.Width);
+    EXPECT_EQ(12000 - 300 - 240, placed.Height);
+    EXPECT_EQ(kMax, placed.ScaleLeft);
+    EXPECT_EQ(kMax, placed.ScaleTop);
+    EXPECT_FALSE(
+        G::PlaceFrame({kMax - 10, 0, kMax, 5000}, kMin, 0, 600, 300, 15000, 12000).Visible);
+
+    EXPECT_EQ(G::kLeftBand + G::kTopBand, G::HitTestFrame(kEverything, 10, 10));
+    const QRect picture = G::PictureRect(kEverything, 400, 300, 0, 0);
+    EXPECT_EQ(QPoint(0, 0), picture.topLeft());
+    EXPECT_GT(picture.width(), 1000000);
+
+    const G::DragEdges moving{true, true, true, true};
+    EXPECT_EQ((SheetRect{kMin + 100, kMin + 100, kMax, kMax}),
+              G::DraggedRect(kEverything, kEverything, moving, 110, 110, 10, 10));
+    const G::DragEdges leftEdge{.Left = true};
+    const SheetRect thin{kMin, 0, kMin, 5000};
+    EXPECT_EQ(kMin, G::DraggedRect(thin, thin, leftEdge, -100, 0, 0, 0).Left);
+
+    const QRect band = SheetGeometry::WindowPixels(kEverything, 1000, 1000);
+    EXPECT_EQ(-143165643, band.left());
+    EXPECT_EQ(143165509, band.right());
 }

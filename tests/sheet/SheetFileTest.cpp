@@ -3,11 +3,13 @@
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 #include "common/TestSupport.h"
 #include "platform/AppError.h"
 #include "sheet/SheetFile.h"
+#include "sheet/SheetGeometry.h"
 #include "sheet/SheetModel.h"
 
 using TestSupport::DataPath;
@@ -306,13 +308,13 @@ TEST(SheetFileRead, CellRecordsBeyondTheExtentWidenIt) {
 
 TEST(SheetFileRead, DamagedFilesRaiseABadFileError) {
     const QByteArray head = Bytes().Short(1, 310).data;
-    auto graph = [](int32_t number, int16_t firstRow, int32_t length) {
+    auto framed = [](int32_t number, int16_t firstRow, int32_t length, const SheetRect& frame) {
         return Bytes()
             .Long(13, number)
-            .I32(0)
-            .I32(0)
-            .I32(10)
-            .I32(10)
+            .I32(frame.Left)
+            .I32(frame.Top)
+            .I32(frame.Right)
+            .I32(frame.Bottom)
             .I16(firstRow)
             .I16(2)
             .I32(2)
@@ -323,6 +325,11 @@ TEST(SheetFileRead, DamagedFilesRaiseABadFileError) {
             .I32(0)
             .I32(length);
     };
+    auto graph = [&](int32_t number, int16_t firstRow, int32_t length) {
+        return framed(number, firstRow, length, {0, 0, 10, 10});
+    };
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
     struct Row {
         const char* what;
         QByteArray bytes;
@@ -342,6 +349,13 @@ TEST(SheetFileRead, DamagedFilesRaiseABadFileError) {
         {"graph row 0", head + graph(1, 0, 0).data},
         {"graph data past the end", head + graph(1, 1, 100).Append("short").data},
         {"negative graph data length", head + graph(1, 1, -1).data},
+        {"graph frame over every coordinate",
+         head + framed(1, 1, 0, {kMin, kMin, kMax, kMax}).data},
+        {"graph frame far beyond the sheet",
+         head + framed(1, 1, 0, {2000, 2000, 900000000, 7000}).data},
+        {"graph frame far before the sheet",
+         head + framed(1, 1, 0, {2000, -900000000, 7000, 7000}).data},
+        {"graph frame upside down", head + framed(1, 1, 0, {2000, 7000, 7000, 2000}).data},
         {"link count past the end", head + Bytes().Cell(1, 1).Long(203, 1000000).U8(1).data},
         {"negative link count", head + Bytes().Cell(1, 1).Long(204, -1).data},
         {"27 column widths",
