@@ -118,14 +118,11 @@ QString RichTextBox::SelText() const {
 }
 
 void RichTextBox::SetSelText(const QString& text) {
-    {
-        quiet_ = true;
-        const auto loud = qScopeGuard([this] { quiet_ = false; });
+    ProgramChange([&] {
         QTextCursor cursor = textCursor();
         cursor.insertText(WithLineFeeds(text));
         setTextCursor(cursor);
-    }
-    emit Change();
+    });
 }
 
 void RichTextBox::SetLocked(bool locked) {

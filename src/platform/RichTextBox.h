@@ -64,7 +64,7 @@ class RichTextBox : public QTextEdit {
     void dropEvent(QDropEvent* event) override;
 
   private:
-    // Runs a change made by the program: one Change() after it, and no undo history.
+    // Runs a change made by the program, with one Change() after it.
     template <typename Edit>
     void ProgramChange(Edit edit);
 

@@ -131,7 +131,7 @@ constexpr RtfControlWord kReadWords[] = {
 };
 // clang-format on
 
-// Every control word known, sorted by name for a binary search.
+// Every control word known, sorted by name.
 constexpr auto kWords = [] {
     std::array<RtfControlWord, std::size(kSkippedDestinations) + std::size(kReadWords)> words{};
     std::size_t i = 0;
@@ -147,11 +147,34 @@ static_assert(std::adjacent_find(kWords.begin(), kWords.end(),
                   kWords.end(),
               "each control word once");
 
+static_assert(std::all_of(kWords.begin(), kWords.end(),
+                          [](const auto& word) {
+                              return !word.Name.empty() && word.Name[0] >= 'a' &&
+                                     word.Name[0] <= 'z';
+                          }),
+              "each control word begins with a small letter");
+
+// Where the words of each first letter begin in kWords ('a' to 'z', and one past the end).
+constexpr auto kFirstLetterStarts = [] {
+    std::array<uint16_t, 27> starts{};
+    std::size_t i = 0;
+    for (char letter = 'a'; letter <= 'z'; ++letter) {
+        while (i < kWords.size() && kWords[i].Name[0] < letter) ++i;
+        starts[letter - 'a'] = static_cast<uint16_t>(i);
+    }
+    starts[26] = static_cast<uint16_t>(kWords.size());
+    return starts;
+}();
+
 const RtfControlWord* FindWord(std::string_view name) {
-    const auto* it = std::lower_bound(
-        kWords.begin(), kWords.end(), name,
-        [](const RtfControlWord& entry, std::string_view key) { return entry.Name < key; });
-    return it != kWords.end() && it->Name == name ? it : nullptr;
+    if (name.empty() || name[0] < 'a' || name[0] > 'z') return nullptr;
+    const std::size_t letter = name[0] - 'a';
+    const RtfControlWord* end = kWords.data() + kFirstLetterStarts[letter + 1];
+    for (const RtfControlWord* word = kWords.data() + kFirstLetterStarts[letter]; word != end;
+         ++word) {
+        if (word->Name.size() == name.size() && word->Name == name) return word;
+    }
+    return nullptr;
 }
 
 constexpr int32_t kMaxTwips = 31680;  // 22 inches
@@ -220,29 +243,32 @@ bool RtfParser::IsRtf(QStringView text) {
 }
 
 void RtfParser::Parse(QStringView text) {
-    text_ = text;
+    text_ = reinterpret_cast<const char16_t*>(text.utf16());
+    size_ = text.size();
     pos_ = 0;
     groups_.clear();
     groups_.emplace_back();
     if (IsRtf(text)) {
-        ParseRtf(text);
+        ParseRtf();
     } else {
-        ParsePlainText(text);
+        ParsePlainText();
     }
 }
 
-void RtfParser::ParseRtf(QStringView text) {
-    const qsizetype n = text.size();
+void RtfParser::ParseRtf() {
+    const qsizetype n = size_;
+    const char16_t* text = text_;
     while (pos_ < n && !documentEnded_) {
-        const char16_t c = text[pos_].unicode();
+        const char16_t c = text[pos_];
         if (c == '\\' && pos_ + 1 < n && text[pos_ + 1] == u'\'') {
             pos_ += 2;
             ReadHexByte();
             continue;
         }
         if (!bytes_.isEmpty()) {
-            // A double-byte character whose second byte was written as itself.
-            if (trailByteDue_ && c >= 0x20 && c < 0x80 && c != '\\' && c != '{' && c != '}') {
+            // A double-byte character whose second byte, in the ASCII range that trail bytes
+            // take, was written as itself.
+            if (trailByteDue_ && c >= 0x40 && c <= 0x7E && c != '\\' && c != '{' && c != '}') {
                 bytes_.append(static_cast<char>(c));
                 trailByteDue_ = false;
                 ++pos_;
@@ -274,12 +300,13 @@ void RtfParser::ParseRtf(QStringView text) {
     FinishDocument();
 }
 
-void RtfParser::ParsePlainText(QStringView text) {
-    const qsizetype n = text.size();
+void RtfParser::ParsePlainText() {
+    const qsizetype n = size_;
+    const char16_t* text = text_;
     while (pos_ < n) {
         const qsizetype start = pos_;
         while (pos_ < n && text[pos_] != u'\r' && text[pos_] != u'\n') ++pos_;
-        if (pos_ > start) EmitText(text.sliced(start, pos_ - start));
+        if (pos_ > start) EmitText(QStringView(text + start, pos_ - start));
         if (pos_ < n) {
             if (text[pos_] == u'\r' && pos_ + 1 < n && text[pos_ + 1] == u'\n') ++pos_;
             ++pos_;
@@ -318,8 +345,8 @@ void RtfParser::CloseGroup() {
 
 void RtfParser::ReadControl() {
     ++pos_;  // the backslash
-    if (pos_ >= text_.size()) return;
-    const char16_t c = text_[pos_].unicode();
+    if (pos_ >= size_) return;
+    const char16_t c = text_[pos_];
     if (IsLetter(c)) {
         ReadControlWord();
     } else if (c == '\'') {
@@ -336,24 +363,24 @@ void RtfParser::ReadControl() {
 }
 
 void RtfParser::ReadControlWord() {
-    const qsizetype n = text_.size();
+    const qsizetype n = size_;
     std::array<char, 32> name{};
     std::size_t length = 0;
-    while (pos_ < n && IsLetter(text_[pos_].unicode())) {
-        if (length < name.size()) name[length++] = static_cast<char>(text_[pos_].unicode());
+    while (pos_ < n && IsLetter(text_[pos_])) {
+        if (length < name.size()) name[length++] = static_cast<char>(text_[pos_]);
         ++pos_;
     }
     // A longer name keeps its first 32 letters, which match no control word.
     bool negative = false;
-    if (pos_ + 1 < n && text_[pos_] == u'-' && IsDigit(text_[pos_ + 1].unicode())) {
+    if (pos_ + 1 < n && text_[pos_] == u'-' && IsDigit(text_[pos_ + 1])) {
         negative = true;
         ++pos_;
     }
     bool hasParameter = false;
     int64_t value = 0;
-    while (pos_ < n && IsDigit(text_[pos_].unicode())) {
+    while (pos_ < n && IsDigit(text_[pos_])) {
         hasParameter = true;
-        if (value < (int64_t{1} << 32)) value = value * 10 + (text_[pos_].unicode() - '0');
+        if (value < (int64_t{1} << 32)) value = value * 10 + (text_[pos_] - '0');
         ++pos_;
     }
     if (pos_ < n && text_[pos_] == u' ') ++pos_;  // the delimiter belongs to the word
@@ -365,8 +392,8 @@ void RtfParser::ReadControlWord() {
 void RtfParser::ReadHexByte() {
     int value = 0;
     int digits = 0;
-    while (digits < 2 && pos_ < text_.size()) {
-        const int digit = HexValue(text_[pos_].unicode());
+    while (digits < 2 && pos_ < size_) {
+        const int digit = HexValue(text_[pos_]);
         if (digit < 0) break;
         value = value * 16 + digit;
         ++pos_;
@@ -420,7 +447,7 @@ void RtfParser::ControlWord(std::string_view name, bool hasParameter, int32_t pa
     if (word != nullptr && word->Kind == RtfWordKind::Binary) {
         // The data follows the delimiter; it counts as one fallback character.
         const qsizetype length = hasParameter ? std::max(parameter, 0) : 0;
-        pos_ += std::min(length, text_.size() - pos_);
+        pos_ += std::min(length, size_ - pos_);
         SkipFallback();
         return;
     }
@@ -587,18 +614,18 @@ void RtfParser::FontTableWord(const RtfControlWord& word, int32_t parameter) {
 }
 
 void RtfParser::ReadCharacters() {
-    const qsizetype n = text_.size();
+    const qsizetype n = size_;
     const qsizetype start = pos_;
     if (fallbackToSkip_ == 0 && State().Where == Destination::Text) {
         while (pos_ < n) {
-            const char16_t c = text_[pos_].unicode();
+            const char16_t c = text_[pos_];
             if (c == '\\' || c == '{' || c == '}' || c == '\r' || c == '\n') break;
             ++pos_;
         }
-        EmitText(text_.sliced(start, pos_ - start));
+        EmitText(QStringView(text_ + start, pos_ - start));
         return;
     }
-    const char16_t c = text_[pos_].unicode();
+    const char16_t c = text_[pos_];
     ++pos_;
     if (!SkipFallback()) Character(c);
 }
@@ -672,24 +699,20 @@ void RtfParser::EmitUnicode(int32_t value) {
 
 void RtfParser::ParagraphMark() {
     if (State().Where != Destination::Text) return;
-    if (paragraphs_ >= kMaxParagraphs) {
-        EmitCharacter(0x2028);
-        return;
-    }
     FlushRun();
-    OpenParagraph();
-    sink_.EndParagraph(State().Paragraph, Resolve(State().Characters));
-    paragraphOpen_ = false;
-    ++paragraphs_;
+    OpenParagraph();  // a mark right after a mark ends an empty paragraph
+    pendingEnd_ = PendingEnd{State().Paragraph, Resolve(State().Characters)};
 }
 
 void RtfParser::FinishDocument() {
     FlushBytes();
     FlushRun();
-    if (paragraphOpen_) {
+    if (pendingEnd_) {
+        sink_.EndParagraph(pendingEnd_->Paragraph, pendingEnd_->Mark);
+    } else {
         sink_.EndParagraph(State().Paragraph, Resolve(State().Characters));
-        paragraphOpen_ = false;
     }
+    pendingEnd_.reset();
 }
 
 bool RtfParser::SkipFallback() {
@@ -713,9 +736,15 @@ void RtfParser::FlushRun() {
 }
 
 void RtfParser::OpenParagraph() {
-    if (paragraphOpen_) return;
-    sink_.StartParagraph();
-    paragraphOpen_ = true;
+    if (!pendingEnd_) return;
+    if (paragraphs_ + 1 >= kMaxParagraphs) {
+        run_.append(QChar(0x2028));  // the last paragraph goes on after a line break
+    } else {
+        sink_.EndParagraph(pendingEnd_->Paragraph, pendingEnd_->Mark);
+        ++paragraphs_;
+        sink_.StartParagraph();
+    }
+    pendingEnd_.reset();
 }
 
 void RtfParser::FinishFontEntry() {

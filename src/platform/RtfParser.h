@@ -26,8 +26,8 @@ struct RtfControlWord;
 // input; a \binN skips at most what is left; groups nest up to kMaxGroupDepth (deeper groups
 // keep their text but share the state of the deepest one); an unterminated document ends at
 // the end of the input, and anything after the closing brace of the outermost group is
-// ignored. Beyond kMaxParagraphs paragraph marks become line breaks, so that the paragraph
-// count stays bounded. Numbers are clamped to sane ranges before they are used.
+// ignored. Past kMaxParagraphs paragraphs, paragraph marks become line breaks, so that the
+// paragraph count stays bounded. Numbers are clamped to sane ranges before they are used.
 //
 // Text that does not begin with "{\" is plain text: each CR LF, CR or LF ends a paragraph.
 class RtfParser {
@@ -74,8 +74,8 @@ class RtfParser {
         int32_t CodePage = 0;  // 0: the document's
     };
 
-    void ParseRtf(QStringView text);
-    void ParsePlainText(QStringView text);
+    void ParseRtf();
+    void ParsePlainText();
 
     void OpenGroup();
     // A brace that closes the outermost group ends the document.
@@ -102,6 +102,7 @@ class RtfParser {
     bool SkipFallback();
     void FlushBytes();
     void FlushRun();
+    // Before text: hands on the paragraph a mark ended, and starts the next.
     void OpenParagraph();
 
     void FinishFontEntry();
@@ -115,7 +116,8 @@ class RtfParser {
     GroupState& State() { return groups_.back(); }
 
     RtfSink& sink_;
-    QStringView text_;
+    const char16_t* text_ = nullptr;
+    qsizetype size_ = 0;
     qsizetype pos_ = 0;
 
     std::vector<GroupState> groups_;
@@ -149,6 +151,12 @@ class RtfParser {
     QString run_;
     CharacterState runState_;
 
-    bool paragraphOpen_ = true;
-    int paragraphs_ = 0;
+    // A paragraph mark read, its paragraph not yet handed on: that happens when more text
+    // follows, or at the end, so the mark after the last paragraph starts no empty one.
+    struct PendingEnd {
+        RtfParagraphFormat Paragraph;
+        RtfCharacterFormat Mark;
+    };
+    std::optional<PendingEnd> pendingEnd_;
+    int paragraphs_ = 0;  // paragraphs handed on
 };

@@ -252,13 +252,15 @@ TEST(RtfReader, DamagedOrHostileTextGivesItsBestTextWithoutCrashOrHang) {
 }
 
 TEST(RtfReader, BoundsTheParagraphsTabStopsAndFontsAHostileTextCanMake) {
-    // Paragraph marks beyond the limit become line breaks within the last paragraph.
-    const QString marks = "{\\rtf1 " + Repeated("\\par ", RtfParser::kMaxParagraphs + 5) + "end}";
+    // Paragraph marks beyond the limit become line breaks within the last paragraph; the
+    // mark that ends the text adds nothing.
+    const QString marks =
+        "{\\rtf1 " + Repeated("\\par ", RtfParser::kMaxParagraphs - 1) + "last\\par more\\par}";
     QTextDocument document;
     ReadInto(marks, document);
-    EXPECT_EQ(RtfParser::kMaxParagraphs + 1, document.blockCount());
+    EXPECT_EQ(RtfParser::kMaxParagraphs, document.blockCount());
+    EXPECT_EQ("last\nmore", Str(document.lastBlock().text().replace(QChar(0x2028), '\n')));
     EXPECT_TRUE(document.toPlainText() == Rtf::PlainText(marks));
-    EXPECT_TRUE(document.toPlainText().endsWith(QStringLiteral("\n\n\n\n\nend")));
 
     const QString tabs = "{\\rtf1\\pard " + Repeated("\\tx100", 10000) + " x}";
     ReadInto(tabs, document);
