@@ -1,9 +1,11 @@
 #include "platform/RichTextBox.h"
 
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QSaveFile>
 #include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -139,6 +141,21 @@ void RichTextBox::SetRightMargin(int twips) {
     }
     setLineWrapMode(QTextEdit::FixedPixelWidth);
     setLineWrapColumnOrWidth(std::max(1, General::NearestInt(twips / kTwipsPerPixel)));
+}
+
+void RichTextBox::SaveFile(const QString& path, FileFormat format) const {
+    const QByteArray bytes =
+        format == FileFormat::Rtf
+            ? TextRTF().toLatin1()
+            : Cp1252::EncodeForExport(Text().replace(QLatin1Char('\n'), QLatin1StringView("\r\n")));
+    QSaveFile file(path);
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!written) {
+        throw AppError(RuntimeError::kPathFileAccess,
+                       QStringLiteral("The file %1 could not be written: %2")
+                           .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
 }
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {

@@ -49,6 +49,13 @@ class RichTextBox : public QTextEdit {
     // Lines wrap this many twips from the text's left edge; 0 leaves lines unwrapped.
     void SetRightMargin(int twips);
 
+    enum class FileFormat { Rtf, PlainText };
+    // Saves the contents as a complete RTF document, or as the plain text with CR LF line ends
+    // (Windows-1252 when every character fits, else UTF-8 after a byte-order mark). The file is
+    // written beside the target and put in its place only when complete; raises AppError 75,
+    // leaving any old file as it was, when it cannot be written.
+    void SaveFile(const QString& path, FileFormat format) const;
+
     // The MIME type under which RTF is exchanged on the clipboard and in drags.
     static constexpr const char* kRtfMimeType = "text/rtf";
 

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
 #include <QUrl>
@@ -230,4 +232,35 @@ TEST_F(RichTextBoxTest, RightMarginSetsTheWrapWidth) {
     EXPECT_EQ(192, box().lineWrapColumnOrWidth());
     box().SetRightMargin(0);
     EXPECT_EQ(QTextEdit::NoWrap, box().lineWrapMode());
+}
+
+TEST_F(RichTextBoxTest, SavesItsContentsAsRtfOrAsPlainTextWithWindowsLineEnds) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    box().SetTextRTF("{\\rtf1 {\\b caf\\u233?}\\par second\\par}");
+    const QString rtf = folder.filePath("Report.rtf");
+    box().SaveFile(rtf, RichTextBox::FileFormat::Rtf);
+    QFile saved(rtf);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(box().TextRTF().toLatin1(), saved.readAll());
+
+    const QString txt = folder.filePath("Report.txt");
+    box().SaveFile(txt, RichTextBox::FileFormat::PlainText);
+    QFile plain(txt);
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray("caf\xE9\r\nsecond"), plain.readAll());
+
+    box().SetText(QStringLiteral("日本\nok"));
+    box().SaveFile(txt, RichTextBox::FileFormat::PlainText);
+    plain.close();
+    ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QByteArray("\xEF\xBB\xBF") + QStringLiteral("日本\r\nok").toUtf8(), plain.readAll());
+
+    try {
+        box().SaveFile(folder.filePath("no such folder/Report.rtf"), RichTextBox::FileFormat::Rtf);
+        FAIL() << "no error";
+    } catch (const AppError& error) {
+        EXPECT_EQ(RuntimeError::kPathFileAccess, error.Number());
+        EXPECT_TRUE(error.Description().contains("Report.rtf"));
+    }
 }
