@@ -931,8 +931,12 @@ void FlexGrid::keyPressEvent(QKeyEvent* event) {
         if (!alive) return;
     }
     const QString text = event->text();
-    if (!text.isEmpty() && text.front().unicode() < 256) {
-        int keyAscii = text.front().unicode();
+    if (text.isEmpty()) return;
+    // Control characters (Backspace, Enter, Esc) and every printable one, beyond U+00FF too;
+    // not the DEL that some keyboards give the Delete key.
+    const char32_t code = text.toUcs4().front();
+    if (code < 32 || (code != 127 && QChar::isPrint(code))) {
+        int keyAscii = static_cast<int>(code);
         emit KeyPress(keyAscii);
     }
 }

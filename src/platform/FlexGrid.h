@@ -144,7 +144,8 @@ class FlexGrid : public QAbstractScrollArea {
   signals:
     void Click();
     // Key codes of the runtime (the virtual-key numbers); shift: 1 Shift, 2 Ctrl, 4 Alt.
-    // A handler that sets keyCode (keyAscii) to 0 cancels the key.
+    // A handler that sets keyCode (keyAscii) to 0 cancels the key. KeyPress gives the code
+    // point of a typed character: a control character or any printable one, also above 255.
     void KeyDown(int& keyCode, int shift);
     void KeyPress(int& keyAscii);
     void EnterCell();

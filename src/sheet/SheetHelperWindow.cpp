@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -9,6 +10,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/HandlerGuard.h"
 #include "platform/InterfaceTexts.h"
+#include "sheet/KeyboardHandOver.h"
 #include "sheet/frmGridora.h"
 
 SheetHelperWindow::SheetHelperWindow(frmGridora* owner, int widthTwips, int heightTwips,
@@ -47,7 +49,7 @@ void SheetHelperWindow::LayOut(std::initializer_list<QLayout*> rows) {
             [this] { RunGuarded(this, [&] { cmdCancel_Click(); }); });
 }
 
-void SheetHelperWindow::ShowWindow() {
+void SheetHelperWindow::ShowWindow(bool takeKeyboard) {
     if (!loaded_) Load();
     if (!isVisible() && owner_ != nullptr) {
         const QWidget* centre = owner_->window();
@@ -55,6 +57,15 @@ void SheetHelperWindow::ShowWindow() {
     }
     show();
     raise();
+    if (takeKeyboard) TakeKeyboard(KeyboardTarget());
+}
+
+void SheetHelperWindow::TakeKeyboard(QWidget* control) {
+    if (handOver_ == nullptr || handOver_->parent() != control) {
+        delete handOver_;
+        handOver_ = new KeyboardHandOver(control);
+    }
+    handOver_->Start();
 }
 
 void SheetHelperWindow::Unload() {
@@ -70,6 +81,15 @@ void SheetHelperWindow::cmdCancel_Click() {
 void SheetHelperWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     Form_Unload();
+}
+
+void SheetHelperWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        RunGuarded(this, [&] { cmdCancel_Click(); });
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SheetHelperWindow::Load() {

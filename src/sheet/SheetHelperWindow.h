@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <initializer_list>
 
+class KeyboardHandOver;
 class QLabel;
 class QLayout;
 class QPushButton;
@@ -12,7 +13,8 @@ class frmGridora;
 // What the sheet's small helper windows (Create Formula, Copy Cell) share: a fixed-size tool
 // window of its sheet with a boxed instruction label on top and OK and Cancel at the bottom.
 // Loading sets the caption and the tagged captions; unloading hides the window and releases
-// the sheet's toolbar button that opened it.
+// the sheet's toolbar button that opened it. Showing the window gives it the keyboard, and Esc
+// in it works as Cancel.
 class SheetHelperWindow : public QWidget {
     Q_OBJECT
 
@@ -21,8 +23,12 @@ class SheetHelperWindow : public QWidget {
     QPushButton* cmdOK = nullptr;
     QPushButton* cmdCancel = nullptr;
 
-    // Loads the window when it is not loaded, then shows it.
-    void ShowWindow();
+    // Loads the window when it is not loaded, then shows it, with the keyboard on its first
+    // control (KeyboardTarget) when asked.
+    void ShowWindow(bool takeKeyboard = true);
+    // Activates the window with the keyboard on control, also for keys typed before the window
+    // system has made it the active window.
+    void TakeKeyboard(QWidget* control);
     void Unload();
     bool Loaded() const { return loaded_; }
 
@@ -38,9 +44,12 @@ class SheetHelperWindow : public QWidget {
     void LayOut(std::initializer_list<QLayout*> rows);
     // What loading does beyond the caption and the tagged captions.
     virtual void Form_Load() = 0;
+    // The control that has the keyboard when the window is shown.
+    virtual QWidget* KeyboardTarget() = 0;
     frmGridora* Owner() const { return owner_; }
 
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void Load();
@@ -50,4 +59,5 @@ class SheetHelperWindow : public QWidget {
     int titleResId_;
     int toolbarButton_;
     bool loaded_ = false;
+    KeyboardHandOver* handOver_ = nullptr;
 };

@@ -40,6 +40,10 @@ void frmCopyCell::Form_Load() {
     cmdOK->setEnabled(false);
 }
 
+QWidget* frmCopyCell::KeyboardTarget() {
+    return cmdCancel;
+}
+
 // The first cell, once set, stays; the last cell must share its row or its column.
 void frmCopyCell::Cell_Click(const QString& name) {
     if (lblCell[0]->text().isEmpty()) {

@@ -22,4 +22,5 @@ class frmCopyCell : public SheetHelperWindow {
 
   protected:
     void Form_Load() override;
+    QWidget* KeyboardTarget() override;
 };

@@ -71,6 +71,10 @@ void frmFormula::Form_Load() {
     MoveCaretToEnd();
 }
 
+QWidget* frmFormula::KeyboardTarget() {
+    return txtFormula;
+}
+
 void frmFormula::EnableOperands(bool enable) {
     for (QPushButton* button : cmdOperand) button->setEnabled(enable);
     cmdOK->setEnabled(enable);

@@ -35,6 +35,7 @@ class frmFormula : public SheetHelperWindow {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_Load() override;
+    QWidget* KeyboardTarget() override;
 
   private:
     void EnableOperands(bool enable);

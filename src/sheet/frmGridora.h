@@ -237,7 +237,9 @@ class frmGridora : public QWidget, public ToolWindow {
     void createToolbar();
     void connectSignals();
     void connectCopyCommands();
-    void CreateFormulaDialog();
+    // Opens the Create Formula window, with the keyboard unless the user goes on typing in the
+    // in-cell editor.
+    void CreateFormulaDialog(bool takeKeyboard = true);
     void CopyCellDialog();
     void CloseFormulaAndCopyWindows();
     // Toolbar button 8 or 9 was clicked: pressed shows its window, released unloads it.
@@ -279,4 +281,8 @@ class frmGridora : public QWidget, public ToolWindow {
     bool unloaded_ = false;
     bool fillDragging_ = false;
     bool committing_ = false;
+    // The editor's selection when it lost the focus (a click on a cell takes it), which the
+    // click's cell name replaces; length 0 for none.
+    qsizetype keptSelectionStart_ = 0;
+    qsizetype keptSelectionLength_ = 0;
 };

@@ -86,11 +86,11 @@ void frmGridora::ToggleFormulaOrCopyWindow(int button) {
     }
 }
 
-void frmGridora::CreateFormulaDialog() {
+void frmGridora::CreateFormulaDialog(bool takeKeyboard) {
     RememberCurrentCell();
     if (CopyCellWindow != nullptr) CopyCellWindow->Unload();
     if (FormulaWindow == nullptr) FormulaWindow = new frmFormula(this);
-    FormulaWindow->ShowWindow();
+    FormulaWindow->ShowWindow(takeKeyboard);
     if (SheetModel::IsCell(CurRow, CurCol)) {
         const CellRecord& cell = Cells.Cell(CurRow, CurCol);
         if (cell.Kind == CellKind::Formula) {

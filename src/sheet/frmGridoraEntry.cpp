@@ -80,6 +80,8 @@ void frmGridora::EndCellEdit() {
     if (!Editing) return;
     txtEdit->hide();
     Editing = false;
+    // The dropped text is no formula in the making: clicks select cells again.
+    FormulaIncomplete = false;
     DataGrid->setFocus();
 }
 
@@ -98,7 +100,11 @@ bool frmGridora::EnterCellText(const QString& text) {
         DataGrid->SetFillStyle(1);
         SetBusy(false);
         MessageBox::Show(this, error.Description(), MessageBox::kExclamation, kAppTitle);
-        if (Editing) txtEdit->setFocus();
+        if (Editing) {
+            // Without a window manager nothing gives the window the focus back after the box.
+            window()->activateWindow();
+            txtEdit->setFocus();
+        }
         return false;
     }
     DataGrid->SetFillStyle(1);
@@ -139,8 +145,8 @@ void frmGridora::txtEdit_KeyDown(int& keyCode, int) {
 
 void frmGridora::txtEdit_KeyPress(int& keyAscii) {
     if (keyAscii == kKeyEnter) keyAscii = 0;  // no beep, no line break
-    // The "=" still goes into the editor.
-    if (keyAscii == kEquals && txtEdit->text().isEmpty()) CreateFormulaDialog();
+    // The "=" still goes into the editor, which keeps the keyboard.
+    if (keyAscii == kEquals && txtEdit->text().isEmpty()) CreateFormulaDialog(false);
 }
 
 void frmGridora::txtEdit_Change() {
@@ -152,6 +158,13 @@ void frmGridora::txtEdit_Change() {
 }
 
 bool frmGridora::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtEdit && event->type() == QEvent::FocusOut) {
+        // The editor drops its selection as it loses the focus.
+        keptSelectionStart_ = txtEdit->hasSelectedText() ? txtEdit->selectionStart() : 0;
+        keptSelectionLength_ = txtEdit->selectedText().size();
+    } else if (watched == txtEdit && event->type() == QEvent::FocusIn) {
+        keptSelectionLength_ = 0;
+    }
     if (watched != txtEdit || event->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(watched, event);
     }
@@ -179,8 +192,10 @@ void frmGridora::DataGrid_KeyPress(int& keyAscii) {
         StartCellEdit(GetCellEditText());
     } else if (keyAscii == kEquals) {
         CreateFormulaDialog();
-    } else if (keyAscii >= 32 && keyAscii <= 255) {
-        StartCellEdit(GetCellEditText() + QChar(static_cast<char16_t>(keyAscii)));
+    } else if (keyAscii >= 32) {
+        // Any printable character, "€" and "Ł" as well as the Latin-1 ones.
+        const char32_t typed = static_cast<char32_t>(keyAscii);
+        StartCellEdit(GetCellEditText() + QString::fromUcs4(&typed, 1));
     }
 }
 
@@ -205,9 +220,17 @@ void frmGridora::FormulaIncompleteClick() {
     if (Editing) {
         const QString name = CellRefName(MakeCellRef(DataGrid->Row(), DataGrid->Col()));
         const QString text = txtEdit->text();
-        const qsizetype start =
-            txtEdit->hasSelectedText() ? txtEdit->selectionStart() : txtEdit->cursorPosition();
-        const qsizetype length = txtEdit->selectedText().size();
+        qsizetype start = txtEdit->cursorPosition();
+        qsizetype length = 0;
+        if (txtEdit->hasSelectedText()) {
+            start = txtEdit->selectionStart();
+            length = txtEdit->selectedText().size();
+        } else if (keptSelectionLength_ > 0 &&
+                   keptSelectionStart_ + keptSelectionLength_ <= text.size()) {
+            start = keptSelectionStart_;
+            length = keptSelectionLength_;
+        }
+        keptSelectionLength_ = 0;
         txtEdit->setText(text.left(start) + name + text.mid(start + length));
         txtEdit->setFocus();
         txtEdit->setCursorPosition(static_cast<int>(txtEdit->text().size()));

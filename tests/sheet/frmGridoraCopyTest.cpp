@@ -168,6 +168,47 @@ TEST_F(CopyCommands, EqualsOnTheGridOrFirstInTheEditorOpensTheFormulaWindow) {
     EXPECT_TRUE(FormulaWindow().isVisible());
 }
 
+// The window system's side of it (the window really becoming active) is shown on an X display
+// (SheetOnX11Test); this platform cannot activate windows.
+TEST_F(CopyCommands, KeysTypedAfterEqualsOnTheGridGoToTheFormulaBox) {
+    grid->setFocus();
+    // The keys after "=" still reach the grid, as the window system delivers the keys typed
+    // before the new window has taken the focus.
+    QTest::keyClicks(grid, QStringLiteral("=A1+B1"));
+    ASSERT_NE(nullptr, sheet->FormulaWindow);
+    EXPECT_EQ(QStringLiteral("=A1+B1"), FormulaWindow().txtFormula->text());
+    EXPECT_FALSE(sheet->Editing);
+    EXPECT_EQ(QString(), grid->TextMatrix(1, 1));
+    // A click on the sheet gives the grid its keys back.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(100, 60));
+    QTest::keyClicks(grid, QStringLiteral("7"));
+    EXPECT_TRUE(sheet->Editing);
+    EXPECT_EQ(QStringLiteral("=A1+B1"), FormulaWindow().txtFormula->text());
+}
+
+TEST_F(CopyCommands, EscClosesTheFormulaAndCopyCellWindowsAsCancelDoes) {
+    struct Row {
+        const char* name;
+        int item;
+        int button;
+    };
+    const Row rows[] = {{"Create Formula", kCreateFormula, 8}, {"Copy Cell", kCopyCell, 9}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        sheet->SubDataMenu[row.item]->trigger();
+        SheetHelperWindow* window = row.item == kCreateFormula
+                                        ? static_cast<SheetHelperWindow*>(sheet->FormulaWindow)
+                                        : sheet->CopyCellWindow;
+        ASSERT_TRUE(window->isVisible());
+        QWidget* focus = window->focusWidget();
+        ASSERT_NE(nullptr, focus);
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_FALSE(window->Loaded());
+        EXPECT_FALSE(ButtonPressed(row.button));
+    }
+}
+
 TEST_F(CopyCommands, ToolbarButtonsShowAndUnloadTheirWindowsOneAtATime) {
     ClickToolbarButton(8);
     EXPECT_TRUE(FormulaWindow().isVisible());

@@ -348,6 +348,25 @@ TEST_F(SheetWindow, GridKeysOpenTheEditorWithTheCellsContent) {
     EXPECT_FALSE(sheet->Editing);  // "=" is for the formula window
 }
 
+TEST_F(SheetWindow, AnyPrintableCharacterStartsAnEntry) {
+    const char* const characters[] = {"\u20AC", "\u0141", "\u017A", "\u00E9", "\U0001F600"};
+    frmGridora* sheet = OpenSheet();
+    FlexGrid& grid = *sheet->DataGrid;
+    int row = 1;
+    for (const char* character : characters) {
+        SCOPED_TRACE(character);
+        grid.SetRow(row);
+        const QString typed = QString::fromUtf8(character);
+        QTest::sendKeyEvent(QTest::Click, &grid, Qt::Key_unknown, typed, Qt::NoModifier);
+        ASSERT_TRUE(sheet->Editing);
+        EXPECT_EQ(typed, sheet->txtEdit->text());
+        QTest::keyClicks(sheet->txtEdit, QStringLiteral("5"));
+        QTest::keyClick(sheet->txtEdit, Qt::Key_Return);
+        EXPECT_EQ(typed + QLatin1Char('5'), grid.TextMatrix(row, 1));
+        ++row;
+    }
+}
+
 TEST_F(SheetWindow, FormulaCellsShowTheirFormulaWhileCurrent) {
     frmGridora* sheet = OpenSheet();
     FlexGrid& grid = *sheet->DataGrid;
@@ -443,6 +462,33 @@ TEST_F(SheetWindow, ClickOnACellCompletesAnIncompleteFormula) {
     EXPECT_EQ(1, grid.Col());
     QTest::keyClick(sheet->txtEdit, Qt::Key_Return);
     EXPECT_EQ(QStringLiteral("0"), grid.TextMatrix(1, 1));
+}
+
+TEST_F(SheetWindow, ClickOnACellReplacesTheSelectedPartOfAnIncompleteFormula) {
+    frmGridora* sheet = OpenSheet();
+    sheet->resize(800, 600);
+    FlexGrid& grid = *sheet->DataGrid;
+    grid.SetRow(7);
+    grid.SetCol(3);
+    ASSERT_TRUE(sheet->Cells.EnterCellText(7, 3, QStringLiteral("=SUM(A1:B2)")));
+    QTest::keyClick(&grid, Qt::Key_Backspace);
+    ASSERT_TRUE(sheet->Editing);
+    QTest::keyClick(sheet->txtEdit, Qt::Key_Backspace);
+    ASSERT_TRUE(sheet->FormulaIncomplete);
+    QTest::keyClick(sheet->txtEdit, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(sheet->txtEdit, Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_EQ(QStringLiteral("B2"), sheet->txtEdit->selectedText());
+    const QPoint d4((grid.ColPos(4) + 150) / FlexGrid::kTwipsPerPixel,
+                    (grid.RowPos(4) + 150) / FlexGrid::kTwipsPerPixel);
+    // The press takes the focus from the editor before the click reaches the sheet.
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, d4);
+    EXPECT_EQ(QStringLiteral("=SUM(A1:D4"), sheet->txtEdit->text());
+    EXPECT_TRUE(sheet->txtEdit->hasFocus());
+    EXPECT_EQ(7, grid.Row());
+    EXPECT_EQ(3, grid.Col());
+    QTest::keyClicks(sheet->txtEdit, QStringLiteral(")"));  // the caret is at the end
+    QTest::keyClick(sheet->txtEdit, Qt::Key_Return);
+    EXPECT_EQ(QStringLiteral("=SUM(A1:D4)"), sheet->Cells.Cell(7, 3).Formula);
 }
 
 TEST_F(SheetWindow, MovingAwayCommitsAFormulaThatEvaluates) {

@@ -1,0 +1,146 @@
+// The sheet window on a real X display: keys and clicks typed through the X server with xdotool
+// reach whichever window has the focus, as a user's do. These tests run only on the xcb
+// platform (ctest runs them under Xvfb, with and without a window manager) and skip elsewhere.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+
+#include "SheetWindowFixture.h"
+#include "platform/FlexGrid.h"
+#include "platform/MessageBox.h"
+#include "sheet/frmFormula.h"
+#include "sheet/frmGridora.h"
+
+namespace {
+
+constexpr int kWaitMs = 5000;
+
+class OnX11 : public SheetSessionFixture {
+  protected:
+    void SetUp() override {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            GTEST_SKIP() << "needs an X display (ctest runs this under Xvfb)";
+        }
+        SheetSessionFixture::SetUp();
+    }
+
+    // A new sheet, shown, active and with the keyboard on its grid.
+    frmGridora* OpenActiveSheet() {
+        frmGridora* sheet = OpenSheetWindow();
+        sheet->resize(720, 480);
+        sheet->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(sheet));
+        sheet->DataGrid->setFocus();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->DataGrid->hasFocus(); }, kWaitMs));
+        return sheet;
+    }
+
+    // Runs xdotool with the arguments; the X server has every event it sent when it returns.
+    static void Xdotool(const QStringList& arguments) {
+        ASSERT_EQ(0, QProcess::execute(QStringLiteral("xdotool"), arguments))
+            << "xdotool " << arguments.join(QLatin1Char(' ')).toStdString();
+        QGuiApplication::sync();
+    }
+    static void Type(const QString& text) {
+        Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), text});
+    }
+    static void Key(const QString& key) { Xdotool({QStringLiteral("key"), key}); }
+
+    // A left click through the X server in the middle of a cell of the grid.
+    static void ClickCell(const FlexGrid& grid, int row, int col) {
+        constexpr int kTwips = FlexGrid::kTwipsPerPixel;
+        const QPoint inGrid((grid.ColPos(col) + grid.ColWidth(col) / 2) / kTwips,
+                            (grid.RowPos(row) + grid.RowHeight(row) / 2) / kTwips);
+        const QPoint onScreen = grid.viewport()->mapToGlobal(inGrid);
+        Xdotool({QStringLiteral("mousemove"), QString::number(onScreen.x()),
+                 QString::number(onScreen.y()), QStringLiteral("click"), QStringLiteral("1")});
+    }
+
+    // Message boxes shown as real modal windows, each closed by an Esc typed into it.
+    class EscapedBoxes {
+      public:
+        EscapedBoxes()
+            : responder_([this](const MessageBox::Shown& shown) {
+                  QMessageBox box(QMessageBox::Warning, shown.title, shown.text, QMessageBox::Ok);
+                  box.setWindowModality(Qt::ApplicationModal);
+                  box.show();
+                  if (QTest::qWaitForWindowActive(&box)) Key(QStringLiteral("Escape"));
+                  closed_ = QTest::qWaitFor([&] { return !box.isVisible(); }, kWaitMs);
+                  return int{MessageBox::kOk};
+              }) {}
+        const std::vector<MessageBox::Shown>& Boxes() const { return responder_.Boxes(); }
+        bool Closed() const { return closed_; }
+
+      private:
+        MessageBox::ScopedResponder responder_;
+        bool closed_ = false;
+    };
+};
+
+}  // namespace
+
+TEST_F(OnX11, EqualsAndAFormulaTypedInOneGoGoIntoTheFormulaBox) {
+    frmGridora* sheet = OpenActiveSheet();
+    ASSERT_FALSE(HasFailure());
+    Type(QStringLiteral("=A1+B1"));
+    const auto formulaBox = [sheet] {
+        return sheet->FormulaWindow != nullptr ? sheet->FormulaWindow->txtFormula : nullptr;
+    };
+    // Typed into the cell instead, the keys would open the editor.
+    (void)QTest::qWaitFor(
+        [&] {
+            return sheet->Editing ||
+                   (formulaBox() != nullptr && formulaBox()->text() == QLatin1String("=A1+B1"));
+        },
+        kWaitMs);
+    ASSERT_NE(nullptr, formulaBox());
+    EXPECT_EQ(QStringLiteral("=A1+B1"), formulaBox()->text());
+    EXPECT_FALSE(sheet->Editing);
+    EXPECT_EQ(QString(), sheet->DataGrid->TextMatrix(1, 1));
+    // The window has the keyboard itself, not only the keys typed before it took it.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return QApplication::focusWidget() == formulaBox() && formulaBox()->isActiveWindow();
+        },
+        kWaitMs));
+    Type(QStringLiteral("*2"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return formulaBox()->text() == QLatin1String("=A1+B1*2"); }, kWaitMs))
+        << formulaBox()->text().toStdString();
+    // Esc works as Cancel.
+    Key(QStringLiteral("Escape"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->FormulaWindow->isVisible(); }, kWaitMs));
+}
+
+TEST_F(OnX11, AfterAFailedFormulaEscAndClicksWorkAtOnce) {
+    frmGridora* sheet = OpenActiveSheet();
+    ASSERT_FALSE(HasFailure());
+    FlexGrid& grid = *sheet->DataGrid;
+    ClickCell(grid, 4, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.Row() == 4; }, kWaitMs));
+    EscapedBoxes boxes;
+    Key(QStringLiteral("BackSpace"));
+    Type(QStringLiteral("=A1/0"));
+    Key(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Boxes().empty(); }, kWaitMs));
+    EXPECT_TRUE(boxes.Closed());
+    // The editor has the keyboard back, with its text, for the user to mend or drop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->txtEdit->hasFocus(); }, kWaitMs));
+    EXPECT_EQ(QStringLiteral("=A1/0"), sheet->txtEdit->text());
+    Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->Editing; }, kWaitMs));
+    // Clicks select other cells at once (cells clear of the Create Formula window that the "="
+    // opened).
+    for (const auto& [row, col] : {std::pair{2, 3}, std::pair{3, 2}}) {
+        ClickCell(grid, row, col);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return grid.Row() == row && grid.Col() == col; }, kWaitMs))
+            << "current cell " << grid.Row() << "," << grid.Col();
+    }
+    EXPECT_EQ(QString(), grid.TextMatrix(4, 1));
+}
