@@ -1,6 +1,7 @@
 #include "platform/FlexGrid.h"
 
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -730,12 +731,18 @@ void FlexGrid::PaintCell(QPainter& painter, int row, int col, const QRect& rect)
 // Glyphs and advances of the first 256 characters in one font, so that cell texts are drawn
 // as glyph runs without shaping: several times faster than drawText when a whole sheet is
 // repainted. Texts with other characters, or characters the font lacks, go through drawText.
+// Underline and strikethrough are drawn as lines of their own: a glyph run's decorations land
+// off their text when the painter is translated (a grid that does not sit at its window's
+// origin).
 struct FlexGrid::GlyphTable {
     QRawFont raw;
     std::array<quint32, 256> glyphs{};
     std::array<qreal, 256> advances{};
     bool underline = false;
     bool strikeOut = false;
+    qreal underlinePos = 0;  // below the baseline
+    qreal strikeOutPos = 0;  // above the baseline
+    qreal lineWidth = 1;
 };
 
 const FlexGrid::GlyphTable& FlexGrid::GlyphsFor(uint16_t font) const {
@@ -746,6 +753,10 @@ const FlexGrid::GlyphTable& FlexGrid::GlyphsFor(uint16_t font) const {
         table->raw = QRawFont::fromFont(fonts_[font]);
         table->underline = fonts_[font].underline();
         table->strikeOut = fonts_[font].strikeOut();
+        const QFontMetricsF metrics(fonts_[font]);
+        table->underlinePos = metrics.underlinePos();
+        table->strikeOutPos = metrics.strikeOutPos();
+        table->lineWidth = std::max<qreal>(1.0, std::round(metrics.lineWidth()));
         if (table->raw.isValid()) {
             std::array<QChar, 256> chars;
             for (int i = 0; i < 256; ++i) chars[i] = QChar(static_cast<char16_t>(i));
@@ -801,14 +812,21 @@ void FlexGrid::DrawCellText(QPainter& painter, uint16_t font, const QRect& box,
     run.setRawFont(table.raw);
     run.setGlyphIndexes(glyphBuffer_);
     run.setPositions(positionBuffer_);
-    run.setUnderline(table.underline);
-    run.setStrikeOut(table.strikeOut);
     const bool fits = x >= box.left() && x + width <= box.right() + 1 && height <= box.height();
     if (!fits) {
         painter.save();
         painter.setClipRect(box);
     }
     painter.drawGlyphRun(QPointF(x, y), run);
+    const QColor ink = painter.pen().color();
+    if (table.underline) {
+        painter.fillRect(QRectF(x, std::round(y + table.underlinePos), width, table.lineWidth),
+                         ink);
+    }
+    if (table.strikeOut) {
+        painter.fillRect(QRectF(x, std::round(y - table.strikeOutPos), width, table.lineWidth),
+                         ink);
+    }
     if (!fits) painter.restore();
 }
 

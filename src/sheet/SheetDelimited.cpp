@@ -179,7 +179,7 @@ std::vector<QStringList> ReadFile(const QString& path, QChar separator) {
 }
 
 void WriteFile(const QString& path, const std::vector<QStringList>& rows, QChar separator) {
-    const QByteArray bytes = Cp1252::Encode(FormatRows(rows, separator));
+    const QByteArray bytes = Cp1252::EncodeForExport(FormatRows(rows, separator));
     QSaveFile file(path);
     const bool written =
         file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();

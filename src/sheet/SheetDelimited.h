@@ -51,7 +51,8 @@ std::vector<QStringList> ExportRows(const SheetModel& cells);
 // raises AppError.
 std::vector<QStringList> ReadFile(const QString& path, QChar separator);
 
-// Writes rows in Windows-1252 through a temporary file that replaces path only when complete;
+// Writes rows in Windows-1252, or in UTF-8 after a byte-order mark when a character needs it,
+// through a temporary file that replaces path only when complete;
 // a failure raises AppError and leaves path as it was.
 void WriteFile(const QString& path, const std::vector<QStringList>& rows, QChar separator);
 

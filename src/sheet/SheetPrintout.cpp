@@ -68,7 +68,9 @@ class Printout {
     void PrintPage(const SheetPrintLayout::Page& page, const std::vector<int32_t>& colOffsets,
                    const std::vector<int32_t>& rowOffsets);
     void PrintCell(int32_t row, int32_t col, int32_t x, int32_t y);
-    void PrintCellText(const CellLook& cell, int32_t row, int32_t x, int32_t y, int32_t width);
+    // The text inside its cell's box (in device pixels), clipped to it as on screen.
+    void PrintCellText(const CellLook& cell, int32_t row, int32_t x, int32_t y, int32_t width,
+                       const QRect& box);
 
     QPrinter& printer_;
     const Sheet& sheet_;
@@ -118,14 +120,15 @@ void Printout::PrintCell(int32_t row, int32_t col, int32_t x, int32_t y) {
     const int32_t fill = cell.BackColour != 0 ? cell.BackColour : sheet_.BackColour;
     const int32_t left = ToPixels(x);
     const int32_t top = ToPixels(y);
+    const QRect box(left, top, ToPixels(x + width) - left, ToPixels(y + height) - top);
     painter_.setPen(outline_);
     painter_.setBrush(ColourOf(fill));
-    painter_.drawRect(QRect(left, top, ToPixels(x + width) - left, ToPixels(y + height) - top));
-    if (!cell.Text.isEmpty()) PrintCellText(cell, row, x, y, width);
+    painter_.drawRect(box);
+    if (!cell.Text.isEmpty()) PrintCellText(cell, row, x, y, width, box);
 }
 
-void Printout::PrintCellText(const CellLook& cell, int32_t row, int32_t x, int32_t y,
-                             int32_t width) {
+void Printout::PrintCellText(const CellLook& cell, int32_t row, int32_t x, int32_t y, int32_t width,
+                             const QRect& box) {
     const QFontMetricsF metrics(cell.Font, &printer_);
     const int32_t textWidth = General::NearestInt(ToTwips(metrics.horizontalAdvance(cell.Text)));
     const int32_t left =
@@ -133,7 +136,10 @@ void Printout::PrintCellText(const CellLook& cell, int32_t row, int32_t x, int32
     const int32_t top = y + SheetPrintLayout::kTextMargin;
     painter_.setFont(cell.Font);
     painter_.setPen(ColourOf(cell.ForeColour != 0 ? cell.ForeColour : sheet_.ForeColour));
+    painter_.save();
+    painter_.setClipRect(box);
     painter_.drawText(QPointF(ToPixels(left), ToPixels(top) + metrics.ascent()), cell.Text);
+    painter_.restore();
 }
 
 void Printout::GraphPages() {

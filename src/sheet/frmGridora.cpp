@@ -1,5 +1,6 @@
 #include "sheet/frmGridora.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -275,10 +276,10 @@ void frmGridora::SetFileName(const QString& fileName) {
     Form_Load();
     if (!fileName.isEmpty()) {
         LoadFile(fileName);
-        QCoreApplication::processEvents();
+        LetPendingEventsThrough();
     }
     ToolbarLayout::Restore(Toolbar, ToolbarLayoutKey());
-    QCoreApplication::processEvents();
+    LetPendingEventsThrough();
 }
 
 // Room for the toolbar and about eight columns by twenty rows of a new sheet.
@@ -390,12 +391,21 @@ void frmGridora::RememberCurrentCell() {
     CurCol = static_cast<int16_t>(DataGrid->Col());
 }
 
+void frmGridora::LetPendingEventsThrough() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // The input held back is taken at the event loop's next turn, also when nothing else
+    // arrives to wake the loop.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+        dispatcher->wakeUp();
+    }
+}
+
 void frmGridora::RestoreCurrentCell() {
     FlagScope repositioning(Repositioning);
     DataGrid->SetRow(CurRow);
     DataGrid->SetCol(CurCol);
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    LetPendingEventsThrough();
+    LetPendingEventsThrough();
 }
 
 bool frmGridora::AllCellsSelected() const {

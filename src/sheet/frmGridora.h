@@ -154,6 +154,10 @@ class frmGridora : public QWidget, public ToolWindow {
 
     void RememberCurrentCell();
     void RestoreCurrentCell();
+    // Lets the pending events through in the middle of an operation (an entry, a load, an
+    // import...): paints, timers and the program's own events, while the user's keys and clicks
+    // wait for the operation to end.
+    static void LetPendingEventsThrough();
 
     // Cell entry: commits text to the cell (CurRow, CurCol). A failure is shown and leaves the
     // editor open with its text; returns whether the entry was made.

@@ -1,4 +1,6 @@
 // The sheet window's delimited text commands: Import Data and Export Data.
+#include <QLineEdit>
+
 #include "frame/frmMDI.h"
 #include "platform/AppError.h"
 #include "platform/CommonDialog.h"
@@ -6,6 +8,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SharedFunctions.h"
 #include "sheet/SheetDelimited.h"
+#include "sheet/SheetScopes.h"
 #include "sheet/frmGridora.h"
 
 namespace {
@@ -13,18 +16,6 @@ namespace {
 const QString kAppTitle = QStringLiteral("Tabulon");
 // Overwrite prompt, hide read-only, path must exist, no read-only return, explorer, long names.
 constexpr int32_t kDelimitedDialogFlags = 0x288806;
-
-// The busy pointer of a sheet window for the lifetime of the object.
-class BusyScope {
-  public:
-    explicit BusyScope(frmGridora& sheet) : sheet_(sheet) { sheet_.SetBusy(true); }
-    ~BusyScope() { sheet_.SetBusy(false); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-  private:
-    frmGridora& sheet_;
-};
 
 // The frame's common dialog, or a private one for a sheet outside the frame.
 CommonDialog& FileDialog(CommonDialog& fallback) {
@@ -52,12 +43,13 @@ QString BeyondTheSheetMessage(const SheetDelimited::ImportOutcome& outcome) {
 }  // namespace
 
 void frmGridora::ImportData() {
+    // An open edit is committed first; one that cannot be stops the import.
+    if (Editing && !EnterCellText(txtEdit->text())) return;
     CommonDialog fallback;
     CommonDialog& dialog = FileDialog(fallback);
     SetUpDelimitedDialog(dialog, 1240);
     if (!dialog.ShowOpen(this)) return;
     const QChar separator = SheetDelimited::SeparatorForFilter(dialog.FilterIndex);
-    EndCellEdit();
     SheetDelimited::ImportOutcome outcome;
     {
         BusyScope busy(*this);

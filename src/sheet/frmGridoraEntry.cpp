@@ -1,6 +1,5 @@
 // The sheet window's cell entry: the in-cell editor, the grid's keys and cell events, and the
 // display of what the cell model announces.
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
@@ -111,7 +110,7 @@ bool frmGridora::EnterCellText(const QString& text) {
     SetBusy(false);
     EndCellEdit();
     DataGrid->setFocus();
-    QCoreApplication::processEvents();
+    LetPendingEventsThrough();
     return true;
 }
 

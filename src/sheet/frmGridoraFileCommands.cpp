@@ -1,6 +1,5 @@
 // The sheet window's file commands: Save, Save As and the load of a ".tbg" file, and the
 // exchange between the window's grid, cells and graph slots and the file's document.
-#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -190,7 +189,7 @@ void frmGridora::ShowFileProgress(const QString& status) {
     ProgressBar->setValue(0);
     DataGrid->hide();
     SetBusy(true);
-    QCoreApplication::processEvents();
+    LetPendingEventsThrough();
 }
 
 void frmGridora::EndFileProgress() {

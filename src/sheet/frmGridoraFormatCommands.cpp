@@ -1,6 +1,5 @@
 // The sheet window's Format commands: text style, cell style, number format, and the row
 // heights that follow a text style.
-#include <QCoreApplication>
 #include <QFont>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -131,7 +130,7 @@ void frmGridora::AutoRowHeights(int r1, int c1, int r2, int c2) {
     {
         StatusScope status(*this, QStringLiteral("Formatting Text..."));
         BusyScope busy(*this);
-        QCoreApplication::processEvents();
+        LetPendingEventsThrough();
         const double chosenSize = grid.CellFontSize();
         if (r1 > r2) std::swap(r1, r2);
         if (c1 > c2) std::swap(c1, c2);

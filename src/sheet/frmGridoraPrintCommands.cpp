@@ -1,6 +1,5 @@
 // The sheet window's printing: the print dialog and the printout of the sheet.
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QPrinter>
 #include <memory>
 
@@ -92,7 +91,7 @@ void frmGridora::PrintSheet() {
     options.Graphs = dialog.chkPrintGraph->isChecked();
     options.Formulas = dialog.chkPrintFormula->isChecked();
     PrintingScope printing(*this);
-    QCoreApplication::processEvents();
+    LetPendingEventsThrough();
     const SheetPrintout::Sheet printed = SnapshotForPrint(*this);
     std::unique_ptr<QPrinter> printer = Printers::StartPrinter();
     if (!printer) return;  // the PDF file's name was not given

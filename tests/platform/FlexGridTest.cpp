@@ -327,3 +327,67 @@ TEST(FlexGrid, ReshapingKeepsTheCellsThatRemain) {
     grid.SetCols(0);  // one data column always stays
     EXPECT_EQ(2, grid.Cols());
 }
+
+// Underline and strikethrough are drawn on their own text, at any row height, also when the
+// grid does not sit at its window's origin (the sheet's grid lies below a toolbar).
+TEST(FlexGrid, TextLinesStayOnTheirOwnText) {
+    struct Row {
+        const char* name;
+        bool underline;
+        int rowHeight;
+    };
+    const Row rows[] = {{"underline, standard row", true, 300},
+                        {"underline, tall row", true, 900},
+                        {"strikethrough, standard row", false, 300},
+                        {"strikethrough, tall row", false, 900}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget window;
+        window.resize(420, 460);
+        FlexGrid grid(12, 4, 1, 1, &window);
+        grid.setGeometry(0, 100, 420, 360);
+        grid.SetGridFont(QFont(QStringLiteral("Arial"), 10));
+        QFont font(QStringLiteral("Arial"), 10);
+        font.setUnderline(row.underline);
+        font.setStrikeOut(!row.underline);
+        grid.SetRowHeight(2, row.rowHeight);
+        grid.SetTextMatrix(2, 1, QStringLiteral("lined"));
+        grid.SetCellFontAt(2, 1, font);
+        grid.MoveQuietly(11, 3);  // the current cell's frame away from the cells looked at
+        window.show();
+        const QImage image = window.grab().toImage();
+        const QPoint origin = grid.viewport()->mapTo(&window, QPoint(0, 0));
+        const auto cellRect = [&](int r, int c) {
+            return QRect(origin.x() + grid.ColPos(c) / FlexGrid::kTwipsPerPixel + 1,
+                         origin.y() + grid.RowPos(r) / FlexGrid::kTwipsPerPixel + 1,
+                         grid.ColWidth(c) / FlexGrid::kTwipsPerPixel - 2,
+                         grid.RowHeight(r) / FlexGrid::kTwipsPerPixel - 2);
+        };
+        const auto darkIn = [&](const QRect& rect) {
+            int dark = 0;
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    if (qGray(image.pixel(x, y)) < 100) ++dark;
+                }
+            }
+            return dark;
+        };
+        // The line: a dark run along the text, wider than any letter.
+        const QRect lined = cellRect(2, 1);
+        int longestRun = 0;
+        for (int y = lined.top(); y <= lined.bottom(); ++y) {
+            int run = 0;
+            for (int x = lined.left(); x <= lined.right(); ++x) {
+                run = qGray(image.pixel(x, y)) < 100 ? run + 1 : 0;
+                longestRun = std::max(longestRun, run);
+            }
+        }
+        EXPECT_GT(longestRun, 20);
+        for (int r = 1; r <= 9; ++r) {
+            for (int c = 1; c <= 3; ++c) {
+                if (r == 2 && c == 1) continue;
+                EXPECT_EQ(0, darkIn(cellRect(r, c))) << "cell " << r << "," << c;
+            }
+        }
+    }
+}

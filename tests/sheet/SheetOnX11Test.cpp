@@ -4,13 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QTest>
+#include <functional>
 
 #include "SheetWindowFixture.h"
+#include "common/TestSupport.h"
+#include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
 #include "sheet/frmFormula.h"
@@ -40,11 +45,11 @@ class OnX11 : public SheetSessionFixture {
         return sheet;
     }
 
-    // Runs xdotool with the arguments; the X server has every event it sent when it returns.
+    // Runs xdotool with the arguments. When it returns, the X server has sent the program every
+    // event it made; they wait, unhandled, until the program next takes its events.
     static void Xdotool(const QStringList& arguments) {
         ASSERT_EQ(0, QProcess::execute(QStringLiteral("xdotool"), arguments))
             << "xdotool " << arguments.join(QLatin1Char(' ')).toStdString();
-        QGuiApplication::sync();
     }
     static void Type(const QString& text) {
         Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("0"), text});
@@ -80,6 +85,29 @@ class OnX11 : public SheetSessionFixture {
         MessageBox::ScopedResponder responder_;
         bool closed_ = false;
     };
+};
+
+// Counts the mouse presses that reach the widgets of one window while it is armed.
+class InputSpy : public QObject {
+  public:
+    explicit InputSpy(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~InputSpy() override { qApp->removeEventFilter(this); }
+    bool armed = false;
+    int caught = 0;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (armed && type == QEvent::MouseButtonPress && widget != nullptr &&
+            widget->window() == window_) {
+            ++caught;
+        }
+        return false;
+    }
+
+  private:
+    QWidget* window_;
 };
 
 }  // namespace
@@ -143,4 +171,58 @@ TEST_F(OnX11, AfterAFailedFormulaEscAndClicksWorkAtOnce) {
             << "current cell " << grid.Row() << "," << grid.Col();
     }
     EXPECT_EQ(QString(), grid.TextMatrix(4, 1));
+}
+
+// A click made while the sheet is busy waits until the operation has ended: the pending events
+// that an entry, a load or an import lets through leave the user's input queued.
+TEST_F(OnX11, InputWaitsWhileAnEntryALoadOrAnImportLetsEventsThrough) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString csv = folder.filePath(QStringLiteral("numbers.csv"));
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1,2,3\r\n4,5,6\r\n");
+    }
+    CommonDialog::SetResponder([&](CommonDialog::Kind, CommonDialog& dialog) {
+        dialog.FileName = csv;
+        dialog.FilterIndex = 1;
+        return true;
+    });
+    // Each clicks a cell of its own: two clicks at one place would make a double click.
+    struct Row {
+        const char* name;
+        int row;
+        int col;
+        std::function<void(frmGridora&)> prepare;
+        std::function<void(frmGridora&)> run;
+    };
+    const Row rows[] = {
+        {"entry", 6, 5,
+         [](frmGridora& sheet) { QTest::keyClicks(sheet.DataGrid, QStringLiteral("5")); },
+         [](frmGridora& sheet) { QTest::keyClick(sheet.txtEdit, Qt::Key_Return); }},
+        {"load", 8, 3, [](frmGridora&) {},
+         [](frmGridora& sheet) {
+             sheet.SetFileName(TestSupport::DataPath(QStringLiteral("sheet/number-b2.tbg")));
+         }},
+        {"import", 10, 6, [](frmGridora&) {},
+         [](frmGridora& sheet) { sheet.SubDataMenu[4]->trigger(); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frmGridora* sheet = OpenActiveSheet();
+        FlexGrid& grid = *sheet->DataGrid;
+        row.prepare(*sheet);
+        InputSpy spy(sheet);
+        ClickCell(grid, row.row, row.col);  // waits until the program takes its events
+        spy.armed = true;
+        row.run(*sheet);
+        spy.armed = false;
+        EXPECT_EQ(0, spy.caught);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return grid.Row() == row.row && grid.Col() == row.col; },
+                                    kWaitMs))
+            << "current cell " << grid.Row() << "," << grid.Col();
+        CloseDocumentWindows();
+    }
+    CommonDialog::SetResponder({});
 }

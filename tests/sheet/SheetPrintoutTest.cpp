@@ -109,3 +109,40 @@ TEST_F(SheetPrintoutPdf, AGraphWithAnEmptyFramePrintsNoPage) {
     options.Graphs = false;
     EXPECT_EQ(1, Print(sheet, options));
 }
+
+TEST_F(SheetPrintoutPdf, CellTextIsClippedToItsCell) {
+    // Header column and columns A and B, header row and rows 1 and 2: A1 holds a text far wider
+    // and taller than its cell.
+    SheetPrintout::Sheet sheet;
+    sheet.ColWidths = {600, 1500, 3000};
+    sheet.RowHeights = {300, 300, 1500};
+    const QFont small(QStringLiteral("Arial"), 8);
+    sheet.GridFont = small;
+    const SheetPrintout::CellLook empty{"", 0, 0, small};
+    sheet.Cells.assign(9, empty);
+    sheet.Cells[4] = {"WWWWWWWWWWWWWWWWWWWW", 0, kRed, QFont(QStringLiteral("Arial"), 36)};
+    SheetPrintout::Options options;
+    options.GridLines = false;
+    QRectF paint;
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        paint = printer.pageLayout().paintRect(QPageLayout::Point);  // pixels at 72 dpi
+    }
+    ASSERT_EQ(1, Print(sheet, options));
+    const QImage page = FirstPage();
+    ASSERT_FALSE(page.isNull());
+    constexpr double kPixelsPerTwip = 72.0 / 1440.0;
+    const QRectF a1(paint.left() + 600 * kPixelsPerTwip, paint.top() + 300 * kPixelsPerTwip,
+                    1500 * kPixelsPerTwip, 300 * kPixelsPerTwip);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            const QColor pixel = page.pixelColor(x, y);
+            if (pixel.red() < 200 || pixel.green() > 80 || pixel.blue() > 80) continue;
+            (a1.adjusted(-1, -1, 1, 1).contains(x, y) ? inside : outside) += 1;
+        }
+    }
+    EXPECT_GT(inside, 5);
+    EXPECT_EQ(0, outside);
+}

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "platform/CommonDialog.h"
 #include "platform/MessageBox.h"
@@ -81,6 +83,20 @@ TEST_F(SheetDelimitedCommands, ImportFillsTheSheetFromA1AndReturnsThere) {
     EXPECT_TRUE(Modified());
 }
 
+TEST_F(SheetDelimitedCommands, ImportCommitsAnOpenEditFirst) {
+    grid->SetRow(7);
+    grid->SetCol(4);
+    QTest::keyClicks(grid, QStringLiteral("4"));
+    ASSERT_TRUE(sheet->Editing);
+    QTest::keyClicks(sheet->txtEdit, QStringLiteral("2"));
+    Choose(WriteFixture("one.csv", "1,2\r\n"));
+    Import();
+    EXPECT_FALSE(sheet->Editing);
+    EXPECT_EQ(42.0, sheet->Cells.Cell(7, 4).Value);
+    EXPECT_EQ("42", grid->TextMatrix(7, 4));
+    EXPECT_EQ("2", grid->TextMatrix(1, 2));
+}
+
 TEST_F(SheetDelimitedCommands, TheSecondFilterSplitsAtTabs) {
     Choose(WriteFixture("tabs.txt", "a,b\tc\r\n"), 2);
     Import();
@@ -150,6 +166,36 @@ TEST_F(SheetDelimitedCommands, ExportWritesShownValuesQuotedWhereNeeded) {
     EXPECT_EQ("budget", shown.FileName);
     EXPECT_EQ("CSV", shown.DefaultExt);
     EXPECT_EQ(QByteArray("\"Smith, John\",4\r\n,12\r\n\"say \"\"hi\"\"\",\r\n"), Contents(path));
+}
+
+TEST_F(SheetDelimitedCommands, ExportIsWindows1252UnlessACharacterNeedsUtf8) {
+    struct Row {
+        const char* name;
+        const char* text;
+        QByteArray bytes;
+    };
+    const Row rows[] = {
+        {"every character in the code page", "caf\u00E9 \u20AC5",
+         QByteArray("caf\xE9 \x80"
+                    "5\r\n")},
+        {"a Polish name", "\u0141\u00F3d\u017A",
+         QByteArray("\xEF\xBB\xBF\xC5\x81\xC3\xB3"
+                    "d\xC5\xBA\r\n")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString text = QString::fromUtf8(row.text);
+        ASSERT_TRUE(sheet->Cells.EnterCellText(1, 1, text));
+        const QString path = folder.filePath("names.csv");
+        Choose(path);
+        Export();
+        EXPECT_EQ(row.bytes, Contents(path));
+        // Import reads either form back.
+        sheet->Cells.DeleteCells(1, 1, 1, 1);
+        Choose(path);
+        Import();
+        EXPECT_EQ(text, grid->TextMatrix(1, 1));
+    }
 }
 
 TEST_F(SheetDelimitedCommands, ExportThenImportGivesTheSameCells) {
