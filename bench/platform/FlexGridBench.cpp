@@ -1,27 +1,19 @@
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QString>
 
 #include "platform/FlexGrid.h"
 
-namespace {
+#include "BenchApplication.h"
 
-QApplication& Application() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_platform";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+namespace {
 
 // Fills every data cell of a sheet-sized grid with text and repaints it once, with the grid
 // large enough to show all 256 x 26 cells, painted into an image so that every cell is drawn
 // whatever the screen.
 void FillAndRepaintWholeGrid(benchmark::State& state) {
-    Application();
+    BenchApplication();
     FlexGrid grid(257, 27, 1, 1);
     grid.resize(27 * 80 + 40, 257 * 20 + 40);
     grid.show();

@@ -1,22 +1,14 @@
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include "platform/RichTextBox.h"
 #include "platform/Rtf.h"
 
-namespace {
+#include "BenchApplication.h"
 
-QApplication& Application() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_platform";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+namespace {
 
 constexpr qsizetype kDocumentBytes = 100 * 1024;
 
@@ -64,7 +56,7 @@ const QTextDocument& Notes() {
 }
 
 void ReadRtf100KB(benchmark::State& state) {
-    Application();
+    BenchApplication();
     const QString rtf = Rtf::Write(Notes());
     QTextDocument document;
     for (auto _ : state) {
@@ -77,7 +69,7 @@ void ReadRtf100KB(benchmark::State& state) {
 BENCHMARK(ReadRtf100KB)->Unit(benchmark::kMillisecond);
 
 void WriteRtf100KB(benchmark::State& state) {
-    Application();
+    BenchApplication();
     const QTextDocument& document = Notes();
     qsizetype bytes = 0;
     for (auto _ : state) {
@@ -91,7 +83,7 @@ BENCHMARK(WriteRtf100KB)->Unit(benchmark::kMillisecond);
 
 // The plain text of the same document, as searching and counting cards takes it.
 void PlainTextOfRtf100KB(benchmark::State& state) {
-    Application();
+    BenchApplication();
     const QString rtf = Rtf::Write(Notes());
     for (auto _ : state) benchmark::DoNotOptimize(Rtf::PlainText(rtf).size());
 }
@@ -99,7 +91,7 @@ BENCHMARK(PlainTextOfRtf100KB)->Unit(benchmark::kMillisecond);
 
 // Setting the text of a shown box: reading plus the box's own layout of what shows.
 void SetTextRtfOfAShownBox100KB(benchmark::State& state) {
-    Application();
+    BenchApplication();
     const QString rtf = Rtf::Write(Notes());
     RichTextBox box;
     box.resize(345, 137);

@@ -660,25 +660,27 @@ void RtfParser::EmitText(QStringView text) {
         default:
             return;
     }
-    if (State().Characters.Hidden || text.isEmpty()) return;
+    if (State().Characters.Hidden) return;
+    QString cleaned;
+    const bool safe =
+        std::none_of(text.begin(), text.end(), [](QChar c) { return IsUnsafeInText(c.unicode()); });
+    if (!safe) {
+        for (const QChar c : text) {
+            if (c.unicode() == 0x2029) {
+                cleaned.append(QChar(0x2028));
+            } else if (!IsUnsafeInText(c.unicode())) {
+                cleaned.append(c);
+            }
+        }
+        text = cleaned;
+    }
+    if (text.isEmpty()) return;
     if (!(State().Characters == runState_)) {
         FlushRun();
         runState_ = State().Characters;
     }
     OpenParagraph();
-    const bool safe =
-        std::none_of(text.begin(), text.end(), [](QChar c) { return IsUnsafeInText(c.unicode()); });
-    if (safe) {
-        run_.append(text);
-        return;
-    }
-    for (const QChar c : text) {
-        if (c.unicode() == 0x2029) {
-            run_.append(QChar(0x2028));
-        } else if (!IsUnsafeInText(c.unicode())) {
-            run_.append(c);
-        }
-    }
+    run_.append(text);
 }
 
 void RtfParser::EmitCharacter(char16_t c) {

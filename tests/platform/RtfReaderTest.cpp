@@ -202,18 +202,12 @@ TEST(RtfReader, ReadsLibreOfficeWritersListsLinksAndTablesAsText) {
         Str(DescribeRuns(document, 3)));
 }
 
-struct HostileCase {
-    const char* name;
-    QString rtf;
-    QString text;
-};
-
 QString Repeated(const char* piece, int times) {
     return QString(piece).repeated(times);
 }
 
 TEST(RtfReader, DamagedOrHostileTextGivesItsBestTextWithoutCrashOrHang) {
-    const HostileCase rows[] = {
+    const TextCase rows[] = {
         {"groups nested far beyond the limit",
          "{\\rtf1 " + Repeated("{", 100000) + "deep" + Repeated("}", 100000) + " after}",
          "deep after"},
@@ -238,11 +232,13 @@ TEST(RtfReader, DamagedOrHostileTextGivesItsBestTextWithoutCrashOrHang) {
          "{\\rtf1 a\\u8233?b\\u10?c" + QString(QChar(0)) + "d" + QChar(0x2029) +
              "e\\u65532?\\u13?}",
          "a\nbcd\ne"},
+        {"controls alone after the last mark start no paragraph", "{\\rtf1 a\\par\\u10?\\u13?}",
+         "a"},
         {"a font table that never ends", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Never", ""},
         {"colour and font numbers out of range", "{\\rtf1{\\colortbl;}\\cf999\\f-5\\cf-3 x}", "x"},
         {"a table mark outside any table", "{\\rtf1 a\\cell\\row\\nestcell b}", "a\t\n\tb"},
     };
-    for (const HostileCase& row : rows) {
+    for (const TextCase& row : rows) {
         SCOPED_TRACE(row.name);
         QTextDocument document;
         ReadInto(row.rtf, document);
