@@ -201,12 +201,16 @@ void CardFile::UpgradeField(jet::TableDef& table, const jet::Field& field) {
         return prefix.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     };
     const jet::Properties properties = field.FieldProperties();
+    // The user's texts, web addresses and file paths may be emptied.
+    if ((is("Field") || is("URL") || is("Resou")) && jet::IsTextType(field.Type()))
+        table.SetAllowZeroLength(name, true);
     if (is("Field")) {
         const int n = static_cast<int>(General::Val(name.right(1)));
         SetDefaultFieldProperties(field, n - 1);
         const QString oldLabelName = QStringLiteral("FieldLabel%1").arg(n);
         const QVariant oldLabel = GetProperty(table.TableProperties(), oldLabelName);
-        SetFieldLabel(field, oldLabel.toString());
+        // The old label, or the empty text when the file kept none.
+        SetProperty(properties, QStringLiteral("FieldLabel"), oldLabel.toString());
         if (!oldLabel.isNull()) table.TableProperties().Delete(oldLabelName);
         switch (field.Type()) {
             case JetType::Currency:

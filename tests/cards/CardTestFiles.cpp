@@ -14,11 +14,12 @@ void WriteOlderLayoutFile(const QString& path) {
     for (int n = 1; n <= 6; ++n)
         card.Fields.push_back({QStringLiteral("Keyword%1").arg(n), JetType::Long});
     card.Fields.push_back({"Field1", JetType::Text, 50, false, true});
-    card.Fields.push_back({"Field2", JetType::Text, 50, false, true});
+    card.Fields.push_back({"Field2", JetType::Text, 50});  // zero length not allowed
     card.Fields.push_back({"Field3", JetType::Currency});
     card.Fields.push_back({"Field4", JetType::Long});
     card.Fields.push_back({"Field5", JetType::Double});
-    card.Fields.push_back({"URL", JetType::Text, 255, false, true});
+    card.Fields.push_back({"Field6", JetType::Text, 50});  // a field without a label
+    card.Fields.push_back({"URL", JetType::Text, 255});
     card.Fields.push_back({"Resource1", JetType::Text, 255, false, true});
     card.Indexes = {{"CardID", {"CardName"}, true, true, true}};
     jet::TableDef table = db->CreateTableDef(card);

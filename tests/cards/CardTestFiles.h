@@ -20,8 +20,9 @@ inline int ErrorNumberOf(const std::function<void()>& action) {
 
 // Writes a card file in the layout before version 350, as Tabulon's older releases left it:
 // no TBVersion, no field properties, the labels of Field1 to Field5 as table properties
-// FieldLabel1 to FieldLabel5, Field3 of type Currency, Field4 Long, Field5 Double, a web
-// address field URL and a linked-file field Resource1, and one card.
+// FieldLabel1 to FieldLabel5, Field3 of type Currency, Field4 Long, Field5 Double, Field6 without
+// a label, a web address field URL and a linked-file field Resource1 (Field2, Field6 and URL
+// refusing the empty text, as the engine made such columns), and one card.
 void WriteOlderLayoutFile(const QString& path);
 
 // Adds a card with a name and, by field name, further values.

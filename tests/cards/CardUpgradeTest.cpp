@@ -38,7 +38,8 @@ TEST(CardUpgrade, OlderLayoutIsConvertedCompactedAndOpenedShared) {
         {"CardName", 0, nullptr},  {"FreeText", 1, nullptr},  {"Picture", 2, nullptr},
         {"Keyword1", 14, nullptr}, {"Keyword6", 14, nullptr}, {"Field1", 3, "Colour"},
         {"Field2", 3, "Size"},     {"Field3", 6, "Price"},    {"Field4", 4, "Count"},
-        {"Field5", 5, "Weight"},   {"URL", 12, nullptr},      {"Resource1", 13, nullptr},
+        {"Field5", 5, "Weight"},   {"Field6", 3, ""},         {"URL", 12, nullptr},
+        {"Resource1", 13, nullptr},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.field);
@@ -47,7 +48,8 @@ TEST(CardUpgrade, OlderLayoutIsConvertedCompactedAndOpenedShared) {
         if (row.label == nullptr) {
             EXPECT_TRUE(label.isNull());
         } else {
-            EXPECT_EQ(label.toString(), QLatin1String(row.label));
+            EXPECT_EQ(label, QVariant(QString::fromLatin1(row.label)))
+                << "a field without an old label gets an empty one";
         }
     }
     EXPECT_EQ(Property(*file, "Field3", "FieldFormat"), QVariant(QStringLiteral("Currency")));
@@ -70,6 +72,12 @@ TEST(CardUpgrade, OlderLayoutIsConvertedCompactedAndOpenedShared) {
     ASSERT_EQ(cards->RecordCount(), 1);
     EXPECT_EQ(cards->Value("Field3").toDouble(), 12.5);
     EXPECT_EQ(cards->Value("URL").toString(), QStringLiteral("http://example.org"));
+    // Every user text, web address and linked file can be emptied after the upgrade.
+    cards->Edit();
+    for (const char* field : {"Field1", "Field2", "Field6", "URL", "Resource1"})
+        cards->SetValue(QLatin1String(field), QString(""));
+    cards->Update();
+    EXPECT_EQ(cards->Value("URL"), QVariant(QString("")));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"old.tbr", "old.tbr-lock"}))
         << "no scratch file is left behind";

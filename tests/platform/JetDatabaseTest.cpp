@@ -289,3 +289,50 @@ TEST(JetDatabase, AuthorizerLetsAStatementReadTheOneTableOnly) {
     // Without the authorizer the layer's own statements run as before.
     EXPECT_NO_THROW(jet::Statement(db->Handle(), QStringLiteral("SELECT * FROM tb_Properties")));
 }
+
+TEST(JetDatabase, SharedOpenBecomesExclusiveAndBack) {
+    JetTestFile file;
+    file.Create().reset();
+    auto mine = file.Open();
+    auto rs = mine->OpenDynaset(QStringLiteral("People"));
+    {
+        auto other = file.Open();
+        EXPECT_EQ(ErrorNumberOf([&] { mine->Reopen(Database::Mode::Exclusive); }),
+                  jet::Error::kFileInUse);
+        EXPECT_FALSE(mine->IsExclusive());
+        // Refused, the shared hold is still there: an exclusive open elsewhere is refused.
+        EXPECT_EQ(ErrorNumberOf([&] { file.Open(Database::Mode::Exclusive); }),
+                  jet::Error::kFileInUse);
+    }
+    mine->Reopen(Database::Mode::Exclusive);
+    EXPECT_TRUE(mine->IsExclusive());
+    EXPECT_EQ(ErrorNumberOf([&] { file.Open(); }), jet::Error::kOpenedExclusively);
+    AddPerson(*mine, QStringLiteral("Kept"), 1);
+    EXPECT_EQ(rs->RecordCount(), 0) << "the recordset lives on through the change";
+    rs->Requery();
+    EXPECT_EQ(rs->RecordCount(), 1);
+    mine->Reopen(Database::Mode::Shared);
+    EXPECT_EQ(file.Open()->OpenDynaset(QStringLiteral("People"))->RecordCount(), 1);
+    auto readOnly = file.Open(Database::Mode::Shared, true);
+    EXPECT_EQ(ErrorNumberOf([&] { readOnly->Reopen(Database::Mode::Exclusive); }),
+              jet::Error::kReadOnly);
+}
+
+TEST(JetDatabase, RecordsetOfAClosedDatabaseRaisesInsteadOfReadingFreedMemory) {
+    JetTestFile file;
+    auto db = file.Create();
+    AddPerson(*db, QStringLiteral("Ann"), 30);
+    auto closedFirst = db->OpenDynaset(QStringLiteral("People"));
+    auto destroyedWith = db->OpenDynaset(QStringLiteral("People"));
+    closedFirst->Edit();
+    db->Close();
+    EXPECT_EQ(ErrorNumberOf([&] { closedFirst->Value(0); }), jet::Error::kObjectClosed);
+    EXPECT_EQ(ErrorNumberOf([&] { closedFirst->MoveNext(); }), jet::Error::kObjectClosed);
+    EXPECT_EQ(ErrorNumberOf([&] { closedFirst->Update(); }), jet::Error::kObjectClosed);
+    db.reset();
+    EXPECT_EQ(ErrorNumberOf([&] { destroyedWith->RecordCount(); }), jet::Error::kObjectClosed);
+    EXPECT_EQ(ErrorNumberOf([&] { destroyedWith->FindFirst(QStringLiteral("Age > 1")); }),
+              jet::Error::kObjectClosed);
+    closedFirst.reset();  // destroying them after their database touches nothing
+    destroyedWith.reset();
+}

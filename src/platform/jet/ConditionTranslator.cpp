@@ -287,6 +287,16 @@ class Parser {
         return operand.sql;
     }
 
+    // A text field with current sort keys, compared with a literal, compares keys: the same
+    // order as the collation, and its index finds the rows without reading every one.
+    static bool HasSortKey(const Operand& operand) {
+        return operand.column != nullptr && !operand.column->SortKey.isEmpty();
+    }
+    static void UseSortKey(Operand& column, std::initializer_list<Operand*> literals) {
+        column.sql = QuoteIdentifier(column.column->SortKey);
+        for (Operand* literal : literals) literal->sql = QStringLiteral("tb_sortkey(?)");
+    }
+
     // A literal compared with a typed column is converted to the column's type, as the engine
     // converts it; one it cannot convert is a type mismatch.
     static void FitLiteral(Operand& literal, const Operand& other) {
@@ -331,6 +341,12 @@ class Parser {
             Append(params, left);
             Append(params, low);
             Append(params, high);
+            if (HasSortKey(left) && low.isLiteral && high.isLiteral) {
+                UseSortKey(left, {&low, &high});
+                return QStringLiteral("(%1 %2BETWEEN %3 AND %4)")
+                    .arg(left.sql, negated ? QStringLiteral("NOT ") : QString(), low.sql,
+                         high.sql);
+            }
             return QStringLiteral("(%1 %2BETWEEN %3 AND %4)")
                 .arg(Collated(left), negated ? QStringLiteral("NOT ") : QString(), low.sql,
                      high.sql);
@@ -346,6 +362,14 @@ class Parser {
         FitLiteral(left, right);
         Append(params, left);
         Append(params, right);
+        if (HasSortKey(left) && right.isLiteral) {
+            UseSortKey(left, {&right});
+            return QStringLiteral("(%1 %2 %3)").arg(left.sql, op, right.sql);
+        }
+        if (HasSortKey(right) && left.isLiteral) {
+            UseSortKey(right, {&left});
+            return QStringLiteral("(%1 %2 %3)").arg(left.sql, op, right.sql);
+        }
         const bool textual = (left.column != nullptr && IsTextType(left.column->Type)) ||
                              (right.column != nullptr && IsTextType(right.column->Type));
         return QStringLiteral("(%1 %2 %3%4)")

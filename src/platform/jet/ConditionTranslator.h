@@ -34,6 +34,9 @@ class ConditionTranslator {
     struct Column {
         QString Name;
         JetType Type;
+        // The column of the field's stored sort keys (SortKeys.h), when they are current:
+        // comparisons of the field with a literal then read that column's index.
+        QString SortKey = {};
     };
 
     explicit ConditionTranslator(std::vector<Column> columns);

@@ -3,13 +3,16 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include "platform/jet/Catalogue.h"
+#include "platform/jet/Collation.h"
 #include "platform/jet/ConditionTranslator.h"
 #include "platform/jet/FileRecovery.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/SortKeys.h"
 #include "platform/jet/SqlFunctions.h"
 #include "platform/jet/Statement.h"
 #include "platform/jet/Transaction.h"
@@ -57,7 +60,9 @@ std::unique_ptr<Database> Database::Open(const QString& path, Mode mode, bool re
 }
 
 void Database::Configure() {
-    RegisterSqlFunctions(Handle());
+    collation_ = std::make_unique<Collation>(QLocale().name());
+    RegisterSqlFunctions(Handle(), *collation_);
+    life_ = std::make_shared<const int>(0);
     sqlite3_busy_handler(Handle(), &Database::OnBusy, this);
 }
 
@@ -75,6 +80,7 @@ void Database::SetLockRetry(int retries, int waitMs) {
 }
 
 void Database::Close() {
+    life_.reset();
     if (connection_) {
         // Transactions still open when the file closes are rolled back.
         if (sqlite3_get_autocommit(Handle()) == 0) {
@@ -85,6 +91,14 @@ void Database::Close() {
     }
     registration_ = OpenFileRegistry::Registration();
     lock_ = FileLock();
+}
+
+void Database::Reopen(Mode mode) {
+    Handle();
+    if (mode == mode_) return;
+    if (readOnly_) throw MakeError(Error::kReadOnly, path_);
+    lock_.Change(mode == Mode::Exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared);
+    mode_ = mode;
 }
 
 sqlite3* Database::Handle() const {
@@ -232,6 +246,10 @@ TableDef Database::CreateTableDef(const TableSpec& spec) {
         row.BindInt64(6, named.Required || named.Primary ? 1 : 0);
         row.Run();
         CreateSqliteIndex(Handle(), spec.Name, named, stored);
+    }
+    for (const FieldSpec& field : spec.Fields) {
+        if (sortkeys::IsKeyed(*this, spec.Name, field.Name))
+            sortkeys::CreateKeyColumn(*this, spec.Name, field.Name);
     }
     transaction.Commit();
     return TableDef(*this, spec.Name);

@@ -17,6 +17,8 @@ struct sqlite3;
 
 namespace jet {
 
+class Collation;
+
 // A card database file: an SQLite database whose catalogue tables (tb_Columns, tb_Indexes,
 // tb_Properties, tb_QueryDefs) keep the engine's schema beside SQLite's own, so that any
 // SQLite tool can read the tables while Tabulon sees types, flags, properties and queries.
@@ -41,6 +43,12 @@ class Database {
 
     void Close();
     bool IsOpen() const { return static_cast<bool>(connection_); }
+    // Shared becomes exclusive or back, keeping the connection and everything open on it.
+    // Refused with kFileInUse while another connection holds the file (for exclusive) and
+    // with kReadOnly for a read-only open; the database then stays as it was.
+    void Reopen(Mode mode);
+    // Expires when the database closes: recordsets check it before they touch the file.
+    std::weak_ptr<const int> Life() const { return life_; }
     bool IsReadOnly() const { return readOnly_; }
     bool IsExclusive() const { return mode_ == Mode::Exclusive; }
     const QString& Path() const { return path_; }
@@ -91,6 +99,9 @@ class Database {
     // The engine's idle call: nothing to do, since every read sees the file's current state.
     void Idle() {}
 
+    // The text order of this connection: the locale's at opening, letter case ignored.
+    const Collation& TextOrder() const { return *collation_; }
+
     // For the layer's own classes.
     sqlite3* Handle() const;
     void CheckWritable() const;
@@ -106,7 +117,9 @@ class Database {
     bool readOnly_;
     FileLock lock_;
     OpenFileRegistry::Registration registration_;
+    std::unique_ptr<Collation> collation_;  // outlives the connection that calls it
     Connection connection_;
+    std::shared_ptr<const int> life_;
     std::vector<QString> transactions_;
     int savepointCounter_ = 0;
     int retries_ = 50;

@@ -45,6 +45,15 @@ FileLock::FileLock(const QString& databasePath, Mode mode, bool readOnly)
     throw MakeError(Error::kFileInUse, databasePath);
 }
 
+void FileLock::Change(Mode mode) {
+    if (fd_ < 0) throw MakeError(Error::kFileInUse, lockPath_);
+    if (::flock(fd_, (mode == Mode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB) == 0) return;
+    // A refused change drops the lock held before (flock converts in two steps): take it again.
+    ::flock(fd_, (mode == Mode::Exclusive ? LOCK_SH : LOCK_EX) | LOCK_NB);
+    throw MakeError(mode == Mode::Exclusive ? Error::kFileInUse : Error::kOpenedExclusively,
+                    lockPath_.chopped(5));
+}
+
 FileLock::~FileLock() {
     Release();
 }

@@ -24,6 +24,9 @@ class FileLock {
 
     // False for an empty lock.
     bool IsHeld() const { return fd_ >= 0; }
+    // Changes how the lock is held, without waiting. Refused, holding the lock as before, with
+    // kFileInUse (exclusive wanted while others hold the file).
+    void Change(Mode mode);
 
     static QString LockPathOf(const QString& databasePath);
 

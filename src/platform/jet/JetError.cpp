@@ -80,6 +80,8 @@ QString StandardText(int32_t number) {
             return QStringLiteral("Numeric field overflow.");
         case Error::kOpenedExclusively:
             return QStringLiteral("The file '%1' is already opened exclusively by another user.");
+        case Error::kObjectClosed:
+            return QStringLiteral("Object invalid or no longer set: its database has been closed.");
         case Error::kConversion:
             return QStringLiteral("Data type conversion error.");
         default:

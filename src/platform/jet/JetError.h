@@ -44,6 +44,7 @@ inline constexpr int32_t kZeroLength = 3315;
 inline constexpr int32_t kNotCardFile = 3343;
 inline constexpr int32_t kNumericOverflow = 3349;
 inline constexpr int32_t kOpenedExclusively = 3356;
+inline constexpr int32_t kObjectClosed = 3420;  // a recordset whose database has closed
 inline constexpr int32_t kConversion = 3421;
 }  // namespace Error
 

@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "platform/jet/JetError.h"
+#include "platform/jet/Statement.h"
+
 namespace jet {
 
 ReadOnlyAuthorizer::ReadOnlyAuthorizer(sqlite3* db, const QString& table)
@@ -29,13 +32,28 @@ int ReadOnlyAuthorizer::Decide(void* self, int action, const char* first, const 
             return SQLITE_DENY;
         case SQLITE_FUNCTION:
             // The function's name comes as the second argument.
-            for (const char* allowed : {"tb_like", "tb_datepart", "tb_fold"}) {
+            for (const char* allowed : {"tb_like", "tb_datepart", "tb_fold", "tb_sortkey", "count"}) {
                 if (second != nullptr && sqlite3_stricmp(second, allowed) == 0) return SQLITE_OK;
             }
             return SQLITE_DENY;
         default:
             return SQLITE_DENY;
     }
+}
+
+std::unique_ptr<Statement> PrepareReading(sqlite3* db, const QString& table, const QString& sql,
+                                          const QVariantList& params) {
+    std::unique_ptr<Statement> statement;
+    {
+        const ReadOnlyAuthorizer authorizer(db, table);
+        try {
+            statement = std::make_unique<Statement>(db, sql);
+        } catch (const AppError& error) {
+            throw MakeError(Error::kBadCondition, error.Description());
+        }
+    }
+    for (int i = 0; i < params.size(); ++i) statement->Bind(i + 1, params[i]);
+    return statement;
 }
 
 }  // namespace jet

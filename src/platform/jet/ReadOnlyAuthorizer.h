@@ -2,10 +2,14 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
+#include <memory>
 
 struct sqlite3;
 
 namespace jet {
+
+class Statement;
 
 // While it lives, statements prepared on the connection may read the one named table and
 // call the layer's own functions, and nothing else: no write, no other table, no pragma, no
@@ -24,5 +28,10 @@ class ReadOnlyAuthorizer {
     sqlite3* db_;
     QByteArray table_;
 };
+
+// Prepares a statement built from outside text under the authorizer (one statement, reading
+// table only) and binds params in order; a statement SQLite refuses is kBadCondition.
+std::unique_ptr<Statement> PrepareReading(sqlite3* db, const QString& table, const QString& sql,
+                                          const QVariantList& params);
 
 }  // namespace jet

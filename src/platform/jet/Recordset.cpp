@@ -9,7 +9,9 @@
 #include "platform/jet/ConditionTranslator.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/Keyset.h"
 #include "platform/jet/ReadOnlyAuthorizer.h"
+#include "platform/jet/SortKeys.h"
 #include "platform/jet/Statement.h"
 
 namespace jet {
@@ -19,33 +21,11 @@ bool IsBeyondAscii(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x80; });
 }
 
-ConditionTranslator TranslatorFor(const std::vector<FieldSpec>& fields) {
-    std::vector<ConditionTranslator::Column> columns;
-    for (const FieldSpec& field : fields) columns.push_back({field.Name, field.Type});
-    return ConditionTranslator(std::move(columns));
-}
-
-// Prepares a statement built from outside text: one statement, reading table only.
-std::unique_ptr<Statement> PrepareReading(sqlite3* db, const QString& table, const QString& sql,
-                                          const QVariantList& params) {
-    std::unique_ptr<Statement> statement;
-    {
-        const ReadOnlyAuthorizer authorizer(db, table);
-        try {
-            statement = std::make_unique<Statement>(db, sql);
-        } catch (const AppError& error) {
-            throw MakeError(Error::kBadCondition, error.Description());
-        }
-    }
-    for (int i = 0; i < params.size(); ++i) statement->Bind(i + 1, params[i]);
-    return statement;
-}
-
 }  // namespace
 
 Recordset::Recordset(Database& db, Type type, const QString& table, const QString& condition,
                      const SortOrder& order)
-    : db_(&db), type_(type), condition_(condition), order_(order) {
+    : db_(&db), life_(db.Life()), type_(type), condition_(condition), order_(order) {
     const auto stored = catalogue::StoredTableName(db.Handle(), table);
     if (!stored) throw MakeError(Error::kItemNotFound);
     table_ = *stored;
@@ -53,21 +33,39 @@ Recordset::Recordset(Database& db, Type type, const QString& table, const QStrin
     indexes_ = catalogue::Indexes(db.Handle(), table_);
     if (!order_.Field.isEmpty()) order_.Field = FieldInfo(FieldIndex(order_.Field)).Name;
     QStringList columns;
-    for (const FieldSpec& field : fields_) columns << QuoteIdentifier(field.Name);
+    sortKeyColumns_.assign(fields_.size(), QString());
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        columns << QuoteIdentifier(fields_[i].Name);
+        if (!sortkeys::IsKeyed(db, table_, fields_[i].Name) ||
+            !sortkeys::HasKeyColumn(db, table_, fields_[i].Name)) {
+            continue;
+        }
+        keyedFields_.push_back(static_cast<int>(i));
+        if (sortkeys::Ready(db, table_, fields_[i].Name))
+            sortKeyColumns_[i] = sortkeys::KeyColumn(fields_[i].Name);
+    }
     selectRow_ = std::make_unique<Statement>(
         db.Handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                          .arg(columns.join(QStringLiteral(", ")), QuoteIdentifier(table_)));
-    LoadKeys();
-    position_ = keys_.empty() ? -1 : 0;
+    MakeKeyset();
 }
 
 Recordset::~Recordset() {
-    if (holdsWriteLock_) {
+    if (holdsWriteLock_ && !life_.expired()) {
         try {
             EndPessimisticLock(false);
         } catch (...) {
         }
     }
+}
+
+void Recordset::CheckOpen() const {
+    if (life_.expired()) throw MakeError(Error::kObjectClosed);
+}
+
+Database& Recordset::Db() const {
+    CheckOpen();
+    return *db_;
 }
 
 const FieldSpec& Recordset::FieldInfo(int index) const {
@@ -82,55 +80,70 @@ int Recordset::FieldIndex(const QString& name) const {
     throw MakeError(Error::kItemNotFound);
 }
 
-QString Recordset::KeysetSql(QVariantList* params) const {
-    QString sql = QStringLiteral("SELECT rowid FROM %1").arg(QuoteIdentifier(table_));
-    if (!condition_.trimmed().isEmpty()) {
-        const TranslatedCondition where = TranslatorFor(fields_).Translate(condition_);
-        sql += QStringLiteral(" WHERE ") + where.Sql;
-        *params = where.Params;
-    }
-    QStringList keys;
-    auto orderBy = [&](const QString& name, bool descending) {
-        const FieldSpec& field = FieldInfo(FieldIndex(name));
-        keys << QuoteIdentifier(field.Name) +
-                    (IsTextType(field.Type) ? QStringLiteral(" COLLATE TBTEXT") : QString()) +
-                    (descending ? QStringLiteral(" DESC") : QString());
-    };
-    if (type_ == Type::Table) {
-        for (const QString& name : index_.Fields) orderBy(name, false);
-    } else if (!order_.Field.isEmpty()) {
-        orderBy(order_.Field, order_.Descending);
-    }
-    keys << QStringLiteral("rowid");
-    return sql + QStringLiteral(" ORDER BY ") + keys.join(QStringLiteral(", "));
+ConditionTranslator Recordset::Translator() const {
+    std::vector<ConditionTranslator::Column> columns;
+    for (size_t i = 0; i < fields_.size(); ++i)
+        columns.push_back({fields_[i].Name, fields_[i].Type, sortKeyColumns_[i]});
+    return ConditionTranslator(std::move(columns));
 }
 
-void Recordset::LoadKeys() {
-    QVariantList params;
-    const QString sql = KeysetSql(&params);
-    auto statement = PrepareReading(db_->Handle(), table_, sql, params);
-    std::vector<int64_t> keys;
-    while (statement->Step()) keys.push_back(statement->Int64(0));
-    keys_ = std::move(keys);
-    cacheValid_ = false;
+void Recordset::MakeKeyset() {
+    Keyset::Order order;
+    // A text field sorts by its stored keys when they are current, else by keys made now.
+    auto term = [&](const QString& name, bool descending) {
+        const int i = FieldIndex(name);
+        const FieldSpec& field = fields_[static_cast<size_t>(i)];
+        QString sql = QuoteIdentifier(field.Name);
+        if (!sortKeyColumns_[static_cast<size_t>(i)].isEmpty()) {
+            sql = QuoteIdentifier(sortKeyColumns_[static_cast<size_t>(i)]);
+        } else if (IsTextType(field.Type)) {
+            sql = QStringLiteral("tb_sortkey(%1)").arg(sql);
+        }
+        return sql + (descending ? QStringLiteral(" DESC") : QString());
+    };
+    if (type_ == Type::Table) {
+        QStringList terms;
+        for (const QString& name : index_.Fields) terms << term(name, false);
+        order.Sql = terms.join(QStringLiteral(", "));
+    } else if (order_.Field.isEmpty()) {
+        order.LazyKey = QStringLiteral("rowid");
+    } else if (const QString& key = sortKeyColumns_[static_cast<size_t>(FieldIndex(order_.Field))];
+               !key.isEmpty()) {
+        order.LazyKey = QuoteIdentifier(key);
+        order.Descending = order_.Descending;
+    } else {
+        order.Sql = term(order_.Field, order_.Descending);
+    }
+    TranslatedCondition where;
+    if (!condition_.trimmed().isEmpty()) where = Translator().Translate(condition_);
+    keyset_ = std::make_unique<Keyset>(*db_, table_, where.Sql, where.Params, order);
+    keyset_->Reload();
+    detached_.reset();
+    detachedPosition_.reset();
     currentDeleted_ = false;
+    cacheValid_ = false;
+    position_ = keyset_->Reach(0) ? 0 : -1;
 }
 
 bool Recordset::HasCurrentRow() const {
-    return mode_ != kEditAdd && !currentDeleted_ && position_ >= 0 &&
-           position_ < static_cast<int64_t>(keys_.size());
+    if (mode_ == kEditAdd || currentDeleted_) return false;
+    return detached_.has_value() || (position_ >= 0 && keyset_->Reach(position_));
+}
+
+int64_t Recordset::CurrentRowId() const {
+    return detached_ ? *detached_ : keyset_->At(position_);
 }
 
 void Recordset::RequireCurrentRow() const {
+    CheckOpen();
     if (currentDeleted_) throw MakeError(Error::kRecordDeleted);
-    if (position_ < 0 || position_ >= static_cast<int64_t>(keys_.size())) {
-        throw MakeError(Error::kNoCurrentRecord);
-    }
+    if (detached_) return;
+    if (position_ < 0 || !keyset_->Reach(position_)) throw MakeError(Error::kNoCurrentRecord);
 }
 
 const std::vector<QVariant>& Recordset::CurrentRow() const {
     RequireCurrentRow();
-    const int64_t rowId = keys_[static_cast<size_t>(position_)];
+    const int64_t rowId = CurrentRowId();
     if (!cacheValid_ || cachedRowId_ != rowId) {
         selectRow_->Reset();
         selectRow_->BindInt64(1, rowId);
@@ -149,12 +162,14 @@ const std::vector<QVariant>& Recordset::CurrentRow() const {
 }
 
 QVariant Recordset::Value(int index) const {
+    CheckOpen();
     const FieldSpec& field = FieldInfo(index);
     if (mode_ != kEditNone) return FromStorage(field.Type, buffer_[static_cast<size_t>(index)]);
     return FromStorage(field.Type, CurrentRow()[static_cast<size_t>(index)]);
 }
 
 void Recordset::SetValue(int index, const QVariant& value) {
+    CheckOpen();
     const FieldSpec& field = FieldInfo(index);
     if (mode_ == kEditNone) throw MakeError(Error::kUpdateWithoutEdit);
     if (field.AutoIncrement) throw MakeError(Error::kReadOnly);
@@ -167,6 +182,7 @@ void Recordset::SetValue(int index, const QVariant& value) {
 }
 
 void Recordset::AppendChunk(int index, const QByteArray& bytes) {
+    CheckOpen();
     const FieldSpec& field = FieldInfo(index);
     if (mode_ == kEditNone) throw MakeError(Error::kUpdateWithoutEdit);
     if (field.Type != JetType::LongBinary && field.Type != JetType::Memo) {
@@ -201,9 +217,15 @@ int64_t Recordset::ValueBytes(const QVariant& stored) const {
 }
 
 int64_t Recordset::FieldSize(int index) const {
+    CheckOpen();
     FieldInfo(index);
     if (mode_ != kEditNone) return ValueBytes(buffer_[static_cast<size_t>(index)]);
     return ValueBytes(CurrentRow()[static_cast<size_t>(index)]);
+}
+
+int Recordset::RecordCount() const {
+    CheckOpen();
+    return static_cast<int>(keyset_->Count());
 }
 
 void Recordset::LeaveRow() {
@@ -211,23 +233,39 @@ void Recordset::LeaveRow() {
     cacheValid_ = false;
 }
 
+void Recordset::Attach() {
+    if (!detached_) return;
+    const int64_t found = keyset_->Locate(*detached_);
+    detached_.reset();
+    detachedPosition_.reset();
+    // A row that has left the set since it was found: the position is past the end.
+    position_ = found >= 0 ? found : keyset_->Loaded();
+}
+
 void Recordset::MoveFirst() {
+    CheckOpen();
     LeaveRow();
-    if (keys_.empty()) throw MakeError(Error::kNoCurrentRecord);
+    detached_.reset();
+    if (!keyset_->Reach(0)) throw MakeError(Error::kNoCurrentRecord);
     currentDeleted_ = false;
     position_ = 0;
 }
 
 void Recordset::MoveLast() {
+    CheckOpen();
     LeaveRow();
-    if (keys_.empty()) throw MakeError(Error::kNoCurrentRecord);
+    detached_.reset();
+    keyset_->LoadAll();
+    if (keyset_->Loaded() == 0) throw MakeError(Error::kNoCurrentRecord);
     currentDeleted_ = false;
-    position_ = static_cast<int64_t>(keys_.size()) - 1;
+    position_ = keyset_->Loaded() - 1;
 }
 
 void Recordset::MoveNext() {
+    CheckOpen();
     const bool adding = mode_ == kEditAdd;
     LeaveRow();
+    Attach();
     // Leaving a new row drops it; from the end of the set there is nowhere further to go.
     if (adding && IsEOF()) return;
     if (currentDeleted_) {
@@ -239,8 +277,10 @@ void Recordset::MoveNext() {
 }
 
 void Recordset::MovePrevious() {
+    CheckOpen();
     const bool adding = mode_ == kEditAdd;
     LeaveRow();
+    Attach();
     if (adding && IsBOF()) return;
     if (!currentDeleted_ && IsBOF()) throw MakeError(Error::kNoCurrentRecord);
     currentDeleted_ = false;
@@ -257,46 +297,106 @@ void Recordset::Move(int rows) {
 }
 
 bool Recordset::IsBOF() const {
-    return keys_.empty() || (position_ < 0 && !currentDeleted_);
+    CheckOpen();
+    if (detached_) return false;
+    return !keyset_->Reach(0) || (position_ < 0 && !currentDeleted_);
 }
 
 bool Recordset::IsEOF() const {
-    return keys_.empty() || position_ >= static_cast<int64_t>(keys_.size());
+    CheckOpen();
+    if (detached_) return false;
+    return !keyset_->Reach(0) || (position_ >= 0 && !keyset_->Reach(position_));
 }
 
 int Recordset::AbsolutePosition() const {
-    return HasCurrentRow() ? static_cast<int>(position_) : -1;
+    if (!HasCurrentRow()) return -1;
+    if (!detached_) return static_cast<int>(position_);
+    if (!detachedPosition_) detachedPosition_ = keyset_->CountBefore(*detached_);
+    return static_cast<int>(*detachedPosition_);
 }
 
 void Recordset::SetAbsolutePosition(int position) {
+    CheckOpen();
     LeaveRow();
-    if (position < 0 || position >= RecordCount()) throw MakeError(Error::kNoCurrentRecord);
+    if (position < 0 || !keyset_->Reach(position)) throw MakeError(Error::kNoCurrentRecord);
+    detached_.reset();
     currentDeleted_ = false;
     position_ = position;
 }
 
 int64_t Recordset::Bookmark() const {
     RequireCurrentRow();
-    return keys_[static_cast<size_t>(position_)];
+    return CurrentRowId();
 }
 
 void Recordset::SetBookmark(int64_t bookmark) {
+    CheckOpen();
     LeaveRow();
-    const auto found = std::find(keys_.begin(), keys_.end(), bookmark);
-    if (found == keys_.end()) throw MakeError(Error::kRecordDeleted);
+    const int64_t found = keyset_->Locate(bookmark);
+    if (found < 0) throw MakeError(Error::kRecordDeleted);
+    detached_.reset();
     currentDeleted_ = false;
-    position_ = found - keys_.begin();
+    position_ = found;
+}
+
+void Recordset::MoveTo(int64_t rowId) {
+    LeaveRow();
+    currentDeleted_ = false;
+    const int64_t index = keyset_->IndexOf(rowId);
+    if (index >= 0) {
+        detached_.reset();
+        position_ = index;
+    } else {
+        detached_ = rowId;
+        detachedPosition_.reset();
+    }
 }
 
 bool Recordset::Find(const QString& condition, FindFrom from) {
-    const TranslatedCondition where = TranslatorFor(fields_).Translate(condition);
+    CheckOpen();
+    const bool found = keyset_->IsLazy() ? FindInOrder(condition, from)
+                                         : FindAmongRows(condition, from);
+    noMatch_ = !found;
+    return found;
+}
+
+// The order comes from an index: ask it for the next matching row, reading no other.
+bool Recordset::FindInOrder(const QString& condition, FindFrom from) {
+    const TranslatedCondition where = Translator().Translate(condition);
+    const bool forward = from == FindFrom::First || from == FindFrom::Next;
+    std::optional<int64_t> start;
+    bool inclusive = false;
+    const bool fromEnd = from == FindFrom::First || from == FindFrom::Last || mode_ == kEditAdd;
+    if (!fromEnd) {
+        if (currentDeleted_) {
+            // The position names the row after the deleted one.
+            const int64_t next = forward ? position_ : position_ - 1;
+            if (next < 0 || !keyset_->Reach(next)) return false;
+            start = keyset_->At(next);
+            inclusive = true;
+        } else if (HasCurrentRow()) {
+            start = CurrentRowId();
+        } else if (forward ? IsEOF() : IsBOF()) {
+            return false;
+        }
+    }
+    const std::optional<int64_t> found =
+        keyset_->Seek(where.Sql, where.Params, start, forward, inclusive);
+    if (!found) return false;
+    MoveTo(*found);
+    return true;
+}
+
+// A sorted keyset: collect the matching rows, then walk the keyset from the current row.
+bool Recordset::FindAmongRows(const QString& condition, FindFrom from) {
+    const TranslatedCondition where = Translator().Translate(condition);
     auto statement = PrepareReading(
         db_->Handle(), table_,
         QStringLiteral("SELECT rowid FROM %1 WHERE %2").arg(QuoteIdentifier(table_), where.Sql),
         where.Params);
     std::unordered_set<int64_t> matching;
     while (statement->Step()) matching.insert(statement->Int64(0));
-    const auto size = static_cast<int64_t>(keys_.size());
+    const int64_t size = keyset_->Loaded();
     const bool forward = from == FindFrom::First || from == FindFrom::Next;
     int64_t start = 0;
     switch (from) {
@@ -315,28 +415,28 @@ bool Recordset::Find(const QString& condition, FindFrom from) {
     }
     if (mode_ == kEditAdd) start = forward ? 0 : size - 1;
     for (int64_t i = start; i >= 0 && i < size; i += forward ? 1 : -1) {
-        if (matching.count(keys_[static_cast<size_t>(i)]) != 0) {
-            LeaveRow();
-            currentDeleted_ = false;
-            position_ = i;
-            noMatch_ = false;
+        if (matching.count(keyset_->At(i)) != 0) {
+            MoveTo(keyset_->At(i));
             return true;
         }
     }
-    noMatch_ = true;
     return false;
 }
 
 void Recordset::Requery() {
+    CheckOpen();
     LeaveRow();
-    LoadKeys();
-    position_ = keys_.empty() ? -1 : 0;
+    keyset_->Reload();
+    detached_.reset();
+    currentDeleted_ = false;
+    cacheValid_ = false;
+    position_ = keyset_->Reach(0) ? 0 : -1;
 }
 
 void Recordset::Edit() {
     if (mode_ != kEditNone) CancelUpdate();
     RequireCurrentRow();
-    db_->CheckWritable();
+    Db().CheckWritable();
     if (pessimistic_ && sqlite3_get_autocommit(db_->Handle()) != 0) {
         Statement(db_->Handle(), QStringLiteral("BEGIN IMMEDIATE")).Run();
         holdsWriteLock_ = true;
@@ -356,8 +456,9 @@ void Recordset::Edit() {
 
 void Recordset::AddNew() {
     if (mode_ != kEditNone) CancelUpdate();
-    db_->CheckWritable();
+    Db().CheckWritable();
     positionBeforeAdd_ = position_;
+    detachedBeforeAdd_ = detached_;
     buffer_.assign(fields_.size(), QVariant());
     original_.clear();
     changed_.assign(fields_.size(), false);
@@ -366,8 +467,12 @@ void Recordset::AddNew() {
 }
 
 void Recordset::CancelUpdate() {
+    CheckOpen();
     if (mode_ == kEditNone) throw MakeError(Error::kUpdateWithoutEdit);
-    if (mode_ == kEditAdd) position_ = positionBeforeAdd_;
+    if (mode_ == kEditAdd) {
+        position_ = positionBeforeAdd_;
+        detached_ = detachedBeforeAdd_;
+    }
     mode_ = kEditNone;
     buffer_.clear();
     if (holdsWriteLock_) EndPessimisticLock(false);
@@ -422,7 +527,7 @@ void Recordset::CheckUniqueBeyondAscii() const {
                            .arg(QuoteIdentifier(table_), QuoteIdentifier(field.Name)));
         find.BindText(1, value.toString().toCaseFolded());
         if (mode_ == kEditInProgress) {
-            find.BindInt64(2, keys_[static_cast<size_t>(position_)]);
+            find.BindInt64(2, CurrentRowId());
         } else {
             find.BindNull(2);
         }
@@ -454,18 +559,28 @@ void Recordset::Insert() {
     for (int i = 0; i < values.size(); ++i) insert_->Bind(i + 1, values[i]);
     insert_->Run();
     lastModified_ = sqlite3_last_insert_rowid(db_->Handle());
+    WriteSortKeys(lastModified_, false);
     if (type_ == Type::Table) {
-        LoadKeys();
-        const auto found = std::find(keys_.begin(), keys_.end(), lastModified_);
+        keyset_->Reload();
+        const int64_t found = keyset_->IndexOf(lastModified_);
         // The row that was current stays current; it may have moved in the index order.
-        if (positionBeforeAdd_ >= 0 && found != keys_.end() &&
-            positionBeforeAdd_ >= found - keys_.begin()) {
+        if (positionBeforeAdd_ >= 0 && found >= 0 && positionBeforeAdd_ >= found) {
             ++positionBeforeAdd_;
         }
     } else {
-        keys_.push_back(lastModified_);
+        // A dynaset shows the rows it added after all others, as the engine's do.
+        keyset_->Append(lastModified_);
     }
     position_ = positionBeforeAdd_;
+    detached_ = detachedBeforeAdd_;
+    if (detached_) Attach();
+}
+
+void Recordset::WriteSortKeys(int64_t rowId, bool onlyChanged) {
+    for (const int i : keyedFields_) {
+        if (onlyChanged && !changed_[static_cast<size_t>(i)]) continue;
+        sortkeys::WriteKey(*db_, table_, fields_[static_cast<size_t>(i)].Name, rowId);
+    }
 }
 
 void Recordset::Rewrite() {
@@ -477,7 +592,7 @@ void Recordset::Rewrite() {
         values << buffer_[i];
     }
     if (assignments.isEmpty()) return;
-    const int64_t rowId = keys_[static_cast<size_t>(position_)];
+    const int64_t rowId = CurrentRowId();
     // The row is written only when it still holds what Edit read: another connection's
     // change or deletion in between is a conflict.
     QStringList unchanged;
@@ -494,12 +609,13 @@ void Recordset::Rewrite() {
     for (const QVariant& value : original_) update.Bind(parameter++, value);
     update.Run();
     if (sqlite3_changes(db_->Handle()) == 0) throw MakeError(Error::kWriteConflict);
+    WriteSortKeys(rowId, true);
     lastModified_ = rowId;
 }
 
 void Recordset::Update() {
     if (mode_ == kEditNone) throw MakeError(Error::kUpdateWithoutEdit);
-    db_->CheckWritable();
+    Db().CheckWritable();
     CheckRowBeforeWrite();
     if (mode_ == kEditAdd) {
         Insert();
@@ -515,13 +631,15 @@ void Recordset::Update() {
 void Recordset::Delete() {
     if (mode_ != kEditNone) CancelUpdate();
     RequireCurrentRow();
-    db_->CheckWritable();
+    Db().CheckWritable();
+    Attach();
+    RequireCurrentRow();
     Statement remove(db_->Handle(),
                      QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(QuoteIdentifier(table_)));
-    remove.BindInt64(1, keys_[static_cast<size_t>(position_)]);
+    remove.BindInt64(1, keyset_->At(position_));
     remove.Run();
     if (sqlite3_changes(db_->Handle()) == 0) throw MakeError(Error::kRecordDeleted);
-    keys_.erase(keys_.begin() + position_);
+    keyset_->Erase(position_);
     currentDeleted_ = true;
     cacheValid_ = false;
 }
@@ -532,19 +650,21 @@ void Recordset::SetIndex(const QString& name) {
         return index.Name.compare(name, Qt::CaseInsensitive) == 0;
     });
     if (found == indexes_.end()) throw MakeError(Error::kItemNotFound);
+    CheckOpen();
     LeaveRow();
     index_ = *found;
-    LoadKeys();
-    position_ = keys_.empty() ? -1 : 0;
+    MakeKeyset();
 }
 
 void Recordset::Seek(const QString& comparison, const QVariant& key) {
     if (type_ != Type::Table || index_.Name.isEmpty()) throw MakeError(Error::kNoCurrentIndex);
     if (comparison.trimmed() != QLatin1String("=")) throw MakeError(Error::kInvalidDataType);
+    CheckOpen();
     LeaveRow();
     noMatch_ = true;
     currentDeleted_ = false;
-    position_ = static_cast<int64_t>(keys_.size());
+    detached_.reset();
+    position_ = keyset_->Loaded();
     if (key.isNull()) return;
     const FieldSpec& field = fields_[static_cast<size_t>(FieldIndex(index_.Fields.front()))];
     QVariant stored;
@@ -569,13 +689,14 @@ void Recordset::Seek(const QString& comparison, const QVariant& key) {
     const int64_t rowId = matched ? seek_->Int64(0) : 0;
     seek_->Reset();
     if (!matched) return;
-    auto found = std::find(keys_.begin(), keys_.end(), rowId);
-    if (found == keys_.end()) {
-        LoadKeys();  // another connection added the row
-        found = std::find(keys_.begin(), keys_.end(), rowId);
-        if (found == keys_.end()) return;
+    int64_t found = keyset_->IndexOf(rowId);
+    if (found < 0) {
+        keyset_->Reload();  // another connection added the row
+        found = keyset_->IndexOf(rowId);
+        position_ = keyset_->Loaded();
+        if (found < 0) return;
     }
-    position_ = found - keys_.begin();
+    position_ = found;
     noMatch_ = false;
 }
 

@@ -5,21 +5,32 @@
 #include <QVariant>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/jet/Schema.h"
 
 namespace jet {
 
+class ConditionTranslator;
 class Database;
+class Keyset;
 class Statement;
 
 // A recordset over one table.
 //
-// Dynaset: a keyset of row ids taken when it opens (and at Requery), in the order asked for;
-// each row's values are read from the file when the row becomes current, so changes other
-// connections made to a row show, and a row they deleted reads as kRecordDeleted.
+// Dynaset: a keyset of row ids (Keyset.h) taken when it opens (and at Requery), in the order
+// asked for; each row's values are read from the file when the row becomes current, so
+// changes other connections made to a row show, and a row they deleted reads as
+// kRecordDeleted. In row id order and in the order of a field with stored sort keys (a card's
+// name) the keyset is read from the index as far as it is needed, so that a large table opens
+// at once; a row that a Find reaches beyond the rows read is current without a known place
+// until something asks for its position or moves on from it. Text sorts in the locale's
+// order with letter case ignored.
 // Table type: all rows in the order of the current Index, with Seek on that index.
+//
+// A recordset outlives its database only as an empty shell: once the database has closed,
+// every call that would read or write raises kObjectClosed.
 //
 // Position: BOF (before the first row), a row, or EOF (after the last); an empty recordset
 // is at BOF and EOF at once. After Delete the position is "deleted": no current row, and
@@ -67,7 +78,7 @@ class Recordset {
     void Move(int rows);
     bool IsBOF() const;
     bool IsEOF() const;
-    int RecordCount() const { return static_cast<int>(keys_.size()); }
+    int RecordCount() const;
     int AbsolutePosition() const;
     void SetAbsolutePosition(int position);
     int64_t Bookmark() const;
@@ -98,30 +109,48 @@ class Recordset {
   private:
     enum class FindFrom { First, Next, Previous, Last };
 
-    void LoadKeys();
-    QString KeysetSql(QVariantList* params) const;
+    void CheckOpen() const;
+    Database& Db() const;
+    // The translator of conditions on this table, comparing stored sort keys where current.
+    ConditionTranslator Translator() const;
+    // The keyset for the current order and condition, read from its start.
+    void MakeKeyset();
     bool HasCurrentRow() const;
+    int64_t CurrentRowId() const;
     void RequireCurrentRow() const;
     const std::vector<QVariant>& CurrentRow() const;
     void LeaveRow();
+    // Gives a row found beyond the rows read its place, before a move from it.
+    void Attach();
     bool Find(const QString& condition, FindFrom from);
+    bool FindInOrder(const QString& condition, FindFrom from);
+    bool FindAmongRows(const QString& condition, FindFrom from);
+    void MoveTo(int64_t rowId);
     void CheckRowBeforeWrite() const;
     void CheckUniqueBeyondAscii() const;
     void Insert();
     void Rewrite();
+    void WriteSortKeys(int64_t rowId, bool onlyChanged);
     void EndPessimisticLock(bool commit);
     int64_t ValueBytes(const QVariant& stored) const;
 
     Database* db_;
+    std::weak_ptr<const int> life_;
     Type type_;
     QString table_;
     QString condition_;
     SortOrder order_;
     std::vector<FieldSpec> fields_;
     std::vector<IndexSpec> indexes_;
+    std::vector<int> keyedFields_;        // fields whose stored sort key the writes keep
+    std::vector<QString> sortKeyColumns_;  // by field: the current key column, or empty
     IndexSpec index_;
-    std::vector<int64_t> keys_;
+    // The keyset reads on when a position beyond what it read is asked for, even in a const
+    // call: that changes what is known, not what the recordset holds.
+    mutable std::unique_ptr<Keyset> keyset_;
     int64_t position_ = -1;
+    std::optional<int64_t> detached_;  // the current row, found beyond the rows read
+    mutable std::optional<int64_t> detachedPosition_;
     bool currentDeleted_ = false;
     bool noMatch_ = false;
     int64_t lastModified_ = 0;
@@ -138,6 +167,7 @@ class Recordset {
 
     int mode_ = kEditNone;
     int64_t positionBeforeAdd_ = -1;
+    std::optional<int64_t> detachedBeforeAdd_;
     std::vector<QVariant> original_;
     std::vector<QVariant> buffer_;
     std::vector<bool> changed_;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/jet/Collation.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/JetType.h"
 #include "platform/jet/LikePattern.h"
@@ -71,30 +72,27 @@ void DatePart(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_error(context, "DATEPART takes \"w\", \"m\", \"d\" or \"yyyy\".", -1);
 }
 
-int AsciiFold(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? c + 32 : c;
+int CompareText(void* collation, int leftSize, const void* left, int rightSize,
+                const void* right) {
+    return static_cast<const Collation*>(collation)->Compare(static_cast<const char*>(left),
+                                                             leftSize,
+                                                             static_cast<const char*>(right),
+                                                             rightSize);
 }
 
-int CompareText(void*, int leftSize, const void* leftData, int rightSize, const void* rightData) {
-    const auto* left = static_cast<const unsigned char*>(leftData);
-    const auto* right = static_cast<const unsigned char*>(rightData);
-    const int common = std::min(leftSize, rightSize);
-    for (int i = 0; i < common; ++i) {
-        if (left[i] >= 0x80 || right[i] >= 0x80) {
-            // Beyond ASCII: compare the case-folded texts.
-            const QString a = QString::fromUtf8(reinterpret_cast<const char*>(left), leftSize);
-            const QString b = QString::fromUtf8(reinterpret_cast<const char*>(right), rightSize);
-            return a.compare(b, Qt::CaseInsensitive);
-        }
-        const int difference = AsciiFold(left[i]) - AsciiFold(right[i]);
-        if (difference != 0) return difference;
+void SortKey(sqlite3_context* context, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        return sqlite3_result_blob(context, "", 0, SQLITE_STATIC);
     }
-    return leftSize - rightSize;
+    const auto* collation = static_cast<const Collation*>(sqlite3_user_data(context));
+    const QByteArray key = collation->SortKey(ValueText(argv[0]));
+    sqlite3_result_blob64(context, key.constData(), static_cast<sqlite3_uint64>(key.size()),
+                          SQLITE_TRANSIENT);
 }
 
 }  // namespace
 
-void RegisterSqlFunctions(sqlite3* db) {
+void RegisterSqlFunctions(sqlite3* db, const Collation& collation) {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     Check(sqlite3_create_function_v2(db, "tb_fold", 1, flags, nullptr, Fold, nullptr, nullptr,
                                      nullptr),
@@ -105,7 +103,11 @@ void RegisterSqlFunctions(sqlite3* db) {
     Check(sqlite3_create_function_v2(db, "tb_datepart", 2, flags, nullptr, DatePart, nullptr,
                                      nullptr, nullptr),
           db);
-    Check(sqlite3_create_collation_v2(db, "TBTEXT", SQLITE_UTF8, nullptr, CompareText, nullptr),
+    auto* order = const_cast<Collation*>(&collation);
+    Check(sqlite3_create_function_v2(db, "tb_sortkey", 1, flags, order, SortKey, nullptr, nullptr,
+                                     nullptr),
+          db);
+    Check(sqlite3_create_collation_v2(db, "TBTEXT", SQLITE_UTF8, order, CompareText, nullptr),
           db);
 }
 

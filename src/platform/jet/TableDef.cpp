@@ -179,6 +179,15 @@ void TableDef::SetOrdinalPosition(const QString& name, int position) {
     transaction.Commit();
 }
 
+void TableDef::SetAllowZeroLength(const QString& name, bool allow) {
+    db_->CheckWritable();
+    const FieldSpec spec = FieldByName(name).Spec();
+    RunWith(db_->Handle(),
+            QStringLiteral("UPDATE tb_Columns SET AllowZeroLength = ? WHERE TableName = ? AND "
+                           "ColumnName = ?"),
+            {allow ? 1 : 0, name_, spec.Name});
+}
+
 void TableDef::ChangeFieldType(const QString& name, JetType type, int size) {
     db_->CheckWritable();
     const FieldSpec old = FieldByName(name).Spec();

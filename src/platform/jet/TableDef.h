@@ -36,6 +36,8 @@ class TableDef {
     void RenameField(const QString& name, const QString& newName);
     // Moves a field to another ordinal position; the others keep their order.
     void SetOrdinalPosition(const QString& name, int position);
+    // Whether a text field takes the empty text (a catalogue flag; the values stay).
+    void SetAllowZeroLength(const QString& name, bool allow);
     // Gives a field another type (and size, for Text), converting each value as the engine
     // does: a value that cannot be converted becomes Null. Name, position and properties stay.
     void ChangeFieldType(const QString& name, JetType type, int size);

@@ -1,0 +1,85 @@
+#include "platform/jet/Collation.h"
+
+#include <unicode/ucol.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/jet/JetError.h"
+
+namespace jet {
+namespace {
+
+// FNV-1a over the bytes: the stamp must stay the same from one run to the next.
+uint32_t Fnv1a(const QByteArray& bytes) {
+    uint32_t hash = 2166136261u;
+    for (const char c : bytes) {
+        hash ^= static_cast<uint8_t>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+}  // namespace
+
+Collation::Collation(const QString& localeName) {
+    UErrorCode status = U_ZERO_ERROR;
+    collator_ = ucol_open(localeName.toLatin1().constData(), &status);
+    if (U_FAILURE(status) || collator_ == nullptr) {
+        status = U_ZERO_ERROR;
+        collator_ = ucol_open("", &status);
+    }
+    if (U_FAILURE(status) || collator_ == nullptr) {
+        throw MakeError(Error::kEngineError, QStringLiteral("The text order cannot be set up."));
+    }
+    // Secondary strength: letters and accents count, letter case does not.
+    ucol_setStrength(collator_, UCOL_SECONDARY);
+    UVersionInfo version;
+    ucol_getVersion(collator_, version);
+    QByteArray identity = localeName.toLatin1();
+    identity.append(reinterpret_cast<const char*>(version), sizeof(version));
+    identity.append("/secondary");
+    // user_version holds a signed 32-bit number: keep it positive and never 0.
+    stamp_ = static_cast<int32_t>((Fnv1a(identity) & 0x7fffffffu) | 1u);
+}
+
+Collation::~Collation() {
+    if (collator_ != nullptr) ucol_close(collator_);
+}
+
+int Collation::Compare(const char* left, int leftSize, const char* right, int rightSize) const {
+    UErrorCode status = U_ZERO_ERROR;
+    const UCollationResult result =
+        ucol_strcollUTF8(collator_, left, leftSize, right, rightSize, &status);
+    if (U_FAILURE(status)) {
+        // Bytes that are no UTF-8 (written by another program): order them as bytes.
+        const int common = std::min(leftSize, rightSize);
+        const int bytes = std::memcmp(left, right, static_cast<size_t>(common));
+        return bytes != 0 ? bytes : leftSize - rightSize;
+    }
+    return static_cast<int>(result);
+}
+
+int Collation::Compare(const QString& left, const QString& right) const {
+    const QByteArray a = left.toUtf8();
+    const QByteArray b = right.toUtf8();
+    return Compare(a.constData(), static_cast<int>(a.size()), b.constData(),
+                   static_cast<int>(b.size()));
+}
+
+QByteArray Collation::SortKey(const QString& text) const {
+    const auto* chars = reinterpret_cast<const UChar*>(text.utf16());
+    const auto length = static_cast<int32_t>(text.size());
+    std::vector<uint8_t> key(static_cast<size_t>(length) * 4 + 16);
+    int32_t size = ucol_getSortKey(collator_, chars, length, key.data(),
+                                   static_cast<int32_t>(key.size()));
+    if (size > static_cast<int32_t>(key.size())) {
+        key.resize(static_cast<size_t>(size));
+        size = ucol_getSortKey(collator_, chars, length, key.data(), size);
+    }
+    // ICU ends every key with a 0 byte; without it the keys still sort alike.
+    return QByteArray(reinterpret_cast<const char*>(key.data()), std::max(0, size - 1));
+}
+
+}  // namespace jet
