@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "cards/FieldKind.h"
 #include "platform/InterfaceTexts.h"
 #include "platform/NumberText.h"
 #include "platform/jet/JetError.h"
@@ -24,19 +25,7 @@ constexpr int kKeywordLength = 20;
 constexpr int kUserFields = 6;
 constexpr int32_t kLabelText = 862;  // "Field Label"
 
-// Field kinds held by the property FieldType.
-enum FieldKind : int32_t {
-    kCardNameKind = 0,
-    kFreeTextKind = 1,
-    kPictureKind = 2,
-    kTextKind = 3,
-    kWholeNumberKind = 4,
-    kDecimalNumberKind = 5,
-    kCurrencyKind = 6,
-    kWebAddressKind = 12,
-    kLinkedFileKind = 13,
-    kKeywordKind = 14,
-};
+using namespace FieldKind;
 
 jet::TableSpec CardTableSpec() {
     jet::TableSpec spec;
@@ -134,10 +123,23 @@ QVariant CardFile::GetProperty(const jet::Properties& properties, const QString&
     }
 }
 
+jet::FieldSpec CardFile::ColumnSpecFor(const QString& name, int32_t kind) {
+    jet::FieldSpec spec;
+    spec.Name = name;
+    spec.Type = jet::JetTypeFromName(TypeName(kind));
+    if (spec.Type == JetType::None) throw jet::MakeError(Error::kInvalidDataType, name);
+    if (spec.Type == JetType::Text) {
+        // Texts, web addresses and file paths may be emptied; only texts have a size.
+        spec.Size = kind == kText || kind == kList ? 50 : 0;
+        spec.AllowZeroLength = true;
+    }
+    return spec;
+}
+
 void CardFile::SetDefaultFieldProperties(const jet::Field& field, int i) {
     const jet::Properties properties = field.FieldProperties();
     SetFieldLabel(field, General::LoadResText(kLabelText));
-    SetFieldType(field, kTextKind);
+    SetFieldType(field, kText);
     SetProperty(properties, QStringLiteral("LabelLeft"), Integer(120));
     SetProperty(properties, QStringLiteral("LabelTop"), Long(3780 + 480 * i));
     SetProperty(properties, QStringLiteral("LabelWidth"), Integer(2655));
@@ -158,11 +160,11 @@ void CardFile::CreateNewDataBase(const QString& file, int16_t viewType) {
         const jet::Properties table = card.TableProperties();
         SetProperty(table, QStringLiteral("FormWidth"), Integer(8190));
         SetProperty(table, QStringLiteral("FormHeight"), Integer(6600));
-        SetFieldType(card.FieldByName(QStringLiteral("CardName")), kCardNameKind);
-        SetFieldType(card.FieldByName(QStringLiteral("FreeText")), kFreeTextKind);
-        SetFieldType(card.FieldByName(QStringLiteral("Picture")), kPictureKind);
+        SetFieldType(card.FieldByName(QStringLiteral("CardName")), kCardName);
+        SetFieldType(card.FieldByName(QStringLiteral("FreeText")), kFreeText);
+        SetFieldType(card.FieldByName(QStringLiteral("Picture")), kPicture);
         for (int n = 1; n <= kUserFields; ++n) {
-            SetFieldType(card.FieldByName(QStringLiteral("Keyword%1").arg(n)), kKeywordKind);
+            SetFieldType(card.FieldByName(QStringLiteral("Keyword%1").arg(n)), kKeyword);
         }
         for (int n = 1; n <= kUserFields; ++n) {
             SetDefaultFieldProperties(card.FieldByName(QStringLiteral("Field%1").arg(n)), n - 1);
@@ -214,24 +216,24 @@ void CardFile::UpgradeField(jet::TableDef& table, const jet::Field& field) {
         if (!oldLabel.isNull()) table.TableProperties().Delete(oldLabelName);
         switch (field.Type()) {
             case JetType::Currency:
-                SetFieldType(field, kCurrencyKind);
+                SetFieldType(field, kCurrency);
                 SetProperty(properties, QStringLiteral("FieldFormat"), QStringLiteral("Currency"));
                 break;
             case JetType::Long:
-                SetFieldType(field, kWholeNumberKind);
+                SetFieldType(field, kWholeNumber);
                 break;
             case JetType::Double:
-                SetFieldType(field, kDecimalNumberKind);
+                SetFieldType(field, kDecimalNumber);
                 break;
             default:
-                SetFieldType(field, kTextKind);
+                SetFieldType(field, kText);
                 break;
         }
         return;
     }
     const bool webAddress = name.compare(QLatin1String("URL"), Qt::CaseInsensitive) == 0;
     if (webAddress || is("Resou")) {
-        SetFieldType(field, webAddress ? kWebAddressKind : kLinkedFileKind);
+        SetFieldType(field, webAddress ? kWebAddress : kLinkedFile);
         SetProperty(properties, QStringLiteral("FieldLeft"), Integer(webAddress ? 6480 : 7200));
         SetProperty(properties, QStringLiteral("FieldTop"), Integer(720));
         SetProperty(properties, QStringLiteral("FieldWidth"), Integer(570));
@@ -239,7 +241,7 @@ void CardFile::UpgradeField(jet::TableDef& table, const jet::Field& field) {
         SetProperty(properties, QStringLiteral("FieldVisible"), true);
         return;
     }
-    if (is("Keywo")) SetFieldType(field, kKeywordKind);
+    if (is("Keywo")) SetFieldType(field, kKeyword);
 }
 
 void CardFile::UpgradeDatabase(jet::Database& db) {
@@ -248,9 +250,9 @@ void CardFile::UpgradeDatabase(jet::Database& db) {
     jet::TableDef table = db.TableDefByName(kCardTable);
     SetProperty(table.TableProperties(), QStringLiteral("FormWidth"), Integer(8190));
     SetProperty(table.TableProperties(), QStringLiteral("FormHeight"), Integer(6600));
-    SetFieldType(table.FieldByName(QStringLiteral("CardName")), kCardNameKind);
-    SetFieldType(table.FieldByName(QStringLiteral("FreeText")), kFreeTextKind);
-    SetFieldType(table.FieldByName(QStringLiteral("Picture")), kPictureKind);
+    SetFieldType(table.FieldByName(QStringLiteral("CardName")), kCardName);
+    SetFieldType(table.FieldByName(QStringLiteral("FreeText")), kFreeText);
+    SetFieldType(table.FieldByName(QStringLiteral("Picture")), kPicture);
     for (const jet::Field& field : table.Fields()) UpgradeField(table, field);
     // Written last: a file that reads as version 350 has the whole new layout.
     SetProperty(db.DatabaseProperties(), QStringLiteral("TBVersion"), Integer(kCurrentVersion));

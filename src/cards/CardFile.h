@@ -26,6 +26,11 @@ class CardFile {
     // failure no file is left behind and the error reaches the caller. The blank first card
     // is the card window's.
     static void CreateNewDataBase(const QString& file, int16_t viewType);
+    // The column of a user field of that kind as design work makes it: text 50 characters for
+    // texts and lists, text without a size for web addresses and linked files (all taking the
+    // empty text), and the number, currency, date and on/off types. kInvalidDataType for the
+    // fixed kinds.
+    static jet::FieldSpec ColumnSpecFor(const QString& name, int32_t kind);
     // The default label, kind and place of the (i + 1)-th of the six user fields.
     static void SetDefaultFieldProperties(const jet::Field& field, int i);
 

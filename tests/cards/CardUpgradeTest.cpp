@@ -35,10 +35,10 @@ TEST(CardUpgrade, OlderLayoutIsConvertedCompactedAndOpenedShared) {
         const char* label;  // nullptr: none
     };
     const Row rows[] = {
-        {"CardName", 0, nullptr},  {"FreeText", 1, nullptr},  {"Picture", 2, nullptr},
-        {"Keyword1", 14, nullptr}, {"Keyword6", 14, nullptr}, {"Field1", 3, "Colour"},
-        {"Field2", 3, "Size"},     {"Field3", 6, "Price"},    {"Field4", 4, "Count"},
-        {"Field5", 5, "Weight"},   {"Field6", 3, ""},         {"URL", 12, nullptr},
+        {"CardName", 0, nullptr},   {"FreeText", 1, nullptr},  {"Picture", 2, nullptr},
+        {"Keyword1", 14, nullptr},  {"Keyword6", 14, nullptr}, {"Field1", 3, "Colour"},
+        {"Field2", 3, "Size"},      {"Field3", 6, "Price"},    {"Field4", 4, "Count"},
+        {"Field5", 5, "Weight"},    {"Field6", 3, ""},         {"URL", 12, nullptr},
         {"Resource1", 13, nullptr},
     };
     for (const Row& row : rows) {

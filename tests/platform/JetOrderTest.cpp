@@ -23,7 +23,8 @@ QStringList NamesInOrder(Recordset& rs) {
 }
 
 QStringList ByName(Database& db, bool descending = false, const QString& condition = {}) {
-    auto rs = db.OpenDynaset(QStringLiteral("People"), condition, {QStringLiteral("Name"), descending});
+    auto rs =
+        db.OpenDynaset(QStringLiteral("People"), condition, {QStringLiteral("Name"), descending});
     return NamesInOrder(*rs);
 }
 
@@ -51,10 +52,14 @@ QString RunSqlite(const QString& path, const QString& sql, bool* ran) {
     return QString::fromUtf8(sqlite.readAllStandardOutput()).remove(QLatin1Char('\r'));
 }
 
-const QStringList kAccented = {"Zebra", QString::fromUtf8("école"), QString::fromUtf8("Ärger"),
-                               "apple", "Banana", QString::fromUtf8("Élan")};
-const QStringList kAccentedInOrder = {"apple", QString::fromUtf8("Ärger"), "Banana",
-                                      QString::fromUtf8("école"), QString::fromUtf8("Élan"),
+const QStringList kAccented = {
+    "Zebra",  QString::fromUtf8("école"), QString::fromUtf8("Ärger"), "apple",
+    "Banana", QString::fromUtf8("Élan")};
+const QStringList kAccentedInOrder = {"apple",
+                                      QString::fromUtf8("Ärger"),
+                                      "Banana",
+                                      QString::fromUtf8("école"),
+                                      QString::fromUtf8("Élan"),
                                       "Zebra"};
 
 struct AccentedFile : JetTestFile {
@@ -93,10 +98,12 @@ TEST(JetTextOrder, AccentedNamesSortAmongTheirLettersInEveryOrder) {
         }
         transaction.Commit();
     }
-    auto byNotes = file.db->OpenDynaset(QStringLiteral("People"), {}, {QStringLiteral("Notes"), false});
+    auto byNotes =
+        file.db->OpenDynaset(QStringLiteral("People"), {}, {QStringLiteral("Notes"), false});
     EXPECT_EQ(NamesInOrder(*byNotes), kAccentedInOrder);
     // Equality ignores letter case beyond ASCII and finds the row through the stored keys.
-    auto found = file.db->OpenDynaset(QStringLiteral("People"), QString::fromUtf8("[Name] = 'ÉCOLE'"));
+    auto found =
+        file.db->OpenDynaset(QStringLiteral("People"), QString::fromUtf8("[Name] = 'ÉCOLE'"));
     EXPECT_EQ(NamesInOrder(*found), (QStringList{QString::fromUtf8("école")}));
 }
 
@@ -106,9 +113,9 @@ TEST(JetTextOrder, TheLocaleDecidesAndKeysAreMadeAgainUnderAnother) {
     ScopedLocale swedish(QLocale(QLocale::Swedish, QLocale::Sweden));
     auto db = file.Open();
     // In Swedish, Ä is a letter of its own after Z.
-    EXPECT_EQ(ByName(*db), (QStringList{"apple", "Banana", QString::fromUtf8("école"),
-                                         QString::fromUtf8("Élan"), "Zebra",
-                                         QString::fromUtf8("Ärger")}));
+    EXPECT_EQ(ByName(*db),
+              (QStringList{"apple", "Banana", QString::fromUtf8("école"), QString::fromUtf8("Élan"),
+                           "Zebra", QString::fromUtf8("Ärger")}));
 }
 
 TEST(JetTextOrder, RowsTheStockProgramAddsOrRenamesTakeTheirPlace) {
@@ -121,8 +128,12 @@ TEST(JetTextOrder, RowsTheStockProgramAddsOrRenamesTakeTheirPlace) {
               &ran);
     if (!ran) GTEST_SKIP() << "sqlite3 is not installed";
     // "Äpfel" goes before "apple": the accent counts only between otherwise equal names.
-    const QStringList expected = {QString::fromUtf8("Äpfel"), "apple", QString::fromUtf8("Ärger"),
-                                  "Banana", "Cherry", QString::fromUtf8("école"),
+    const QStringList expected = {QString::fromUtf8("Äpfel"),
+                                  "apple",
+                                  QString::fromUtf8("Ärger"),
+                                  "Banana",
+                                  "Cherry",
+                                  QString::fromUtf8("école"),
                                   QString::fromUtf8("Élan")};
     // A read-only connection cannot mend the keys: it sorts by itself.
     EXPECT_EQ(ByName(*file.Open(Database::Mode::Shared, true)), expected);
@@ -144,8 +155,8 @@ TEST(JetLargeSet, PositionsCountsAndFindsAcrossTheRowsNotYetRead) {
         auto rs = db->OpenDynaset(QStringLiteral("People"));
         for (int i = 0; i < kRows; ++i) {
             rs->AddNew();
-            rs->SetValue(QStringLiteral("Name"),
-                         QStringLiteral("Card %1").arg((i * 7919) % kRows, 4, 10, QLatin1Char('0')));
+            rs->SetValue(QStringLiteral("Name"), QStringLiteral("Card %1").arg(
+                                                     (i * 7919) % kRows, 4, 10, QLatin1Char('0')));
             rs->SetValue(QStringLiteral("Age"), i);
             rs->Update();
         }

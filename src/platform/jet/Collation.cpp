@@ -72,8 +72,8 @@ QByteArray Collation::SortKey(const QString& text) const {
     const auto* chars = reinterpret_cast<const UChar*>(text.utf16());
     const auto length = static_cast<int32_t>(text.size());
     std::vector<uint8_t> key(static_cast<size_t>(length) * 4 + 16);
-    int32_t size = ucol_getSortKey(collator_, chars, length, key.data(),
-                                   static_cast<int32_t>(key.size()));
+    int32_t size =
+        ucol_getSortKey(collator_, chars, length, key.data(), static_cast<int32_t>(key.size()));
     if (size > static_cast<int32_t>(key.size())) {
         key.resize(static_cast<size_t>(size));
         size = ucol_getSortKey(collator_, chars, length, key.data(), size);

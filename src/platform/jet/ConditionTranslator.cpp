@@ -344,8 +344,7 @@ class Parser {
             if (HasSortKey(left) && low.isLiteral && high.isLiteral) {
                 UseSortKey(left, {&low, &high});
                 return QStringLiteral("(%1 %2BETWEEN %3 AND %4)")
-                    .arg(left.sql, negated ? QStringLiteral("NOT ") : QString(), low.sql,
-                         high.sql);
+                    .arg(left.sql, negated ? QStringLiteral("NOT ") : QString(), low.sql, high.sql);
             }
             return QStringLiteral("(%1 %2BETWEEN %3 AND %4)")
                 .arg(Collated(left), negated ? QStringLiteral("NOT ") : QString(), low.sql,

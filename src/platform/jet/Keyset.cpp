@@ -29,14 +29,16 @@ QString Keyset::Where(const QStringList& parts) const {
     for (const QString& part : parts) {
         if (!part.isEmpty()) all << QStringLiteral("(%1)").arg(part);
     }
-    return all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all.join(QStringLiteral(" AND "));
+    return all.isEmpty() ? QString()
+                         : QStringLiteral(" WHERE ") + all.join(QStringLiteral(" AND "));
 }
 
 // A lazy order's ties are broken by the row id in the same direction, so that one index scan
 // gives the whole order.
 QString Keyset::OrderBy(bool ascending) const {
     const QString direction = ascending ? QString() : QStringLiteral(" DESC");
-    if (order_.LazyKey == QLatin1String("rowid")) return QStringLiteral(" ORDER BY rowid") + direction;
+    if (order_.LazyKey == QLatin1String("rowid"))
+        return QStringLiteral(" ORDER BY rowid") + direction;
     return QStringLiteral(" ORDER BY %1%2, rowid%2").arg(order_.LazyKey, direction);
 }
 
@@ -71,16 +73,16 @@ Keyset::Bound Keyset::Beyond(const QVariant& key, int64_t rowId, bool ascending,
         return {QStringLiteral("rowid %1 ?").arg(op), {QVariant::fromValue<qint64>(rowId)}};
     }
     // Written so that the planner starts the index scan at the key.
-    return {QStringLiteral("%1 %2 ? AND NOT (%1 = ? AND rowid %3 ?)")
-                .arg(order_.LazyKey, ascending ? QStringLiteral(">=") : QStringLiteral("<="),
-                     after),
-            {key, key, QVariant::fromValue<qint64>(rowId)}};
+    return {
+        QStringLiteral("%1 %2 ? AND NOT (%1 = ? AND rowid %3 ?)")
+            .arg(order_.LazyKey, ascending ? QStringLiteral(">=") : QStringLiteral("<="), after),
+        {key, key, QVariant::fromValue<qint64>(rowId)}};
 }
 
 void Keyset::ReadChunk() {
     const bool ascending = !order_.Descending;
-    QString sql = QStringLiteral("SELECT rowid, %1 FROM %2")
-                      .arg(order_.LazyKey, QuoteIdentifier(table_));
+    QString sql =
+        QStringLiteral("SELECT rowid, %1 FROM %2").arg(order_.LazyKey, QuoteIdentifier(table_));
     QVariantList params = params_;
     if (keys_.empty()) {
         sql += Where({});
@@ -154,10 +156,10 @@ void Keyset::Erase(int64_t index) {
 }
 
 QVariant Keyset::KeyOf(int64_t rowId) const {
-    auto statement = PrepareReading(
-        db_->Handle(), table_,
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(order_.LazyKey, QuoteIdentifier(table_)),
-        {QVariant::fromValue<qint64>(rowId)});
+    auto statement = PrepareReading(db_->Handle(), table_,
+                                    QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                        .arg(order_.LazyKey, QuoteIdentifier(table_)),
+                                    {QVariant::fromValue<qint64>(rowId)});
     if (!statement->Step()) throw MakeError(Error::kRecordDeleted);
     return statement->Raw(0);
 }

@@ -23,8 +23,8 @@ class Database;
 class Keyset {
   public:
     struct Order {
-        QString Sql;         // the ORDER BY terms before the row id; empty for row id order
-        QString LazyKey;     // a lazy order's one column ("rowid" or a key column); else empty
+        QString Sql;      // the ORDER BY terms before the row id; empty for row id order
+        QString LazyKey;  // a lazy order's one column ("rowid" or a key column); else empty
         bool Descending = false;
     };
 

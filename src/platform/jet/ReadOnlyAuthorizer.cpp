@@ -32,7 +32,8 @@ int ReadOnlyAuthorizer::Decide(void* self, int action, const char* first, const 
             return SQLITE_DENY;
         case SQLITE_FUNCTION:
             // The function's name comes as the second argument.
-            for (const char* allowed : {"tb_like", "tb_datepart", "tb_fold", "tb_sortkey", "count"}) {
+            for (const char* allowed :
+                 {"tb_like", "tb_datepart", "tb_fold", "tb_sortkey", "count"}) {
                 if (second != nullptr && sqlite3_stricmp(second, allowed) == 0) return SQLITE_OK;
             }
             return SQLITE_DENY;

@@ -354,8 +354,8 @@ void Recordset::MoveTo(int64_t rowId) {
 
 bool Recordset::Find(const QString& condition, FindFrom from) {
     CheckOpen();
-    const bool found = keyset_->IsLazy() ? FindInOrder(condition, from)
-                                         : FindAmongRows(condition, from);
+    const bool found =
+        keyset_->IsLazy() ? FindInOrder(condition, from) : FindAmongRows(condition, from);
     noMatch_ = !found;
     return found;
 }

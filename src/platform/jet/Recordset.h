@@ -142,7 +142,7 @@ class Recordset {
     SortOrder order_;
     std::vector<FieldSpec> fields_;
     std::vector<IndexSpec> indexes_;
-    std::vector<int> keyedFields_;        // fields whose stored sort key the writes keep
+    std::vector<int> keyedFields_;         // fields whose stored sort key the writes keep
     std::vector<QString> sortKeyColumns_;  // by field: the current key column, or empty
     IndexSpec index_;
     // The keyset reads on when a position beyond what it read is asked for, even in a const

@@ -25,9 +25,10 @@ void SetFileStamp(Database& db, int32_t stamp) {
 // Makes the keys of the rows whose key is null, or of every row.
 void FillKeys(Database& db, const QString& table, const QString& field, bool everyRow) {
     const QString key = QuoteIdentifier(KeyColumn(field));
-    Statement(db.Handle(), QStringLiteral("UPDATE %1 SET %2 = tb_sortkey(%3)%4")
-                               .arg(QuoteIdentifier(table), key, QuoteIdentifier(field),
-                                    everyRow ? QString() : QStringLiteral(" WHERE %1 IS NULL").arg(key)))
+    Statement(db.Handle(),
+              QStringLiteral("UPDATE %1 SET %2 = tb_sortkey(%3)%4")
+                  .arg(QuoteIdentifier(table), key, QuoteIdentifier(field),
+                       everyRow ? QString() : QStringLiteral(" WHERE %1 IS NULL").arg(key)))
         .Run();
 }
 
@@ -91,8 +92,8 @@ void CreateKeyColumn(Database& db, const QString& table, const QString& field) {
     const QString key = QuoteIdentifier(KeyColumn(field));
     const QString name = QStringLiteral("tbk_%1_%2").arg(table, field);
     Transaction transaction(db);
-    Statement(db.Handle(), QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BLOB")
-                               .arg(QuoteIdentifier(table), key))
+    Statement(db.Handle(),
+              QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 BLOB").arg(QuoteIdentifier(table), key))
         .Run();
     Statement(db.Handle(), QStringLiteral("CREATE INDEX %1 ON %2(%3)")
                                .arg(QuoteIdentifier(name), QuoteIdentifier(table), key))
@@ -128,8 +129,7 @@ bool Ready(Database& db, const QString& table, const QString& field) {
 void WriteKey(Database& db, const QString& table, const QString& field, int64_t rowId) {
     if (FileStamp(db) != db.TextOrder().Stamp()) return;
     Statement write(db.Handle(), QStringLiteral("UPDATE %1 SET %2 = tb_sortkey(%3) WHERE rowid = ?")
-                                     .arg(QuoteIdentifier(table),
-                                          QuoteIdentifier(KeyColumn(field)),
+                                     .arg(QuoteIdentifier(table), QuoteIdentifier(KeyColumn(field)),
                                           QuoteIdentifier(field)));
     write.BindInt64(1, rowId);
     write.Run();

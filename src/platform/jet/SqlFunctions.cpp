@@ -72,12 +72,9 @@ void DatePart(sqlite3_context* context, int, sqlite3_value** argv) {
     sqlite3_result_error(context, "DATEPART takes \"w\", \"m\", \"d\" or \"yyyy\".", -1);
 }
 
-int CompareText(void* collation, int leftSize, const void* left, int rightSize,
-                const void* right) {
-    return static_cast<const Collation*>(collation)->Compare(static_cast<const char*>(left),
-                                                             leftSize,
-                                                             static_cast<const char*>(right),
-                                                             rightSize);
+int CompareText(void* collation, int leftSize, const void* left, int rightSize, const void* right) {
+    return static_cast<const Collation*>(collation)->Compare(
+        static_cast<const char*>(left), leftSize, static_cast<const char*>(right), rightSize);
 }
 
 void SortKey(sqlite3_context* context, int, sqlite3_value** argv) {
@@ -107,8 +104,7 @@ void RegisterSqlFunctions(sqlite3* db, const Collation& collation) {
     Check(sqlite3_create_function_v2(db, "tb_sortkey", 1, flags, order, SortKey, nullptr, nullptr,
                                      nullptr),
           db);
-    Check(sqlite3_create_collation_v2(db, "TBTEXT", SQLITE_UTF8, order, CompareText, nullptr),
-          db);
+    Check(sqlite3_create_collation_v2(db, "TBTEXT", SQLITE_UTF8, order, CompareText, nullptr), db);
 }
 
 }  // namespace jet

@@ -1,0 +1,69 @@
+#include "cards/CardSet.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "cards/CardFile.h"
+#include "cards/FieldKind.h"
+#include "platform/AppError.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+
+CardSet::~CardSet() = default;
+
+QString CardSet::Statement(const std::vector<tbQuery>& queries, const QString& sortField,
+                           int32_t sortOrder) {
+    QStringList conditions;
+    for (const tbQuery& query : queries) {
+        if (query.Applied()) conditions << QStringLiteral("(%1)").arg(query.SQLQuery());
+    }
+    QString statement = QStringLiteral("SELECT * FROM ") + CardFile::kCardTable;
+    if (!conditions.isEmpty())
+        statement += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    statement += QStringLiteral(" ORDER BY [%1]").arg(sortField);
+    if (sortOrder != 0) statement += QStringLiteral(" DESC");
+    return statement;
+}
+
+bool CardSet::Open(jet::Database& db, const std::vector<tbQuery>& queries, const QString& sortField,
+                   int32_t sortOrder) {
+    const QString countName =
+        countField_ >= 0 && cards_ ? cards_->FieldInfo(countField_).Name : QString();
+    Close();
+    cards_ = db.OpenRecordset(Statement(queries, sortField, sortOrder));
+    countField_ = -1;
+    if (!countName.isEmpty()) {
+        try {
+            countField_ = cards_->FieldIndex(countName);
+        } catch (const AppError&) {
+            countField_ = -1;
+        }
+    }
+    if (countField_ < 0) countField_ = FirstUserField();
+    const bool applied =
+        std::any_of(queries.begin(), queries.end(), [](const tbQuery& q) { return q.Applied(); });
+    return applied && cards_->RecordCount() == 0;
+}
+
+void CardSet::Close() {
+    cards_.reset();
+    countField_ = -1;
+}
+
+std::vector<int> CardSet::UserFields() const {
+    std::vector<int> fields;
+    if (!cards_) return fields;
+    for (int i = 0; i < cards_->FieldCount(); ++i) {
+        if (FieldKind::IsUserFieldName(cards_->FieldInfo(i).Name)) fields.push_back(i);
+    }
+    return fields;
+}
+
+int CardSet::FirstUserField() const {
+    const std::vector<int> fields = UserFields();
+    return fields.empty() ? -1 : fields.front();
+}
+
+void CardSet::SetCountField(int ordinal) {
+    countField_ = cards_ && ordinal >= 0 && ordinal < cards_->FieldCount() ? ordinal : -1;
+}

@@ -1,0 +1,33 @@
+#include "cards/RecordiaSupport.h"
+
+#include "frame/frmMDI.h"
+#include "platform/CommonDialog.h"
+#include "platform/FlexGrid.h"
+#include "platform/SharedFunctions.h"
+
+namespace RecordiaSupport {
+
+int Px(double twips) {
+    return General::NearestInt(twips / FlexGrid::kTwipsPerPixel);
+}
+
+QRect Px(const QRect& twips) {
+    return {Px(twips.x()), Px(twips.y()), Px(twips.width()), Px(twips.height())};
+}
+
+double Twips(int pixels) {
+    return static_cast<double>(pixels) * FlexGrid::kTwipsPerPixel;
+}
+
+CommonDialog& Dialog() {
+    if (frmMDI* frame = MDIForm()) return frame->CommonDialog;
+    static CommonDialog standalone;
+    return standalone;
+}
+
+QWidget* DialogParent(QWidget* window) {
+    if (frmMDI* frame = MDIForm()) return frame;
+    return window;
+}
+
+}  // namespace RecordiaSupport

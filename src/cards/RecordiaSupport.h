@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class CommonDialog;
+class QWidget;
+
+// Small helpers the card window's source files share.
+namespace RecordiaSupport {
+
+inline constexpr const char* kAppTitle = "Tabulon";
+
+// Twips to whole pixels of the reference screen (15 twips to a pixel, a half to even).
+int Px(double twips);
+QRect Px(const QRect& twips);
+double Twips(int pixels);
+
+// The frame's common dialog, or one of the card tool's own where there is no frame.
+CommonDialog& Dialog();
+// The parent for the window's message and dialog boxes.
+QWidget* DialogParent(QWidget* window);
+
+}  // namespace RecordiaSupport

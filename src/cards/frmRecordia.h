@@ -1,0 +1,271 @@
+#pragma once
+
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "cards/CardSet.h"
+#include "cards/tbQuery.h"
+#include "frame/ToolWindow.h"
+#include "platform/jet/Field.h"
+#include "platform/jet/TableDef.h"
+
+class CardFile;
+class DateTimePicker;
+class LimitedLineEdit;
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QTextEdit;
+class QToolBar;
+class QToolButton;
+struct FieldPlacement;
+
+namespace jet {
+class Database;
+class Recordset;
+}  // namespace jet
+
+// The card window: one card file in a frame child, shown one card at a time in one of three
+// views (picture view 2, card view 3, find view 4). The fixed controls show the card's name,
+// free text, picture and keywords; the user fields get controls of their kind, built from the
+// card table's columns and placed by their properties. The window owns the file (CardFile),
+// its card set and keyword table, and writes each card to the file as the user moves on.
+//
+// The document logic lives in widget-free classes: CardFile (the file, its properties and
+// stored queries), CardSet (the cards shown, their statement and the count field), FieldKind
+// and SqlLiteral (the kinds of field), FieldLayout and CardLayout (where controls go). The
+// window's source files are split by concern: frmRecordia.cpp (life: load, FileName, new
+// file, closing), frmRecordiaControls.cpp (fixed controls, menus, toolbar, captions),
+// frmRecordiaDatabase.cpp (opening, closing, properties, queries, the card set),
+// frmRecordiaFields.cpp (field properties and field controls), frmRecordiaViews.cpp (the
+// three views and the window's size), frmRecordiaRecords.cpp (showing a card).
+class frmRecordia : public QWidget, public ToolWindow {
+    Q_OBJECT
+
+  public:
+    // docType: the view the window opens in (2, 3 or 4), as the opener's slot gives it.
+    explicit frmRecordia(int32_t docType = 3, QWidget* parent = nullptr);
+    ~frmRecordia() override;
+
+    // ToolWindow -------------------------------------------------------------------------------
+    QWidget* Widget() override { return this; }
+    QString Tag() const override { return tag_; }
+    // The window's first touch: runs Form_Load.
+    void SetTag(const QString& tag) override;
+    void SetCaption(const QString& caption) override;
+    // FileName: empty asks for a new card file (closing the window when the user cancels);
+    // any other name opens that file, raising AppError when it cannot.
+    void SetFileName(const QString& fileName) override;
+    bool QueryUnload() override { return Form_QueryUnload(); }
+    QList<QMenu*> Menus() override;
+
+    // The card file ---------------------------------------------------------------------------
+    // Nothing (nullptr) while no file is open.
+    jet::Database* DataBase() const;
+    jet::Recordset* KeywordTable() const { return keywordTable_.get(); }
+    jet::Recordset* MainTable() const { return cardSet_.Cards(); }
+    // The definition of Tabulon_Card; AppError 3420 while no file is open.
+    jet::TableDef MainTableDef() const;
+    // The field at an ordinal position of the card table (the Fields of MainTable).
+    jet::Field MainField(int ordinal) const;
+    std::vector<tbQuery>& Queries() { return queries_; }
+    bool IsReadOnly() const { return readOnlyFile_; }
+    const QString& CardFilePath() const { return cardFilePath_; }
+    const QString& CardFileTitle() const { return cardFileTitle_; }
+    // A custom property of the card table; empty when it does not exist.
+    QVariant TableProperty(const QString& name) const;
+    // Writes it, then reopens the card set.
+    void SetTableProperty(const QString& name, const QVariant& value);
+    bool SaveQueries();
+    void RefreshDatabase();
+    void BeginTransaction();
+    void CommitTransaction();
+    void RollbackTransaction();
+
+    // Field kinds and properties --------------------------------------------------------------
+    QWidget* SelectedControl() const { return selectedControl_; }
+    // The field of SelectedControl; nothing without a selection.
+    std::optional<jet::Field> SelectedField() const;
+    int32_t FieldType(const jet::Field& field) const;
+    QString FieldFormat(const jet::Field& field) const;
+    void SetFieldFormat(const jet::Field& field, const QString& format);
+    QString FieldLabel(const jet::Field& field) const;
+    void SetFieldLabel(const jet::Field& field, const QString& label);
+    QString FieldChoices(const jet::Field& field) const;
+    void SetFieldChoices(const jet::Field& field, const QString& choices);
+    // The first field, in column order, whose label equals text without regard to case.
+    std::optional<jet::Field> FieldWithLabel(const QString& text) const;
+    // Appends the user fields (names beginning with "Field"): the label as text, the ordinal
+    // position as item data. The list is not cleared first.
+    void BuildFieldList(QComboBox* list) const;
+    void BuildFieldList(QListWidget* list) const;
+    // The first user field of the card set; nothing when there is none.
+    std::optional<jet::Field> GetFirstField() const;
+
+    // The card set ----------------------------------------------------------------------------
+    const QString& SortField() const { return sortField_; }
+    void SetSortField(const QString& field) { sortField_ = field; }
+    int32_t SortOrder() const { return sortOrder_; }
+    void SetSortOrder(int32_t order) { sortOrder_ = order; }
+    bool QueryNameExists(const QString& name) const;
+    // Reopens the card set from the applied queries and the order; message 851 when the
+    // queries leave no card. The caller shows the card.
+    void OpenMainRecordSet();
+    void CloseMainRecordSet();
+    // The count field by ordinal position; -1 for none.
+    int CountField() const { return cardSet_.CountField(); }
+
+    // Showing a card --------------------------------------------------------------------------
+    void GetRecordData();
+    bool RecordShown() const { return recordShown_; }
+
+    // Keywords (the count window's tally) -----------------------------------------------------
+    // Refills the count window from the card set; nothing while there is no count window.
+    void RebuildKeywordCount();
+
+    // Field controls and views ----------------------------------------------------------------
+    void CreateFieldControls();
+    int32_t ViewType() const { return viewType_; }
+    void SetView(int32_t view);
+    bool DesignMode() const { return designMode_; }
+    int32_t HighestFieldNumber() const { return highestFieldNumber_; }
+    int32_t HighestURLNumber() const { return highestURLNumber_; }
+    int32_t HighestResourceNumber() const { return highestResourceNumber_; }
+    // Centre (twips) of key-picture slot k, 0 to 5.
+    QPoint KeyPictureCentres(int k) const;
+
+    // Controls --------------------------------------------------------------------------------
+    QToolBar* dbToolbar = nullptr;
+    QAction* Buttons[18] = {};  // by button index 1 to 17 (3, 8, 11 and 15 are separators)
+    QLabel* lblCardName = nullptr;
+    LimitedLineEdit* txtName = nullptr;
+    QLabel* lblRecordNo = nullptr;
+    LimitedLineEdit* txtRecordNo = nullptr;
+    QLabel* lblNoOfRecords = nullptr;
+    QTextEdit* txtFreeText = nullptr;
+    QLabel* picPicture = nullptr;
+    QLabel* lblKeyPictures = nullptr;
+    QLabel* picKeyPicture[6] = {};
+    QLabel* lblKeyPicture[6] = {};
+    QLabel* lblKeyWords = nullptr;
+    LimitedLineEdit* txtKeyWord[6] = {};
+    // Control arrays of the user fields; element 0 of each is the hidden template.
+    QList<LimitedLineEdit*> txtField;
+    QList<DateTimePicker*> DTPicker;
+    QList<QCheckBox*> chkField;
+    QList<QComboBox*> cmbField;
+    QList<QToolButton*> cmdURL;
+    QList<QToolButton*> cmdResource;
+    QList<QLabel*> lblFieldLabel;
+    // Every control bound to a card field; the Tag of each holds the field's ordinal + 1.
+    QList<QWidget*> DataControls;
+
+    // Menus -----------------------------------------------------------------------------------
+    QMenu* FileMenu = nullptr;
+    QMenu* EditMenu = nullptr;
+    QMenu* ViewMenu = nullptr;
+    QMenu* RecordMenu = nullptr;
+    QMenu* DataMenu = nullptr;
+    QMenu* HelpMenu = nullptr;
+    QMenu* ExportMenu = nullptr;
+    QMenu* RemoveMenu = nullptr;
+    QList<QAction*> SubFileMenu;
+    QList<QAction*> SubExportMenu;
+    QList<QAction*> SubEditMenu;
+    QList<QAction*> SubViewMenu;
+    QList<QAction*> SubRecordMenu;
+    QList<QAction*> SubRemoveMenu;
+    QList<QAction*> SubDataMenu;
+    QList<QAction*> SubHelpMenu;
+
+    // The settings key of the toolbar layout.
+    static QString ToolbarLayoutKey();
+
+  signals:
+    // The window's stored or applied queries changed; emitting it is the member of that name.
+    void QueriesChanged();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    // Life (frmRecordia.cpp).
+    void Form_Load();
+    void NewDatabase();
+    bool Form_QueryUnload();
+    void Form_Unload();
+    void SetFileTitle();
+    // Frees the slot and closes the window without asking anything.
+    void Unload();
+    // Client size of the window for a closing in the find view (twips).
+    QSize ClientTwips() const;
+    bool IsInNormalState() const;
+
+    // Controls, menus and toolbar (frmRecordiaControls.cpp).
+    void CreateControls();
+    void CreateTemplates();
+    void CreateMenus();
+    void CreateToolbar();
+    void connectSignals();
+    void SetCaptions();
+    void DisableCommandsWithoutHandlers();
+
+    // Database (frmRecordiaDatabase.cpp).
+    void OpenDatabase(const QString& file, bool exclusive);
+    void CloseDatabase();
+    void CreateNewDataBase(const QString& file);
+    void ReadStoredQueries();
+
+    // Field controls (frmRecordiaFields.cpp).
+    void SelectFieldControl(QWidget* control);
+    void SetFieldType(const jet::Field& field, int32_t kind);
+    void ClearFieldControls();
+    QWidget* CreateFieldControl(const FieldPlacement& field);
+    void CreateFieldLabel(const FieldPlacement& field);
+    void SetDataControlsReadOnly(bool readOnly);
+
+    // Views and size (frmRecordiaViews.cpp).
+    void ApplyViewLayout();
+    void ShowFieldControls(bool show);
+    void Form_Resize();
+    // Sets the client area in twips, converted to pixels of the reference screen.
+    void SetClientTwips(const QSize& twips);
+    QSize RoomTwips() const;
+
+    // Showing a card (frmRecordiaRecords.cpp).
+    void BlankDataControls();
+
+    // State -----------------------------------------------------------------------------------
+    QString tag_;
+    bool loaded_ = false;
+    int32_t docType_;
+    std::unique_ptr<CardFile> cardFile_;  // DataBase: destroyed after the recordsets below
+    std::unique_ptr<jet::Recordset> keywordTable_;
+    CardSet cardSet_;  // MainTable and CountField
+    std::vector<tbQuery> queries_;
+    QString sortField_ = QStringLiteral("CardName");
+    int32_t sortOrder_ = 0;
+    QString cardFilePath_;
+    QString cardFileTitle_;
+    QString pendingPicture_;
+    int32_t viewType_ = 3;
+    bool designMode_ = false;
+    QPointer<QWidget> selectedControl_;
+    bool restoringToolbar_ = false;
+    int32_t highestFieldNumber_ = 0;
+    int32_t highestURLNumber_ = 0;
+    int32_t highestResourceNumber_ = 0;
+    bool recordShown_ = true;
+    bool readOnlyFile_ = false;
+    bool resizing_ = false;
+};

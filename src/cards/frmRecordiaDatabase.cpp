@@ -1,0 +1,128 @@
+// The card window's file: opening, closing, properties, stored queries and the card set.
+#include <QMessageBox>
+
+#include "cards/CardFile.h"
+#include "cards/CardLayout.h"
+#include "cards/RecordiaSupport.h"
+#include "cards/frmRecordia.h"
+#include "frame/Documents.h"
+#include "platform/AppError.h"
+#include "platform/InterfaceTexts.h"
+#include "platform/MessageBox.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/Recordset.h"
+
+using namespace RecordiaSupport;
+
+jet::Database* frmRecordia::DataBase() const {
+    return cardFile_ ? &cardFile_->DataBase() : nullptr;
+}
+
+jet::TableDef frmRecordia::MainTableDef() const {
+    if (!cardFile_) throw jet::MakeError(jet::Error::kObjectClosed);
+    return cardFile_->MainTableDef();
+}
+
+jet::Field frmRecordia::MainField(int ordinal) const {
+    return MainTableDef().FieldAt(ordinal);
+}
+
+// Opens the card file (read-only when it cannot be written; the older layout upgraded) and
+// prepares the keyword table, the queries, the card set and the field controls. Once the
+// file is open a step that fails is left out and the window goes on with the rest.
+void frmRecordia::OpenDatabase(const QString& file, bool exclusive) {
+    readOnlyFile_ = false;
+    sortField_ = QStringLiteral("CardName");
+    CloseDatabase();
+    cardFile_ = CardFile::OpenDatabase(file, exclusive);
+    readOnlyFile_ = cardFile_->IsReadOnly();
+    try {
+        keywordTable_ = cardFile_->OpenKeywordTable();
+    } catch (const AppError&) {
+        keywordTable_.reset();
+    }
+    try {
+        ReadStoredQueries();
+    } catch (const AppError&) {
+        queries_.clear();
+    }
+    try {
+        OpenMainRecordSet();
+    } catch (const AppError&) {
+        CloseMainRecordSet();
+    }
+    CreateFieldControls();
+}
+
+// Every recordset goes before the file closes.
+void frmRecordia::CloseDatabase() {
+    CloseMainRecordSet();
+    keywordTable_.reset();
+    cardFile_.reset();
+}
+
+void frmRecordia::ReadStoredQueries() {
+    queries_ = cardFile_->ReadStoredQueries();
+    emit QueriesChanged();
+}
+
+void frmRecordia::CreateNewDataBase(const QString& file) {
+    const DocumentSlot* slot = General::SlotOf(*this);
+    const int32_t view = CardLayout::ViewFor(slot != nullptr ? slot->DocType : docType_).Code;
+    CardFile::CreateNewDataBase(file, static_cast<int16_t>(view));
+    OpenDatabase(file, false);
+    if (MainTable() != nullptr) MainTable()->AddNew();
+    GetRecordData();
+}
+
+QVariant frmRecordia::TableProperty(const QString& name) const {
+    return cardFile_ ? cardFile_->TableProperty(name) : QVariant();
+}
+
+void frmRecordia::SetTableProperty(const QString& name, const QVariant& value) {
+    CloseMainRecordSet();
+    cardFile_->SetTableProperty(name, value);
+    OpenMainRecordSet();
+}
+
+bool frmRecordia::SaveQueries() {
+    return cardFile_ && cardFile_->SaveQueries(queries_);
+}
+
+void frmRecordia::RefreshDatabase() {
+    if (jet::Recordset* cards = MainTable()) cards->Requery();
+    GetRecordData();
+    RebuildKeywordCount();
+}
+
+void frmRecordia::BeginTransaction() {
+    if (cardFile_) cardFile_->BeginTransaction();
+}
+
+void frmRecordia::CommitTransaction() {
+    if (cardFile_) cardFile_->CommitTransaction();
+}
+
+void frmRecordia::RollbackTransaction() {
+    if (cardFile_) cardFile_->RollbackTransaction();
+}
+
+bool frmRecordia::QueryNameExists(const QString& name) const {
+    return std::any_of(queries_.begin(), queries_.end(), [&](const tbQuery& query) {
+        return query.QueryName().compare(name, Qt::CaseInsensitive) == 0;
+    });
+}
+
+void frmRecordia::OpenMainRecordSet() {
+    if (!cardFile_) {
+        CloseMainRecordSet();
+        return;
+    }
+    if (cardSet_.Open(cardFile_->DataBase(), queries_, sortField_, sortOrder_)) {
+        MessageBox::Show(DialogParent(this), General::LoadResText(851), MessageBox::kInformation);
+    }
+}
+
+void frmRecordia::CloseMainRecordSet() {
+    cardSet_.Close();
+}

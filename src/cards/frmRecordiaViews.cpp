@@ -1,0 +1,142 @@
+// The card window's three views, its size and its caption.
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTextEdit>
+#include <QToolBar>
+
+#include "cards/CardFile.h"
+#include "cards/CardLayout.h"
+#include "cards/RecordiaSupport.h"
+#include "cards/frmRecordia.h"
+#include "frame/Documents.h"
+#include "platform/AppError.h"
+#include "platform/InterfaceTexts.h"
+#include "platform/LimitedLineEdit.h"
+#include "platform/ToolbarImages.h"
+#include "platform/jet/Recordset.h"
+
+using namespace RecordiaSupport;
+
+namespace {
+
+constexpr int kPictureView = 2;
+constexpr int kCardView = 3;
+constexpr int kFindView = 4;
+constexpr const char* kLabelShown = "tabulonFieldVisible";
+
+bool IsFixedControl(const frmRecordia& window, const QWidget* control) {
+    if (control == window.txtName || control == window.txtFreeText ||
+        control == window.picPicture) {
+        return true;
+    }
+    return std::find(std::begin(window.txtKeyWord), std::end(window.txtKeyWord), control) !=
+           std::end(window.txtKeyWord);
+}
+
+}  // namespace
+
+void frmRecordia::SetView(int32_t view) {
+    viewType_ = CardLayout::ViewFor(view).Code;
+    if (DocumentSlot* slot = General::SlotOf(*this)) slot->DocType = viewType_;
+    ApplyViewLayout();
+}
+
+void frmRecordia::ApplyViewLayout() {
+    const CardLayout::View& view = CardLayout::ViewFor(viewType_);
+    try {
+        SubViewMenu[3]->setEnabled(viewType_ == kFindView);
+        const bool library = viewType_ == kPictureView && !readOnlyFile_;
+        SubViewMenu[5]->setEnabled(library);
+        Buttons[14]->setEnabled(library);
+        for (int k = 0; k < 6; ++k) {
+            picKeyPicture[k]->setVisible(viewType_ == kPictureView);
+            lblKeyPicture[k]->setVisible(viewType_ == kPictureView);
+            txtKeyWord[k]->setVisible(viewType_ == kCardView);
+        }
+        lblKeyPictures->setVisible(viewType_ == kPictureView);
+        lblKeyWords->setVisible(viewType_ == kCardView);
+        ShowFieldControls(viewType_ == kFindView);
+        for (int i = 0; i <= 2; ++i) SubViewMenu[i]->setChecked(i == view.MenuItem);
+        if (viewType_ == kFindView) {
+            SetClientTwips(CardLayout::FindViewClient(TableProperty(QStringLiteral("FormWidth")),
+                                                      TableProperty(QStringLiteral("FormHeight")),
+                                                      RoomTwips()));
+        } else {
+            SetClientTwips(view.Client);
+        }
+        setWindowIcon(General::DocumentIcon(viewType_));
+        if (parentWidget() != nullptr) parentWidget()->setWindowIcon(windowIcon());
+        QString caption = QLatin1String(view.CaptionPrefix) + cardFileTitle_;
+        if (readOnlyFile_) caption += QLatin1Char(' ') + General::LoadResText(1082);
+        SetCaption(caption);
+    } catch (const AppError&) {
+        // The layout ends where it failed; the card is still shown below.
+    }
+    try {
+        jet::Recordset* cards = MainTable();
+        if (cards != nullptr && cards->RecordCount() == 0 && !readOnlyFile_) cards->AddNew();
+        RebuildKeywordCount();
+    } catch (const AppError&) {
+    }
+    // Shown in every case, also for a file without a count field.
+    try {
+        GetRecordData();
+    } catch (const AppError&) {
+    }
+    DisableCommandsWithoutHandlers();
+}
+
+// The user fields and their labels show in the find view only, each when its field is marked
+// visible.
+void frmRecordia::ShowFieldControls(bool show) {
+    for (QWidget* control : DataControls) {
+        if (IsFixedControl(*this, control)) continue;
+        bool visible = false;
+        if (show) {
+            const jet::Field field = MainField(General::Tag(control).toInt() - 1);
+            visible = CardFile::GetProperty(field.FieldProperties(), QStringLiteral("FieldVisible"))
+                          .toBool();
+        }
+        control->setVisible(visible);
+    }
+    for (qsizetype i = 1; i < lblFieldLabel.size(); ++i)
+        lblFieldLabel[i]->setVisible(show && lblFieldLabel[i]->property(kLabelShown).toBool());
+}
+
+QSize frmRecordia::RoomTwips() const {
+    QSize room;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && sub->mdiArea()) {
+        const QSize frame = sub->size() - size();
+        room = sub->mdiArea()->viewport()->size() - frame;
+    } else if (const QScreen* screen = this->screen()) {
+        room = screen->availableGeometry().size();
+    }
+    return {static_cast<int>(Twips(room.width())), static_cast<int>(Twips(room.height()))};
+}
+
+void frmRecordia::SetClientTwips(const QSize& twips) {
+    const QSize pixels(Px(twips.width()), Px(twips.height()));
+    if (pixels == size()) return;
+    resizing_ = true;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        sub->resize(sub->size() - size() + pixels);
+    }
+    resize(pixels);
+    resizing_ = false;
+}
+
+void frmRecordia::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    dbToolbar->resize(width(), Px(CardLayout::kToolbarHeight));
+    Form_Resize();
+}
+
+// The picture and card views keep their fixed client size; the find view takes any.
+void frmRecordia::Form_Resize() {
+    if (resizing_ || viewType_ == kFindView || !IsInNormalState() || !loaded_) return;
+    SetClientTwips(CardLayout::ViewFor(viewType_).Client);
+}
