@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "platform/AppError.h"
+#include "platform/jet/Collation.h"
 #include "platform/jet/ConditionTranslator.h"
 #include "platform/jet/Connection.h"
 #include "platform/jet/LikePattern.h"
@@ -25,12 +26,14 @@ jet::Connection& Table() {
     static jet::Connection db = [] {
         jet::Connection connection(QStringLiteral(":memory:"),
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        jet::RegisterSqlFunctions(connection.get());
+        static const jet::Collation order(QStringLiteral("en_GB"));
+        jet::RegisterSqlFunctions(connection.get(), order);
         connection.Execute(
             "CREATE TABLE Cards(CardName TEXT COLLATE NOCASE, Keyword1 INTEGER, Field1 TEXT "
-            "COLLATE NOCASE, Field2 REAL, Field3 REAL, Field4 INTEGER);"
-            "INSERT INTO Cards VALUES('Ant', 1, 'red', 2.5, 36281.5, -1),"
-            "('Bee', NULL, 'bored', NULL, 40000, 0), (NULL, 3, '', -7, NULL, NULL);");
+            "COLLATE NOCASE, Field2 REAL, Field3 REAL, Field4 INTEGER, tbk_CardName BLOB);"
+            "INSERT INTO Cards VALUES('Ant', 1, 'red', 2.5, 36281.5, -1, NULL),"
+            "('Bee', NULL, 'bored', NULL, 40000, 0, NULL), (NULL, 3, '', -7, NULL, NULL, NULL);"
+            "UPDATE Cards SET tbk_CardName = tb_sortkey(CardName);");
         return connection;
     }();
     return db;
@@ -42,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 4096) return 0;
     const QString text =
         QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    static const jet::ConditionTranslator translator({{"CardName", jet::JetType::Text},
+    static const jet::ConditionTranslator translator({{"CardName", jet::JetType::Text,
+                                                       "tbk_CardName"},
                                                       {"Keyword1", jet::JetType::Long},
                                                       {"Field1", jet::JetType::Text},
                                                       {"Field2", jet::JetType::Double},
