@@ -54,12 +54,17 @@ void RunStockSqlite(benchmark::State& state, const QString& sql) {
     }
 }
 
+// The card set in name order, as the card window opens it.
+std::unique_ptr<jet::Recordset> CardsByName(CardFile& file) {
+    return file.DataBase().OpenRecordset(
+        QStringLiteral("SELECT * FROM Tabulon_Card ORDER BY [CardName]"));
+}
+
 void BM_LargeFileOpenAndFirstCard(benchmark::State& state) {
     const QString& path = LargeFile();
     for (auto _ : state) {
         auto file = CardFile::OpenDatabase(path, false);
-        auto cards = file->DataBase().OpenRecordset(
-            QStringLiteral("SELECT * FROM Tabulon_Card ORDER BY [CardName]"));
+        auto cards = CardsByName(*file);
         for (int i = 0; i < cards->FieldCount(); ++i) benchmark::DoNotOptimize(cards->Value(i));
         benchmark::DoNotOptimize(cards->RecordCount());
     }
@@ -76,8 +81,7 @@ BENCHMARK(BM_StockSqliteOpenAndFirstCard)->Unit(benchmark::kMillisecond);
 
 void BM_LargeFileFindByName(benchmark::State& state) {
     auto file = CardFile::OpenDatabase(LargeFile(), false);
-    auto cards = file->DataBase().OpenRecordset(
-        QStringLiteral("SELECT * FROM Tabulon_Card ORDER BY [CardName]"));
+    auto cards = CardsByName(*file);
     int i = 0;
     for (auto _ : state) {
         const QString name = NameOf((i++ * 104729) % kCards);
@@ -91,8 +95,7 @@ BENCHMARK(BM_LargeFileFindByName)->Unit(benchmark::kMicrosecond);
 
 void BM_LargeFileRecordNumberOfAFoundCard(benchmark::State& state) {
     auto file = CardFile::OpenDatabase(LargeFile(), false);
-    auto cards = file->DataBase().OpenRecordset(
-        QStringLiteral("SELECT * FROM Tabulon_Card ORDER BY [CardName]"));
+    auto cards = CardsByName(*file);
     int i = 0;
     for (auto _ : state) {
         const QString name = NameOf((i++ * 104729) % kCards);
