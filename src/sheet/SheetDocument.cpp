@@ -2,16 +2,29 @@
 
 #include "platform/AppError.h"
 
-SheetDocument::SheetDocument() : cells_(static_cast<size_t>(kRows) * kCols) {}
+namespace {
 
-SheetDocumentCell& SheetDocument::Cell(int row, int col) {
-    return const_cast<SheetDocumentCell&>(std::as_const(*this).Cell(row, col));
-}
-
-const SheetDocumentCell& SheetDocument::Cell(int row, int col) const {
-    if (row < 1 || row > kRows || col < 1 || col > kCols) {
+void CheckCell(int row, int col) {
+    if (row < 1 || row > SheetDocument::kRows || col < 1 || col > SheetDocument::kCols) {
         throw AppError(RuntimeError::kSubscriptOutOfRange,
                        QStringLiteral("Subscript out of range"));
     }
-    return cells_[static_cast<size_t>(row - 1) * kCols + static_cast<size_t>(col - 1)];
+}
+
+}  // namespace
+
+SheetDocument::SheetDocument() : rows_(static_cast<size_t>(kRows)) {}
+
+SheetDocumentCell& SheetDocument::Cell(int row, int col) {
+    CheckCell(row, col);
+    std::vector<SheetDocumentCell>& cells = rows_[static_cast<size_t>(row - 1)];
+    if (cells.empty()) cells.resize(static_cast<size_t>(kCols));
+    return cells[static_cast<size_t>(col - 1)];
+}
+
+const SheetDocumentCell& SheetDocument::Cell(int row, int col) const {
+    CheckCell(row, col);
+    static const SheetDocumentCell kEmpty;
+    const std::vector<SheetDocumentCell>& cells = rows_[static_cast<size_t>(row - 1)];
+    return cells.empty() ? kEmpty : cells[static_cast<size_t>(col - 1)];
 }

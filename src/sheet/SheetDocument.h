@@ -80,10 +80,12 @@ struct SheetDocument {
     // Graph g is Graphs[g - 1].
     std::array<SheetGraphRecord, kGraphs> Graphs;
 
-    // Rows and columns from 1; every cell of the sheet is present.
+    // Rows and columns from 1; every cell of the sheet is present (an untouched cell is empty).
     SheetDocumentCell& Cell(int row, int col);
     const SheetDocumentCell& Cell(int row, int col) const;
 
   private:
-    std::vector<SheetDocumentCell> cells_;
+    // Row r - 1 holds the cells of row r once one of them is reached for writing: a small sheet
+    // costs only its own rows.
+    std::vector<std::vector<SheetDocumentCell>> rows_;
 };

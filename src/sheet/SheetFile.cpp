@@ -835,8 +835,10 @@ void FillFromModel(const SheetModel& model, SheetDocument& document) {
 }
 
 void ApplyToModel(const SheetDocument& document, SheetModel& model) {
-    for (int r = 1; r <= SheetModel::kRows; ++r) {
-        for (int c = 1; c <= SheetModel::kCols; ++c) model.Cell(r, c) = document.Cell(r, c).Record;
+    model.Clear();
+    // The reader widens the extent to every cell it meets: none lies beyond it.
+    for (int r = 1; r <= document.LastRow; ++r) {
+        for (int c = 1; c <= document.LastCol; ++c) model.Cell(r, c) = document.Cell(r, c).Record;
     }
     model.ExtendUsedRange(document.LastRow, document.LastCol);
     model.SetDefaultNumberFormat(document.DefaultNumberFormat);

@@ -91,8 +91,8 @@ ReadResult Read(const QByteArray& bytes, const Progress& progress = {});
 
 // The cell model's part of a document: records, extent and default number format.
 void FillFromModel(const SheetModel& model, SheetDocument& document);
-// Puts the document's cells into a new model, as stored (nothing is evaluated), then checks the
-// links with RepairLinks.
+// Empties the model and puts the document's cells into it, as stored (nothing is evaluated),
+// then checks the links with RepairLinks.
 void ApplyToModel(const SheetDocument& document, SheetModel& model);
 
 // Checks every precedent and dependent link: each must name a cell of the sheet (or a graph),

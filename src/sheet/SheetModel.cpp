@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/AppError.h"
@@ -122,6 +123,26 @@ const CellRecord& SheetModel::Cell(int row, int col) const {
                        QStringLiteral("Subscript out of range"));
     }
     return cells_[static_cast<size_t>(IndexOf(row, col))];
+}
+
+namespace {
+
+bool IsBlank(const CellRecord& cell) {
+    return cell.Kind == CellKind::Empty && std::bit_cast<uint64_t>(cell.Value) == 0 &&
+           cell.Formula.isNull() && cell.Precedents.empty() && cell.Dependents.empty() &&
+           cell.NumberFormat.isNull() && !cell.Locked && cell.Text.isNull();
+}
+
+}  // namespace
+
+void SheetModel::Clear() {
+    // Most cells are blank already: looking costs less than writing them all.
+    for (CellRecord& cell : cells_) {
+        if (!IsBlank(cell)) cell = CellRecord{};
+    }
+    lastRow_ = 1;
+    lastCol_ = 1;
+    defaultNumberFormat_.clear();
 }
 
 void SheetModel::ExtendUsedRange(int row, int col) {

@@ -41,7 +41,10 @@ class SheetModel : public QObject {
     CellRecord& Cell(CellRef ref) { return Cell(ref.Row, ref.Col); }
     const CellRecord& Cell(CellRef ref) const { return Cell(ref.Row, ref.Col); }
 
-    // The used extent; both 1 for a new sheet, they only grow.
+    // Makes the sheet as a new one is: every cell empty, the extent 1 by 1, no default format.
+    void Clear();
+
+    // The used extent; both 1 for a new sheet, they only grow (but for Clear).
     int16_t LastRow() const { return lastRow_; }
     int16_t LastCol() const { return lastCol_; }
     void ExtendUsedRange(int row, int col);

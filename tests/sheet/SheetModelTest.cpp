@@ -545,3 +545,20 @@ TEST_F(SheetModelTest, CellOutsideTheSheetIsRefused) {
 }
 
 }  // namespace
+
+TEST_F(SheetModelTest, ClearMakesTheSheetNew) {
+    ASSERT_TRUE(model.EnterCellText(1, 1, "5"));
+    ASSERT_TRUE(model.EnterCellText(3, 4, "=A1*2"));
+    model.Cell(2, 2).Locked = true;
+    model.SetDefaultNumberFormat("0.00");
+    model.Clear();
+    EXPECT_EQ(1, model.LastRow());
+    EXPECT_EQ(1, model.LastCol());
+    EXPECT_TRUE(model.DefaultNumberFormat().isEmpty());
+    for (const auto& [row, col] : {std::pair{1, 1}, {2, 2}, {3, 4}}) {
+        const CellRecord& cell = model.Cell(row, col);
+        EXPECT_EQ(CellKind::Empty, cell.Kind);
+        EXPECT_FALSE(cell.Locked || cell.HasPrecedents() || cell.HasDependents());
+        EXPECT_TRUE(cell.Text.isEmpty() && cell.Formula.isEmpty());
+    }
+}
