@@ -42,7 +42,6 @@ jet::Connection& Table() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 4096) return 0;
     const QString text =
         QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     static const jet::ConditionTranslator translator({{"CardName", jet::JetType::Text,
@@ -79,10 +78,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             // A pattern taken from a column can be bad at run time.
         }
     }
+    // The matcher takes time in proportion to the pattern's length times the text's: both are
+    // held to 4,096 characters, so that no single input takes seconds.
     try {
-        const jet::LikePattern pattern(text);
-        pattern.Matches(text);
-        pattern.Matches(text.left(text.size() / 2));
+        const QString like = text.left(4096);
+        const jet::LikePattern pattern(like);
+        pattern.Matches(like);
+        pattern.Matches(like.left(like.size() / 2));
     } catch (const AppError&) {
     }
     return 0;

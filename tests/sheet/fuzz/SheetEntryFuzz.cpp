@@ -14,9 +14,11 @@
 
 namespace {
 
-// Entries land in a small corner of the sheet, so that formulas read each other.
+// Entries land in a small corner of the sheet, so that formulas read each other; each input
+// fills it twice at most (later lines would only enter the same cells again).
 constexpr int kRowsUsed = 6;
 constexpr int kColsUsed = 4;
+constexpr int kEntries = 2 * kRowsUsed * kColsUsed;
 
 }  // namespace
 
@@ -29,9 +31,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString input =
         QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    SheetModel sheet;
+    // One sheet for every input, emptied first: making a sheet's cells anew each time would
+    // cost more than the entries.
+    static SheetModel& sheet = *new SheetModel;
+    sheet.Clear();
     int slot = 0;
     for (const QString& line : input.split(QLatin1Char('\n'))) {
+        if (slot == kEntries) break;
         const int row = 1 + slot / kColsUsed % kRowsUsed;
         const int col = 1 + slot % kColsUsed;
         ++slot;

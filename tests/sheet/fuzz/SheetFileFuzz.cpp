@@ -27,11 +27,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const AppError&) {
         return 0;
     }
-    SheetModel sheet;
+    // One sheet for every input (ApplyToModel empties it first): making a sheet's cells anew
+    // each time would cost more than reading most inputs.
+    static SheetModel& sheet = *new SheetModel;
     SheetFile::ApplyToModel(read.Document, sheet);
+    // Only a cell that reads others can be part of a cycle.
     for (int row = 1; row <= SheetModel::kRows; ++row) {
         for (int col = 1; col <= SheetModel::kCols; ++col) {
-            if (sheet.IsCircular(row, col)) __builtin_trap();
+            if (sheet.Cell(row, col).HasPrecedents() && sheet.IsCircular(row, col)) {
+                __builtin_trap();
+            }
         }
     }
     const QByteArray written = SheetFile::Write(read.Document);
