@@ -23,12 +23,22 @@ int32_t ColourRefOf(const QColor& colour) {
 
 }  // namespace
 
-void CommonDialog::SetResponder(Responder responder) { CurrentResponder() = std::move(responder); }
+void CommonDialog::SetResponder(Responder responder) {
+    CurrentResponder() = std::move(responder);
+}
 
-bool CommonDialog::ShowOpen(QWidget* parent) { return Run(Kind::Open, parent); }
-bool CommonDialog::ShowSave(QWidget* parent) { return Run(Kind::Save, parent); }
-bool CommonDialog::ShowColor(QWidget* parent) { return Run(Kind::Colour, parent); }
-bool CommonDialog::ShowFont(QWidget* parent) { return Run(Kind::Font, parent); }
+bool CommonDialog::ShowOpen(QWidget* parent) {
+    return Run(Kind::Open, parent);
+}
+bool CommonDialog::ShowSave(QWidget* parent) {
+    return Run(Kind::Save, parent);
+}
+bool CommonDialog::ShowColor(QWidget* parent) {
+    return Run(Kind::Colour, parent);
+}
+bool CommonDialog::ShowFont(QWidget* parent) {
+    return Run(Kind::Font, parent);
+}
 
 bool CommonDialog::Run(Kind kind, QWidget* parent) {
     if (const Responder& responder = CurrentResponder()) {
@@ -42,9 +52,12 @@ bool CommonDialog::Run(Kind kind, QWidget* parent) {
     }
     switch (kind) {
         case Kind::Open:
-        case Kind::Save: return RunFileDialog(kind, parent);
-        case Kind::Colour: return RunColourDialog(parent);
-        case Kind::Font: return RunFontDialog(parent);
+        case Kind::Save:
+            return RunFileDialog(kind, parent);
+        case Kind::Colour:
+            return RunColourDialog(parent);
+        case Kind::Font:
+            return RunFontDialog(parent);
     }
     return false;
 }
@@ -55,7 +68,13 @@ QStringList CommonDialog::QtNameFilters() const {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        const QString listed = QStringLiteral("(%1)").arg(patterns);
+        // A description that already ends with its patterns ("Files (*.tbh)") keeps them once.
+        if (parts[i].endsWith(listed)) {
+            filters << parts[i];
+        } else {
+            filters << QStringLiteral("%1 %2").arg(parts[i], listed);
+        }
     }
     return filters;
 }
@@ -75,8 +94,8 @@ bool CommonDialog::RunFileDialog(Kind kind, QWidget* parent) {
     dialog.setOption(QFileDialog::DontUseNativeDialog, false);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     const QStringList filters = QtNameFilters();
+    // The dialog's own filter leaves out QDir::CaseSensitive: "UPPER.TBH" is listed for "*.tbh".
     dialog.setNameFilters(filters);
-    dialog.setFilter(dialog.filter() | QDir::CaseSensitive);
     if (FilterIndex >= 1 && FilterIndex <= filters.size()) {
         dialog.selectNameFilter(filters[FilterIndex - 1]);
     }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <ostream>
 
 // Helpers shared by the test suites.
 namespace TestSupport {
@@ -16,3 +17,8 @@ QByteArray ReadFile(const QString& path);
 QString DescribeDifference(const QByteArray& expected, const QByteArray& actual);
 
 }  // namespace TestSupport
+
+// Readable QString values in test failure messages (gtest looks this up beside QString).
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
