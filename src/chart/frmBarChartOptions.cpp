@@ -59,6 +59,7 @@ frmBarChartOptions::frmBarChartOptions() {
     cboHistColour = new QComboBox(Frame3);
     Label4 = Tagged(new QLabel(Frame3), 10012);
     cbo3DBack = new QComboBox(Frame3);
+    Label4->setBuddy(cbo3DBack);
     colour->addWidget(chkUseColour, 0, 0, 1, 2);
     colour->addWidget(Label3, 1, 0);
     colour->addWidget(cboHistColour, 1, 1);

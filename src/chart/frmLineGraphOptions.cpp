@@ -89,6 +89,7 @@ frmLineGraphOptions::frmLineGraphOptions() {
     chkUseColour = Tagged(new QCheckBox(Frame3), 10026);
     Label[4] = Tagged(new QLabel(Frame3), 10012);
     cbo3DBack = new QComboBox(Frame3);
+    Label[4]->setBuddy(cbo3DBack);
     colour->addWidget(chkUseColour, 0, 0, 1, 2);
     colour->addWidget(Label[4], 1, 0);
     colour->addWidget(cbo3DBack, 1, 1);

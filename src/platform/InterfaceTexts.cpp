@@ -94,8 +94,10 @@ void SetTag(QObject* object, const QString& tag) {
 
 void SetCaption(QObject* object, const QString& caption) {
     if (auto* action = qobject_cast<QAction*>(object)) {
-        action->setSeparator(caption == QStringLiteral("-"));
-        action->setText(caption);
+        // A separator keeps no text: some styles draw a separator's text in the menu.
+        const bool separator = caption == QStringLiteral("-");
+        action->setSeparator(separator);
+        action->setText(separator ? QString() : caption);
     } else if (auto* menu = qobject_cast<QMenu*>(object)) {
         menu->setTitle(caption);
     } else if (auto* button = qobject_cast<QAbstractButton*>(object)) {

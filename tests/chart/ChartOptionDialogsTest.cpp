@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 #include "chart/ColourList.h"
@@ -16,6 +18,7 @@
 #include "chart/frmGraphTools.h"
 #include "chart/frmLineGraphOptions.h"
 #include "chart/frmPieChartOptions.h"
+#include "common/TestSupport.h"
 #include "platform/Colours.h"
 #include "platform/LimitedLineEdit.h"
 #include "platform/MessageBox.h"
@@ -251,4 +254,41 @@ TEST(GraphTools, TitleBarCloseHidesAndReportsTheTitle) {
     window.Form_QueryUnload(cancelOther, false);
     EXPECT_FALSE(cancelOther);
     EXPECT_EQ(1, title.count());
+}
+
+namespace {
+
+// Labels whose text marks an access key ("&B") but that have no control to give it to: such a
+// label shows the "&" itself.
+QStringList LabelsWithoutBuddy(const QWidget& window) {
+    QStringList stray;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        const QString text = QString(label->text()).remove(QStringLiteral("&&"));
+        if (text.contains(QLatin1Char('&')) && label->buddy() == nullptr) stray << label->text();
+    }
+    return stray;
+}
+
+}  // namespace
+
+TEST(OptionDialogs, AccessKeysOfLabelsReachTheirControls) {
+    frmBarChartOptions bar;
+    frmLineGraphOptions line;
+    frmPieChartOptions pie;
+    frmGraphTools tools;
+    for (const QWidget* window : std::initializer_list<const QWidget*>{&bar, &line, &pie, &tools}) {
+        SCOPED_TRACE(window->metaObject()->className());
+        EXPECT_EQ(QStringList(), LabelsWithoutBuddy(*window));
+    }
+    // Alt+B, as the user presses it, moves to the background colour list.
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&bar, &line}) {
+        SCOPED_TRACE(dialog->metaObject()->className());
+        dialog->show();
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        QComboBox* background = dialog == &bar ? bar.cbo3DBack : line.cbo3DBack;
+        QTest::keyClick(dialog, Qt::Key_B, Qt::AltModifier);
+        EXPECT_EQ(background, QApplication::focusWidget());
+        dialog->hide();
+    }
 }

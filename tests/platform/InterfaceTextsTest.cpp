@@ -34,5 +34,7 @@ TEST(LoadMenuCaptions, NumbersItemsFromTheBaseIdAndMakesSeparators) {
     EXPECT_EQ(QStringLiteral("&New..."), items[0].text());
     EXPECT_EQ(QStringLiteral("&Open..."), items[1].text());
     EXPECT_TRUE(items[2].isSeparator());
+    // Some styles draw a separator's text in the menu: the "-" must not be kept as text.
+    EXPECT_EQ(QString(), items[2].text());
     EXPECT_EQ(QStringLiteral("E&xit"), items[3].text());
 }
