@@ -79,12 +79,19 @@ void frmGraphTools::Form_QueryUnload(bool& cancel, bool fromTitleBar) {
     emit GraphTitleChanged(txtGraphTitle->text());
 }
 
+void frmGraphTools::reject() {
+    bool cancel = false;
+    Form_QueryUnload(cancel, true);
+}
+
 void frmGraphTools::closeEvent(QCloseEvent* event) {
     bool cancel = false;
     Form_QueryUnload(cancel, event->spontaneous());
     if (cancel) {
         event->ignore();
-    } else {
-        QDialog::closeEvent(event);
+        return;
     }
+    // Not through QDialog::closeEvent, which would reject() and so report the title.
+    done(QDialog::Rejected);
+    event->accept();
 }

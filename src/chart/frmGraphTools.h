@@ -28,6 +28,8 @@ class frmGraphTools : public QDialog {
     // The window asked to close: from the title bar the closing is cancelled, the window hidden
     // and the title reported; any other closing (the program ending) goes ahead silently.
     void Form_QueryUnload(bool& cancel, bool fromTitleBar);
+    // Esc closes the window as its close box does, reporting the title.
+    void reject() override;
 
   signals:
     void GraphTypeChanged(int graphType);

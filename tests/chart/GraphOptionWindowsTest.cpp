@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QToolButton>
 
 #include "chart/Graph.h"
@@ -180,4 +181,18 @@ TEST_F(GraphWithWindows, EnterAndTitleBarCloseRedrawWithTheTitle) {
     tools.Form_QueryUnload(cancel, true);
     EXPECT_EQ(2, redraw.count());  // also when the title did not change
     EXPECT_FALSE(tools.isVisible());
+}
+
+TEST_F(GraphWithWindows, EscClosesTheToolWindowAsItsCloseBoxDoes) {
+    graph.ShowGraphTools();
+    frmGraphTools& tools = windows->GraphTools();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tools));
+    QSignalSpy redraw(&graph, &Graph::RedrawGraph);
+    QTest::mouseClick(tools.txtGraphTitle, Qt::LeftButton);
+    tools.txtGraphTitle->selectAll();
+    QTest::keyClicks(tools.txtGraphTitle, "Heights");
+    QTest::keyClick(tools.txtGraphTitle, Qt::Key_Escape);
+    EXPECT_FALSE(tools.isVisible());
+    EXPECT_EQ("Heights", graph.GraphTitle());
+    EXPECT_EQ(1, redraw.count());
 }
