@@ -268,8 +268,6 @@ void Graph::RequestRedraw() {
 // column 1 alone keeps the result the same whether the count was forced to 1 or not, which a
 // PlotTypeChanged handler that reads the graph again (and so analyses it again) relies on.
 //
-// The least-squares line of column 1 on column 0 is fitted over the rows that a scattergram
-// plots: those whose column-0 cell is not empty.
 void Graph::AnalyseData() {
     std::array<std::array<double, kColumns>, kRows> value{};
     m_NoOfItems = 0;
@@ -307,34 +305,48 @@ void Graph::AnalyseData() {
 
     if (m_XYPlot != wasXYPlot) emit PlotTypeChanged();
 
-    double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+    FitLeastSquares(value);
+    m_Stale = false;
+}
+
+// The least-squares line of column 1 on column 0, fitted over the rows that a scattergram plots
+// (those whose column-0 cell is not empty). The sums are taken about the means, so the spread
+// of values such as 1000000 and 1000001 is not lost to rounding: the fit is valid whenever the
+// x values differ and the y values differ, and its results are finite. Otherwise the last valid
+// line is kept.
+void Graph::FitLeastSquares(const std::array<std::array<double, kColumns>, kRows>& value) {
+    std::vector<std::pair<double, double>> points;
     for (int32_t row = 0; row < kRows; ++row) {
         if (m_Data[static_cast<size_t>(row)][0].isEmpty()) continue;
-        const double x = value[static_cast<size_t>(row)][0];
-        const double y = value[static_cast<size_t>(row)][1];
-        n += 1;
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        syy += y * y;
-        sxy += x * y;
+        const auto& cells = value[static_cast<size_t>(row)];
+        points.emplace_back(cells[0], cells[1]);
     }
     m_CorrelationValid = false;
-    if (n > 0) {
-        const double dx = n * sxx - sx * sx;
-        const double dy = n * syy - sy * sy;
-        // All x (or all y) equal gives 0 in exact arithmetic; rounding can leave a trace of
-        // either sign, which must not count as a spread.
-        constexpr double kTolerance = 1e-12;
-        if (dx > kTolerance * n * sxx && dy > kTolerance * n * syy) {
-            const double dxy = n * sxy - sx * sy;
-            m_CorrelationValid = true;
-            m_Slope = dxy / dx;
-            m_Intercept = (sy - m_Slope * sx) / n;
-            m_Correlation = dxy / (std::sqrt(dx) * std::sqrt(dy));
-        }
+    if (points.empty()) return;
+    const double n = static_cast<double>(points.size());
+    double meanX = 0, meanY = 0;
+    for (const auto& [x, y] : points) {
+        meanX += x / n;
+        meanY += y / n;
     }
-    m_Stale = false;
+    bool xDiffer = false, yDiffer = false;
+    double sxx = 0, syy = 0, sxy = 0;
+    for (const auto& [x, y] : points) {
+        xDiffer = xDiffer || x != points.front().first;
+        yDiffer = yDiffer || y != points.front().second;
+        sxx += (x - meanX) * (x - meanX);
+        syy += (y - meanY) * (y - meanY);
+        sxy += (x - meanX) * (y - meanY);
+    }
+    if (!xDiffer || !yDiffer || !(sxx > 0) || !(syy > 0)) return;
+    const double slope = sxy / sxx;
+    const double intercept = meanY - slope * meanX;
+    const double correlation = std::clamp(sxy / (std::sqrt(sxx) * std::sqrt(syy)), -1.0, 1.0);
+    if (!std::isfinite(slope) || !std::isfinite(intercept) || !std::isfinite(correlation)) return;
+    m_CorrelationValid = true;
+    m_Slope = slope;
+    m_Intercept = intercept;
+    m_Correlation = correlation;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -51,6 +51,7 @@ using MetaFileHandle = std::shared_ptr<const MetaFilePicture>;
 // Errors of the graph data file beside the runtime's own (RuntimeError in AppError.h).
 namespace GraphError {
 inline constexpr int32_t kInvalidFileFormat = 321;  // no graph data section
+inline constexpr int32_t kNoDataToExport = 31010;   // ExportGraph of a graph without data
 }  // namespace GraphError
 
 struct LegendEntry {
@@ -130,7 +131,8 @@ class Graph : public QObject {
     void LoadGraphData(const QString& fileName);
     void ShowGraphTools();
     void ShowOptions();
-    // An ".emf" file, or the clipboard for an empty name; AppError when either cannot be set.
+    // An ".emf" file, or the clipboard for an empty name; AppError when either cannot be set,
+    // and GraphError::kNoDataToExport (nothing written) for a graph without data.
     void ExportGraph(const QString& fileName);
     // -1 restores the unsorted order, 0 to 4 sorts ascending on that column.
     void SortGraph(int32_t column);
@@ -159,6 +161,7 @@ class Graph : public QObject {
 
     // Analysis of the table (Graph.cpp).
     void AnalyseData();
+    void FitLeastSquares(const std::array<std::array<double, kColumns>, kRows>& value);
     // The graph data file (GraphDataFile.cpp). ReadDataFileValue gives one key of the graph
     // data section: empty when the key is absent.
     static QString ReadDataFileValue(const IniFile& file, const QString& key);

@@ -1,6 +1,7 @@
 // The line-graph and scattergram block of Graph::DrawGraph: points of each series on a category
 // axis or, for an x-y table, on two scaled value axes; joined for line graphs, marked for
 // scattergrams, with the line of best fit and the correlation text.
+#include <algorithm>
 #include <cmath>
 
 #include "chart/AxisScale.h"
@@ -163,6 +164,9 @@ void Graph::DrawCategoryAxis(bool drawing, int32_t zeroY, int32_t& height) {
 }
 
 void Graph::MeasureLineGraph(int32_t& width, int32_t& height) {
+    // The legend goes right of the plot box (its background ends 2 units past PlotRight) also
+    // when a wide value-axis label has pushed the box past the width measured so far.
+    width = std::max(width, m_PlotRight + 2);
     if (m_Graph3D) width += 105;
     const QSize legend = DrawLegend(0, 0, 0);
     m_LegendRect = {width + 20, m_PlotTop, legend.width(), legend.height()};

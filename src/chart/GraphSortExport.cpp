@@ -83,6 +83,11 @@ void Graph::ExchangeRows(int32_t i, int32_t j) {
 // of the same size, which goes to the file or onto the clipboard. The graph's own picture is
 // untouched.
 void Graph::ExportGraph(const QString& fileName) {
+    // Without data the graph holds only an earlier picture (or the empty one): nothing to give.
+    if (!GraphHasData()) {
+        throw AppError(GraphError::kNoDataToExport,
+                       QStringLiteral("The graph has no data to export."));
+    }
     const MetaFileHandle picture = hMF();
     MetaFile copy;
     copy.SetWidth(Width());

@@ -679,6 +679,8 @@ void MetaFile::PaintTextMF(const QString& text, int32_t x, int32_t y, int32_t al
                            double vAlign) {
     if (!IsRecording()) return;
     UpdateGDIResources();
+    // An empty text (an axis without its label) leaves no record in the picture.
+    if (text.isEmpty()) return;
     TextExtent extent = MeasureText(text);
     const double w = extent.Width;
     const double h = extent.Height;
@@ -706,10 +708,8 @@ void MetaFile::PaintTextMF(const QString& text, int32_t x, int32_t y, int32_t al
     item.TextWidth = extent.Width;
     item.TextHeight = extent.Height;
     item.Ascent = extent.Ascent;
-    if (!text.isEmpty())
-        AddInk(item,
-               RotatedTextBox(reference, extent.Width, extent.Height, SelectedFont().Escapement),
-               false);
+    AddInk(item, RotatedTextBox(reference, extent.Width, extent.Height, SelectedFont().Escapement),
+           false);
 }
 
 int32_t MetaFile::GetTextWidth(const QString& text) {

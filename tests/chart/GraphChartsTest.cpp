@@ -3,9 +3,11 @@
 #include <QImage>
 #include <QPainter>
 #include <QSet>
+#include <QtEndian>
 #include <cmath>
 
 #include "GraphRenderPeer.h"
+#include "chart/EmfWriter.h"
 #include "chart/MetaFilePicture.h"
 #include "chart/MetaFilePlayer.h"
 #include "common/TestSupport.h"
@@ -435,6 +437,84 @@ TEST_F(LineGraphs, VeryManyItemsStillGetAOnePointFont) {
     const RecordedText* label = FindText(texts, "i254");
     ASSERT_NE(nullptr, label);
     EXPECT_EQ(-1, label->FontHeight);
+}
+
+TEST_F(LineGraphs, LegendStartsRightOfThePlotBox) {
+    struct Row {
+        const char* name;
+        int32_t type;
+        bool threeD;
+        const char* verticalLabel;
+    };
+    const Row rows[] = {
+        {"line graph", ChartType::kLineGraph, false, ""},
+        {"line graph, wide value label", ChartType::kLineGraph, false, "Rainfall in millimetres"},
+        {"3-D line graph, wide value label", ChartType::kLineGraph, true,
+         "Rainfall in millimetres"},
+        {"scattergram, wide value label", ChartType::kScattergram, false,
+         "Rainfall in millimetres"},
+        {"3-D scattergram, wide value label", ChartType::kScattergram, true,
+         "Rainfall in millimetres"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto graph = NewGraph();
+        graph->SetGraphType(row.type);
+        Peer::SetGraph3DDirectly(*graph, row.threeD);
+        graph->SetDisplayLegend(true);
+        graph->SetNumberOfDataSeries(2);
+        graph->SetVerticalAxisLabel(row.verticalLabel);
+        Fill(*graph, Letters(4), {{"1", "4", "2", "3"}, {"2", "2", "3", "1"}});
+        const MetaFileHandle picture = graph->hMF();
+        // The plot background (back wall, and side wall and floor in 3-D) is drawn first.
+        const std::vector<RecordedPolygon> faces = FacesOf(*picture);
+        const size_t background = row.threeD ? 3 : 1;
+        ASSERT_GE(faces.size(), background);
+        int32_t plotBoxRight = Peer::Box(*graph).Right;
+        for (size_t i = 0; i < background; ++i) {
+            for (const QPoint& corner : faces[i].Points) {
+                plotBoxRight = std::max(plotBoxRight, corner.x());
+            }
+        }
+        const int32_t legendLeft = Peer::LegendRect(*graph).X - 10;  // the swatches' left edge
+        EXPECT_GT(legendLeft, plotBoxRight);
+        if (row.type != ChartType::kLineGraph) continue;
+        int swatches = 0;
+        for (size_t i = background; i < faces.size(); ++i) {
+            if (faces[i].Points.front().x() == legendLeft) ++swatches;
+        }
+        EXPECT_EQ(2, swatches);
+        EXPECT_GE(graph->Width(), Peer::LegendRect(*graph).X + Peer::LegendRect(*graph).Width);
+    }
+}
+
+class Texts : public RenderTest {};
+
+TEST_F(Texts, EmptyTextsWriteNoTextRecord) {
+    auto graph = NewGraph();  // empty axis labels
+    graph->SetGraphType(ChartType::kLineGraph);
+    graph->SetGraphTitle("");
+    Fill(*graph, Letters(3), {{"1", "2", "3"}});
+    const MetaFileHandle picture = graph->hMF();
+    for (const DisplayItem& item : picture->List().Items) {
+        if (item.Op == DisplayOp::TextOut) {
+            EXPECT_FALSE(item.Text.isEmpty());
+        }
+    }
+    // Nor in the file: every EXTTEXTOUTW record carries characters.
+    const QByteArray emf = EmfWriter::ToBytes(*picture);
+    int textRecords = 0;
+    for (qsizetype at = 0; at + 8 <= emf.size();) {
+        const uint32_t type = qFromLittleEndian<uint32_t>(emf.constData() + at);
+        const uint32_t size = qFromLittleEndian<uint32_t>(emf.constData() + at + 4);
+        if (type == 84) {
+            ++textRecords;
+            EXPECT_GT(qFromLittleEndian<uint32_t>(emf.constData() + at + 44), 0u) << "at " << at;
+        }
+        if (size < 8) break;
+        at += size;
+    }
+    EXPECT_GT(textRecords, 0);  // the item labels and the value labels are there
 }
 
 class Legends : public RenderTest {};

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -159,7 +160,8 @@ TEST(GraphExport, ExportsTheChangedPicture) {
     graph.hMF();
     graph.SetGraphTitle("Monthly");
     graph.ExportGraph(folder.filePath("changed.emf"));
-    const QString svg = TestSupport::EmfToSvg(TestSupport::ReadFile(folder.filePath("changed.emf")));
+    const QString svg =
+        TestSupport::EmfToSvg(TestSupport::ReadFile(folder.filePath("changed.emf")));
     EXPECT_TRUE(svg.contains("Monthly"));
     EXPECT_FALSE(svg.contains("Weekly"));
 }
@@ -189,4 +191,20 @@ TEST(GraphExport, PutsThePictureOnTheClipboard) {
     ASSERT_NE(nullptr, own);
     EXPECT_EQ(graph.Width(), own->Width());
     EXPECT_EQ(graph.Height(), own->Height());
+}
+
+TEST(GraphExport, AGraphWithoutDataIsRefusedNeverExportedStale) {
+    QTemporaryDir folder;
+    Graph graph;
+    MakeWeeklyGraph(graph);
+    graph.hMF();  // the picture of the data, which the graph keeps while it has none
+    graph.EraseData();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText("kept");
+    const QString path = folder.filePath("empty.emf");
+    EXPECT_THROW(graph.ExportGraph(path), AppError);
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_THROW(graph.ExportGraph(""), AppError);
+    EXPECT_EQ("kept", clipboard->text());
+    EXPECT_FALSE(clipboard->mimeData()->hasFormat(MetaFileClipboard::kEmfMimeType));
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "GraphTestSupport.h"
@@ -390,6 +391,39 @@ TEST_F(GraphTest, FitWithoutSpreadIsNotValidAndKeepsTheLastLine) {
         EXPECT_DOUBLE_EQ(2, Peer::Slope(graph));
         EXPECT_DOUBLE_EQ(0, Peer::Intercept(graph));
         EXPECT_DOUBLE_EQ(1, Peer::Correlation(graph));
+    }
+}
+
+TEST_F(GraphTest, FitIsValidWheneverTheXValuesDiffer) {
+    struct Row {
+        const char* name;
+        std::vector<std::vector<QString>> table;
+        bool valid;
+        double slope, intercept, correlation;
+    };
+    const Row rows[] = {
+        {"a million and one more", {{"1000000", "1"}, {"1000001", "3"}}, true, 2, -1999999, 1},
+        {"far from zero, falling",
+         {{"1000000000", "9"}, {"1000000001", "6"}, {"1000000002", "3"}},
+         true,
+         -3,
+         3000000009,
+         -1},
+        {"small steps", {{"0.001", "1"}, {"0.002", "2"}, {"0.003", "3"}}, true, 1000, 0, 1},
+        {"one point", {{"4", "2"}}, false, 0, 0, 0},
+        {"no spread either way", {{"5", "5"}, {"5", "5"}, {"5", "5"}}, false, 0, 0, 0},
+        {"x a million, all equal", {{"1000000", "1"}, {"1000000", "3"}}, false, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        graph.EraseData();
+        Fill(row.table);
+        graph.NoOfItems();
+        ASSERT_EQ(row.valid, Peer::CorrelationValid(graph));
+        if (!row.valid) continue;
+        EXPECT_NEAR(row.slope, Peer::Slope(graph), 1e-9 * std::abs(row.slope));
+        EXPECT_NEAR(row.intercept, Peer::Intercept(graph), 1e-6 * (1 + std::abs(row.intercept)));
+        EXPECT_NEAR(row.correlation, Peer::Correlation(graph), 1e-12);
     }
 }
 
