@@ -109,6 +109,7 @@ void frmChartora::CreateControls() {
             return;
         }
         dragArmed_ = false;
+        if (!objGraph->GraphHasData()) return;  // no picture to take out
         RunGuarded(this, [this] { picGraph_OLEStartDrag(); });
     };
     picGraph->MouseUp = [this](QMouseEvent* event) {
@@ -200,7 +201,9 @@ void frmChartora::connectSignals() {
         connect(mnuSubPopup[i], &QAction::triggered, this,
                 [this, i] { RunGuarded(this, [this, i] { SubPopupMenu_Click(i); }); });
     }
+    connect(FileMenu, &QMenu::aboutToShow, this, [this] { UpdatePictureCommands(); });
     connect(EditMenu, &QMenu::aboutToShow, this, [this] { EditMenu_Click(); });
+    connect(mnuPopup, &QMenu::aboutToShow, this, [this] { UpdatePictureCommands(); });
     connect(DataMenu, &QMenu::aboutToShow, this, [this] { DataMenu_Click(); });
     for (int index = 1; index <= 11; ++index) {
         if (index == 4 || index == 10) continue;
@@ -425,6 +428,8 @@ bool frmChartora::SaveFile() {
 }
 
 bool frmChartora::QueryUnload() {
+    // What is being typed counts: it is committed, and then the question is asked.
+    CommitCellEdit();
     if (Modified()) return AskToSave();
     SetModified(false);
     return true;

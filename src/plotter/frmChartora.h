@@ -132,6 +132,9 @@ class frmChartora : public QWidget, public ToolWindow {
     // Commands.
     void SubFileMenu_Click(int index);
     void EditMenu_Click();
+    // Export Graph, Copy Graph and the pop-up's Copy Graph are offered only with data: without
+    // it the graph holds no picture of its own, only an earlier one.
+    void UpdatePictureCommands();
     void SubEditMenu_Click(int index);
     void SubGraphMenu_Click(int index);
     void DataMenu_Click();

@@ -54,6 +54,8 @@ void frmChartora::SubFileMenu_Click(int index) {
 }
 
 void frmChartora::ExportGraphDialog() {
+    // A graph without data has no picture to give, only an earlier one.
+    if (!objGraph->GraphHasData()) return;
     CommonDialog& dialog = Dialog();
     dialog.Filter = General::LoadResText(581);
     dialog.DefaultExt = QStringLiteral("EMF");
@@ -71,11 +73,20 @@ void frmChartora::ExportGraphDialog() {
 }
 
 void frmChartora::EditMenu_Click() {
-    SubEditMenu[0]->setEnabled(objGraph->GraphHasData() && objGraph->hMF() != nullptr);
+    UpdatePictureCommands();
+    SubEditMenu[0]->setEnabled(SubEditMenu[0]->isEnabled() && objGraph->hMF() != nullptr);
+}
+
+void frmChartora::UpdatePictureCommands() {
+    const bool hasData = objGraph->GraphHasData();
+    SubFileMenu[6]->setEnabled(hasData);
+    SubEditMenu[0]->setEnabled(hasData);
+    mnuSubPopup[2]->setEnabled(hasData);
 }
 
 void frmChartora::SubEditMenu_Click(int index) {
     if (index == 0) {
+        if (!objGraph->GraphHasData()) return;
         try {
             objGraph->ExportGraph(QString());
         } catch (const AppError& error) {
@@ -115,6 +126,8 @@ void frmChartora::DataMenu_Click() {
 }
 
 void frmChartora::SortBy(int column) {
+    // The open edit goes into its own row before the rows move.
+    CommitCellEdit();
     const QByteArray before = objGraph->GraphDataText();
     objGraph->SortGraph(column);
     FillFromGraph();

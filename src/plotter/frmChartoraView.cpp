@@ -104,6 +104,7 @@ void frmChartora::picGraph_Paint(QPainter& painter) {
     const bool hasData = objGraph->GraphHasData();
     SubGraphMenu[7]->setEnabled(hasData);
     Buttons[11]->setEnabled(hasData);
+    UpdatePictureCommands();
 }
 
 // Events ---------------------------------------------------------------------------------------
