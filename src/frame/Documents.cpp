@@ -8,6 +8,7 @@
 #include "frame/frmMDI.h"
 #include "platform/AppError.h"
 #include "platform/InterfaceTexts.h"
+#include "platform/ToolbarImages.h"
 
 namespace General {
 
@@ -129,6 +130,7 @@ int32_t OpenDocumentWindow(int32_t docType, const QString& fileName) {
     Documents[static_cast<size_t>(slot)].Form = window;
     try {
         window->SetTag(QString::number(slot));
+        window->Widget()->setWindowIcon(DocumentIcon(docType));
         window->SetCaption(ToolName(docType) + LoadResText(1008) + QString::number(slot + 1));
         ShowAsChild(*window);
         window->SetFileName(fileName);

@@ -43,9 +43,9 @@ bool HasToolWindowFactory(int32_t docType);
 QString ToolName(int32_t docType);
 
 // Takes the lowest free slot (or a new one), creates the tool window for docType, gives it its
-// Tag, first caption ("<tool>- Untitled:<n>"), shows it and sets its FileName. Returns the
-// slot number. Errors reach the caller; when the window cannot be created, or cannot load its
-// file, the window is closed and the slot given back before the error goes on. Raises
+// Tag, its tool's icon, first caption ("<tool>- Untitled:<n>"), shows it and sets its FileName.
+// Returns the slot number. Errors reach the caller; when the window cannot be created, or cannot
+// load its file, the window is closed and the slot given back before the error goes on. Raises
 // AppError 402 while a modal window is open, as no child window can be shown then.
 int32_t OpenDocumentWindow(int32_t docType, const QString& fileName);
 

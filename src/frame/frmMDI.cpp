@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "frame/DatabaseCompaction.h"
+#include "frame/DocumentWindow.h"
 #include "frame/Documents.h"
 #include "frame/FileKinds.h"
 #include "frame/LinkRequest.h"
@@ -71,8 +72,11 @@ frmMDI::frmMDI() {
 }
 
 frmMDI::~frmMDI() {
-    // Children go first, while the frame is still whole, so their clean-up can reach it.
-    for (QMdiSubWindow* sub : mdiArea_->subWindowList()) delete sub;
+    // Children go first, while the frame is still whole, so their clean-up can reach it; also
+    // those already closed and waiting to be deleted, which the area no longer lists.
+    const QList<QMdiSubWindow*> subs = mdiArea_->findChildren<QMdiSubWindow*>();
+    const QList<QPointer<QMdiSubWindow>> alive(subs.begin(), subs.end());
+    for (const QPointer<QMdiSubWindow>& sub : alive) delete sub.data();
     if (theFrame == this) theFrame = nullptr;
     General::DisconnectChildren(*this);
 }
@@ -226,9 +230,7 @@ bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
     if (tool == nullptr || confirmedChildren_.contains(sub)) {
         return QMainWindow::eventFilter(watched, event);
     }
-    bool mayClose = false;
-    RunGuarded(this, [&] { mayClose = tool->QueryUnload(); });
-    if (!mayClose) {
+    if (!AskChild(*tool)) {
         event->ignore();
         return true;
     }
@@ -352,13 +354,18 @@ bool frmMDI::MDIForm_QueryUnload() {
     return true;
 }
 
+// The child comes to the front first, so that its question shows which document it is about.
+bool frmMDI::AskChild(ToolWindow& tool) {
+    if (QWidget* widget = tool.Widget()) General::BringDocumentToFront(*widget);
+    bool mayClose = false;
+    RunGuarded(this, [&] { mayClose = tool.QueryUnload(); });
+    return mayClose;
+}
+
 bool frmMDI::AskEveryChild() {
     for (QMdiSubWindow* sub : mdiArea_->subWindowList()) {
         ToolWindow* tool = children_.value(sub, nullptr);
-        if (tool == nullptr) continue;
-        bool mayClose = false;
-        RunGuarded(this, [&] { mayClose = tool->QueryUnload(); });
-        if (!mayClose) return false;
+        if (tool != nullptr && !AskChild(*tool)) return false;
     }
     return true;
 }

@@ -91,6 +91,7 @@ class frmMDI : public QMainWindow {
     void OpenFileByName(const QString& path);
     void OpenFileReporting(const QString& path);
     bool MDIForm_QueryUnload();
+    bool AskChild(ToolWindow& tool);
     bool AskEveryChild();
     bool CloseEveryChild();
     void MDIForm_Unload();

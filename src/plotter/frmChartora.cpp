@@ -16,6 +16,7 @@
 #include <QToolBar>
 
 #include "chart/Graph.h"
+#include "frame/DocumentWindow.h"
 #include "frame/Documents.h"
 #include "frame/frmMDI.h"
 #include "platform/AppError.h"
@@ -246,7 +247,7 @@ void frmChartora::SetTag(const QString& tag) {
 }
 
 void frmChartora::SetCaption(const QString& caption) {
-    setWindowTitle(caption);
+    General::SetDocumentCaption(*this, caption);
 }
 
 QList<QMenu*> frmChartora::Menus() {
@@ -317,8 +318,7 @@ bool frmChartora::Modified() const {
 
 void frmChartora::SetModified(bool modified) {
     modified_ = modified;
-    if (DocumentSlot* slot = General::SlotOf(*this)) slot->Modified = modified;
-    setWindowModified(modified);
+    General::SetDocumentModified(*this, modified);
 }
 
 void frmChartora::MarkChanged() {
@@ -371,6 +371,7 @@ void frmChartora::ShowFileError(const QString& action, const QString& path, cons
 
 bool frmChartora::AskToSave() {
     if (!Modified()) return true;
+    General::BringDocumentToFront(*this);
     const QString text =
         General::LoadResText(573) + QStringLiteral("\r\n") + General::LoadResText(574);
     const int answer = MessageBox::Show(

@@ -12,6 +12,7 @@
 #include <QToolBar>
 
 #include "chart/Graph.h"
+#include "frame/DocumentWindow.h"
 #include "frame/Documents.h"
 #include "frame/frmMDI.h"
 #include "platform/AppError.h"
@@ -269,7 +270,7 @@ void frmGridora::SetTag(const QString& tag) {
 }
 
 void frmGridora::SetCaption(const QString& caption) {
-    General::SetCaption(this, caption);
+    General::SetDocumentCaption(*this, caption);
 }
 
 void frmGridora::SetFileName(const QString& fileName) {
@@ -313,7 +314,7 @@ bool frmGridora::QueryUnload() {
             slot = General::SlotOf(*this);
             if (slot != nullptr && slot->Modified) return false;
         } else if (answer == MessageBox::kNo) {
-            slot->Modified = false;
+            General::SetDocumentModified(*this, false);
         } else {
             return false;  // Cancel, or the box closed without an answer
         }

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QScopeGuard>
 
+#include "frame/DocumentWindow.h"
 #include "frame/Documents.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
@@ -279,7 +280,5 @@ void frmGridora::Cells_CellShown(int row, int col, const QString& text, int alig
 }
 
 void frmGridora::Cells_Modified() {
-    if (DocumentSlot* slot = tag_.isEmpty() ? nullptr : General::SlotOf(*this)) {
-        slot->Modified = true;
-    }
+    if (!tag_.isEmpty()) General::SetDocumentModified(*this, true);
 }

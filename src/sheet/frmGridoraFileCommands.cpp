@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include "chart/Graph.h"
+#include "frame/DocumentWindow.h"
 #include "frame/Documents.h"
 #include "platform/AppError.h"
 #include "platform/CommonDialog.h"
@@ -247,9 +248,7 @@ bool frmGridora::WriteSheetFile() {
     }
     EndFileProgress();
     SetCaption(kCaptionPrefix + General::FileTitle(FilePath));
-    if (DocumentSlot* slot = Tag().isEmpty() ? nullptr : General::SlotOf(*this)) {
-        slot->Modified = false;
-    }
+    if (!Tag().isEmpty()) General::SetDocumentModified(*this, false);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "common/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QFile>
 
@@ -37,6 +39,26 @@ QString DescribeDifference(const QByteArray& expected, const QByteArray& actual)
             .arg(actual.size());
     }
     return {};
+}
+
+namespace {
+
+bool IsTestPlatformNote(const QString& message) {
+    return message.startsWith(QLatin1String("This plugin does not support ")) ||
+           message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"));
+}
+
+void FailOnWarning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg || IsTestPlatformNote(message)) return;
+    ADD_FAILURE() << "Qt warning: " << message.toStdString();
+}
+
+}  // namespace
+
+FailOnQtWarnings::FailOnQtWarnings() : previous_(qInstallMessageHandler(FailOnWarning)) {}
+
+FailOnQtWarnings::~FailOnQtWarnings() {
+    qInstallMessageHandler(previous_);
 }
 
 }  // namespace TestSupport

@@ -306,3 +306,25 @@ TEST_F(Frame, ToolWindowDeletedOnItsOwnTakesNothingDownWithIt) {
     EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
     EXPECT_EQ((QStringList{"&File", "&Utilities", "&Help"}), MenuTitles());
 }
+
+TEST_F(Frame, GoesCleanlyWhileAClosedChildAwaitsItsDeletion) {
+    General::OpenDocumentWindow(kGraphPlotter, QString());
+    General::OpenDocumentWindow(kSpreadsheet, QString());
+    ASSERT_TRUE(frame->MdiArea()->subWindowList().front()->close());  // deleted later
+    delete frame;
+    frame = nullptr;
+    EXPECT_TRUE(General::Documents[0].Free);
+    EXPECT_TRUE(General::Documents[1].Free);
+}
+
+TEST_F(Frame, ChildrenCarryTheirToolsIcon) {
+    for (int32_t type : {kGraphPlotter, kCardCardView, kSpreadsheet}) {
+        SCOPED_TRACE(type);
+        const int32_t slot = General::OpenDocumentWindow(type, QString());
+        QMdiSubWindow* sub = frame->MdiArea()->activeSubWindow();
+        ASSERT_NE(nullptr, sub);
+        EXPECT_EQ(FakeAt(slot), sub->widget());
+        EXPECT_EQ(General::DocumentIcon(type).pixmap(16).toImage(),
+                  sub->windowIcon().pixmap(16).toImage());
+    }
+}

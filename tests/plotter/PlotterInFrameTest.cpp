@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMdiArea>
 
+#include "frame/DocumentWindow.h"
 #include "frame/frmMDI.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
@@ -42,7 +43,7 @@ TEST_F(PlotterInFrame, FileOpenShowsTheGraphFileInAPlotterWindow) {
     frame->FileOpen(1);
     frmChartora* opened = ActivePlotter();
     ASSERT_NE(nullptr, opened);
-    EXPECT_EQ("Chartora - Plan", opened->windowTitle());
+    EXPECT_EQ("Chartora - Plan", General::DocumentCaption(*opened));
     EXPECT_EQ("Apples", opened->DataGrid->TextMatrix(1, 1));
     EXPECT_EQ("8", opened->DataGrid->TextMatrix(3, 2));
     const QImage picture = opened->picGraph->grab().toImage();

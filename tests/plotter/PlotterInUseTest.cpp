@@ -5,22 +5,100 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTest>
+#include <QToolBar>
 
 #include "common/TestSupport.h"
+#include "frame/DocumentWindow.h"
 #include "frame/frmMDI.h"
 #include "platform/FlexGrid.h"
 #include "platform/Globals.h"
 #include "platform/LimitedLineEdit.h"
 #include "platform/MessageBox.h"
+#include "platform/ToolbarImages.h"
 #include "plotter/PictureBox.h"
 #include "plotter/PlotterTestSupport.h"
 
 namespace {
 
+// The offscreen platform can leave a closed menu the active window, where a window manager
+// would give the activation back to the window the user clicks or types into.
+void ActivateWindowOf(QWidget& widget) {
+    QWidget* top = widget.window();
+    if (QApplication::activeWindow() == top &&
+        QGuiApplication::focusWindow() == top->windowHandle())
+        return;
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+}
+
+void ClickCell(frmChartora& window, int row, int col) {
+    ActivateWindowOf(window);
+    FlexGrid& grid = *window.DataGrid;
+    const QPoint centre((grid.ColPos(col) + grid.ColWidth(col) / 2) / FlexGrid::kTwipsPerPixel,
+                        (grid.RowPos(row) + grid.RowHeight(row) / 2) / FlexGrid::kTwipsPerPixel);
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centre);
+    // On a display the click gives the grid the focus; the offscreen platform does not always.
+    if (!grid.hasFocus()) grid.setFocus(Qt::MouseFocusReason);
+}
+
+void ClickButton(frmChartora& window, int button) {
+    ActivateWindowOf(window);
+    QTest::mouseClick(window.Toolbar->widgetForAction(window.Buttons[button]), Qt::LeftButton);
+}
+
+// Keys as the user types them, each into whatever has the focus then (the first key typed into
+// the grid opens the cell's editor, which takes the rest).
+void Type(const QString& text) {
+    for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+}
+
+// Opens a menu of the window's menu bar with its access key; the menu while it is shown.
+QMenu* OpenMenuOf(QWidget& window, Qt::Key accessKey) {
+    ActivateWindowOf(window);
+    Press(accessKey, Qt::AltModifier);
+    QMenu* menu = nullptr;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr;
+    }));
+    return menu;
+}
+
+// Chooses a menu item with its access key.
+void Choose(QMenu* menu, Qt::Key accessKey) {
+    ASSERT_NE(nullptr, menu);
+    QTest::keyClick(menu, accessKey);
+}
+
+void CloseMenu(QMenu* menu) {
+    if (menu != nullptr) QTest::keyClick(menu, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
+}
+
+// Types three items with their values, a title, and goes through the graph types and the 3-D
+// look with the toolbar.
+void TypeFruitAndSwitchTypes(frmChartora& window) {
+    ClickCell(window, 1, 1);
+    for (const char* text : {"Apples", "5", "Pears", "3", "Plums", "8"}) {
+        Type(QString::fromLatin1(text));
+        Press(Qt::Key_Return);
+    }
+    QTest::mouseClick(window.txtGraphTitle, Qt::LeftButton);
+    window.txtGraphTitle->selectAll();
+    Type("Fruit");
+    Press(Qt::Key_Return);
+    for (int button : {6, 9, 7, 8, 5, 9}) ClickButton(window, button);  // pie, 3-D, ..., flat
+}
+
+// A frame, shown and active, with one plotter window in it.
 class PlotterInUse : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -46,45 +124,7 @@ class PlotterInUse : public ::testing::Test {
         return opened;
     }
 
-    // A click into a cell. A click also makes its window the active one, as a window manager
-    // does (the offscreen platform can leave a closed menu active).
-    void ClickCell(frmChartora& window, int row, int col) {
-        if (QApplication::activeWindow() != frame) {
-            frame->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
-        }
-        FlexGrid& grid = *window.DataGrid;
-        const QPoint centre(
-            (grid.ColPos(col) + grid.ColWidth(col) / 2) / FlexGrid::kTwipsPerPixel,
-            (grid.RowPos(row) + grid.RowHeight(row) / 2) / FlexGrid::kTwipsPerPixel);
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centre);
-    }
-
-    // Keys as the user types them, into whatever has the focus.
-    static void Type(const QString& text) { QTest::keyClicks(QApplication::focusWidget(), text); }
-    static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
-        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
-    }
-
-    // Opens a menu of the menu bar with its access key and returns it while it is shown.
-    static QMenu* OpenMenu(Qt::Key accessKey) {
-        Press(accessKey, Qt::AltModifier);
-        QMenu* menu = nullptr;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            return menu != nullptr;
-        }));
-        return menu;
-    }
-    // Chooses a menu item with its access key.
-    static void Choose(QMenu* menu, Qt::Key accessKey) {
-        ASSERT_NE(nullptr, menu);
-        QTest::keyClick(menu, accessKey);
-    }
-    static void CloseMenu(QMenu* menu) {
-        if (menu != nullptr) QTest::keyClick(menu, Qt::Key_Escape);
-        EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }));
-    }
+    QMenu* OpenMenu(Qt::Key accessKey) { return OpenMenuOf(*frame, accessKey); }
 
     // Export Graph, both Copy Graph items and dragging out give nothing: no dialog, no message,
     // no file, the clipboard as it was. The pop-up comes last: the offscreen platform does not
@@ -188,4 +228,94 @@ TEST_F(PlotterInUse, AGraphWhoseDataWasDeletedOffersNoStalePicture) {
     Press(Qt::Key_Return);
     ASSERT_FALSE(plotter->GraphObject()->GraphHasData());
     ExpectNoPictureOffered();
+}
+
+TEST_F(PlotterInUse, TheCaptionShowsTheModifiedMarkAndTheWindowTheToolsIcon) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(plotter->parentWidget());
+    ASSERT_NE(nullptr, sub);
+    const QImage toolIcon = General::DocumentIcon(kGraphPlotter).pixmap(16).toImage();
+    EXPECT_EQ(toolIcon, sub->windowIcon().pixmap(16).toImage());
+    EXPECT_EQ("Chartora- Untitled:1", General::DocumentCaption(*plotter));
+    EXPECT_FALSE(sub->isWindowModified());
+
+    ClickCell(*plotter, 1, 2);
+    Type("4");
+    Press(Qt::Key_Return);
+    EXPECT_TRUE(plotter->isWindowModified());
+    EXPECT_TRUE(sub->isWindowModified());
+
+    const QString path = folder.filePath("Marked.tbh");
+    CommonDialog::SetResponder([path](CommonDialog::Kind, CommonDialog& dialog) {
+        dialog.FileName = path;
+        return true;
+    });
+    Choose(OpenMenu(Qt::Key_F), Qt::Key_S);  // File > Save
+    CommonDialog::SetResponder({});
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ("Chartora - Marked", General::DocumentCaption(*plotter));
+    EXPECT_FALSE(sub->isWindowModified());
+}
+
+TEST_F(PlotterInUse, TheCloseQuestionBringsItsWindowToTheFront) {
+    ClickCell(*plotter, 1, 2);
+    Type("4");
+    Press(Qt::Key_Return);
+    frmChartora* other = OpenInFrame();  // now the active window
+    ASSERT_EQ(other, frame->ActiveToolWindow());
+    std::vector<ToolWindow*> inFront;
+    MessageBox::ScopedResponder boxes([&](const MessageBox::Shown&) {
+        inFront.push_back(frame->ActiveToolWindow());
+        return int(MessageBox::kCancel);
+    });
+    ClickCell(*other, 1, 1);
+    Choose(OpenMenu(Qt::Key_F), Qt::Key_X);  // File > Exit
+    ASSERT_EQ(1u, inFront.size());
+    EXPECT_EQ(plotter, inFront[0]);
+    EXPECT_TRUE(frame->isVisible());
+}
+
+TEST_F(PlotterInUse, AScriptedSessionRaisesNoQtWarning) {
+    TestSupport::FailOnQtWarnings failOnWarnings;
+    // Maximised, the window's caption and modified mark show in the frame's title bar.
+    auto* sub = qobject_cast<QMdiSubWindow*>(plotter->parentWidget());
+    ASSERT_NE(nullptr, sub);
+    sub->showMaximized();
+    TypeFruitAndSwitchTypes(*plotter);
+    ClickCell(*plotter, 2, 2);
+    Type("1");
+    Choose(OpenMenu(Qt::Key_D), Qt::Key_U);  // Data > Sort by Number, during the edit
+    plotter->picGraph->grab();
+
+    const QString path = folder.filePath("Session.tbh");
+    CommonDialog::SetResponder([path](CommonDialog::Kind, CommonDialog& dialog) {
+        dialog.FileName = path;
+        return true;
+    });
+    Choose(OpenMenu(Qt::Key_F), Qt::Key_S);  // File > Save
+    Choose(OpenMenu(Qt::Key_F), Qt::Key_O);  // File > Open, the same file
+    CommonDialog::SetResponder({});
+    EXPECT_EQ("Fruit", plotter->GraphObject()->GraphTitle());
+    EXPECT_EQ("Apples", plotter->GraphObject()->Data(0, 0));
+    EXPECT_EQ("31", plotter->GraphObject()->Data(2, 1));
+
+    ClickCell(*plotter, 1, 2);
+    Type("2");
+    MessageBox::ScopedResponder boxes(
+        [](const MessageBox::Shown&) { return int(MessageBox::kNo); });
+    Choose(OpenMenu(Qt::Key_F), Qt::Key_C);  // File > Close, not saving
+    EXPECT_EQ(1u, boxes.Boxes().size());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(frame->MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(PlotterWindowTest, AScriptedSessionOutsideAFrameRaisesNoQtWarning) {
+    // The opener shows a tool window on its own when there is no frame.
+    TestSupport::FailOnQtWarnings failOnWarnings;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    TypeFruitAndSwitchTypes(*window);
+    EXPECT_TRUE(window->isWindowModified());
+    AnswerDialog(folder.filePath("Alone.tbh"));
+    ClickButton(*window, 2);  // Save
+    EXPECT_FALSE(window->isWindowModified());
+    EXPECT_EQ("Chartora - Alone", General::DocumentCaption(*window));
 }

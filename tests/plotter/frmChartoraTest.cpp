@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include "common/TestSupport.h"
+#include "frame/DocumentWindow.h"
 #include "platform/FlexGrid.h"
 #include "platform/LimitedLineEdit.h"
 #include "platform/MessageBox.h"
@@ -36,7 +37,7 @@ bool ImageHasInk(const QImage& image) {
 }  // namespace
 
 TEST_F(PlotterWindowTest, NewWindowShowsAnEmptyBarChartDocument) {
-    EXPECT_EQ("Chartora- Untitled:1", window->windowTitle());
+    EXPECT_EQ("Chartora- Untitled:1", General::DocumentCaption(*window));
     EXPECT_EQ("Graph Title", window->txtGraphTitle->text());
     EXPECT_EQ(41, window->DataGrid->Rows());
     EXPECT_EQ("1", window->DataGrid->TextMatrix(1, 0));
@@ -223,7 +224,7 @@ TEST_F(PlotterWindowTest, AGraphWithoutDataPaintsAnEmptyBoxAndDisablesOptions) {
 TEST_F(PlotterWindowTest, OpenedFileFillsTheWindow) {
     const QString path = WriteGraphFile("Plan.tbh");
     frmChartora* opened = Open(path);
-    EXPECT_EQ("Chartora - Plan", opened->windowTitle());
+    EXPECT_EQ("Chartora - Plan", General::DocumentCaption(*opened));
     EXPECT_EQ("Fruit", opened->txtGraphTitle->text());
     EXPECT_EQ("Apples", opened->DataGrid->TextMatrix(1, 1));
     EXPECT_EQ("8", opened->DataGrid->TextMatrix(3, 2));
@@ -277,7 +278,7 @@ TEST_F(PlotterWindowTest, ClosePromptAnswers) {
         AnswerDialog(folder.filePath("Saved"));
         EXPECT_TRUE(window->QueryUnload());
         EXPECT_TRUE(QFile::exists(folder.filePath("Saved.tbh")));
-        EXPECT_EQ("Chartora - Saved", window->windowTitle());
+        EXPECT_EQ("Chartora - Saved", General::DocumentCaption(*window));
     }
     window->StartCellEdit("6");
     window->CommitCellEdit();

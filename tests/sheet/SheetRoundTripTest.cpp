@@ -6,6 +6,7 @@
 
 #include "SheetWindowFixture.h"
 #include "chart/Graph.h"
+#include "frame/DocumentWindow.h"
 #include "frame/Documents.h"
 #include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
@@ -107,7 +108,7 @@ TEST_F(SheetRoundTrip, TypedCellsFormulaAndGraphComeBackFromTheSavedFile) {
 
     frmGridora* reopened = Open(path);
     ASSERT_NE(sheet, reopened);
-    EXPECT_EQ(QStringLiteral("Gridora - fruit"), reopened->windowTitle());
+    EXPECT_EQ(QStringLiteral("Gridora - fruit"), General::DocumentCaption(*reopened));
     EXPECT_FALSE(General::SlotOf(*reopened)->Modified);
     const FlexGrid& grid = *reopened->DataGrid;
     for (int i = 0; i < labels.size(); ++i) {

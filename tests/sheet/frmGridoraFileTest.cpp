@@ -9,6 +9,7 @@
 #include "SheetWindowFixture.h"
 #include "chart/Graph.h"
 #include "common/TestSupport.h"
+#include "frame/DocumentWindow.h"
 #include "frame/Documents.h"
 #include "platform/AppError.h"
 #include "platform/CommonDialog.h"
@@ -115,7 +116,7 @@ TEST_F(SheetFileCommands, SaveAsSetsUpItsDialogAndTitlesTheSheet) {
     EXPECT_EQ(0x288806, seen.Flags);
     EXPECT_EQ(QString(), seen.FileName);
     EXPECT_EQ(path, sheet->FilePath);
-    EXPECT_EQ(QStringLiteral("Gridora - Budget"), sheet->windowTitle());
+    EXPECT_EQ(QStringLiteral("Gridora - Budget"), General::DocumentCaption(*sheet));
     EXPECT_EQ(QStringLiteral("Saving file: Budget..."), sheet->lblStatus->text());
     EXPECT_FALSE(Modified(sheet));
     EXPECT_TRUE(QFile::exists(path));
@@ -184,7 +185,7 @@ TEST_F(SheetFileCommands, LoadThenSaveGivesTheSameBytes) {
         frmGridora* sheet = Open(DataPath(QStringLiteral("sheet/") + QLatin1String(name)));
         EXPECT_FALSE(Modified(sheet));
         EXPECT_EQ(QStringLiteral("Gridora - ") + QString::fromLatin1(name).chopped(4),
-                  sheet->windowTitle());
+                  General::DocumentCaption(*sheet));
         EXPECT_EQ("", DescribeDifference(Golden(name), SaveAs(sheet, QLatin1String(name))));
     }
 }

@@ -13,6 +13,7 @@
 
 #include "SheetWindowFixture.h"
 #include "chart/Graph.h"
+#include "frame/DocumentWindow.h"
 #include "frame/Documents.h"
 #include "frame/GridHookTable.h"
 #include "platform/CommonDialog.h"
@@ -70,7 +71,7 @@ TEST_F(SheetWindow, NewSheetShowsHeadersWithA1Current) {
     EXPECT_EQ(1, sheet->Cells.LastCol());
     EXPECT_TRUE(sheet->imgFill->isVisible());
     EXPECT_EQ(FillHandleCorner(*sheet), sheet->imgFill->pos());
-    EXPECT_EQ(QStringLiteral("Gridora- Untitled:1"), sheet->windowTitle());
+    EXPECT_EQ(QStringLiteral("Gridora- Untitled:1"), General::DocumentCaption(*sheet));
     for (const auto& graph : sheet->objGraph) {
         ASSERT_NE(nullptr, graph);
         EXPECT_FALSE(graph->GraphHasData());
