@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "chart/ChartDrawing.h"
@@ -141,6 +142,14 @@ class Graph : public QObject {
 
     // The graph data file's text, for holders that keep it inside their own files.
     QByteArray GraphDataText();
+    // The first text that the graph data file keeps and its code page (Windows-1252) cannot
+    // hold, in the file's order, with the place it stands ("The graph title", "The label in row
+    // 3"); nothing when every text fits. Such characters are written as "?".
+    struct UnkeptText {
+        QString Place;
+        QString Text;
+    };
+    std::optional<UnkeptText> FirstUnkeptText();
     // Loads that text; AppError when it has no graph data section (nothing is changed then).
     void LoadGraphDataText(const QByteArray& text);
 

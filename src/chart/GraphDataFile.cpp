@@ -146,6 +146,37 @@ QByteArray Graph::GraphDataText() {
     return Cp1252::Encode(lines.join("\r\n") + "\r\n");
 }
 
+std::optional<Graph::UnkeptText> Graph::FirstUnkeptText() {
+    const auto unkept = [](const QString& text) { return !Cp1252::CanEncode(text); };
+    const std::pair<QString, const QString*> texts[] = {
+        {QStringLiteral("The graph title"), &m_GraphTitle},
+        {QStringLiteral("The x-axis label"), &m_AxisLabel[0]},
+        {QStringLiteral("The y-axis label"), &m_AxisLabel[1]},
+        {QStringLiteral("The font name"), &m_GraphFont},
+    };
+    for (const auto& [place, text] : texts) {
+        if (unkept(*text)) return UnkeptText{place, *text};
+    }
+    const int32_t series = NumberOfDataSeries();
+    for (int32_t k = 1; k <= series; ++k) {
+        const QString& name = m_SeriesLabel[static_cast<size_t>(k - 1)];
+        if (unkept(name)) return UnkeptText{QStringLiteral("The name of series %1").arg(k), name};
+    }
+    // The cells of the rows the file writes: columns 0 to the number of series.
+    for (int32_t row = 0; row < kRows; ++row) {
+        const auto& cells = m_Data[static_cast<size_t>(row)];
+        for (int32_t c = 0; c <= series; ++c) {
+            const QString& text = cells[static_cast<size_t>(c)];
+            if (!unkept(text)) continue;
+            const QString place =
+                c == 0 ? QStringLiteral("The label in row %1").arg(row + 1)
+                       : QStringLiteral("The value in row %1 of series %2").arg(row + 1).arg(c);
+            return UnkeptText{place, text};
+        }
+    }
+    return std::nullopt;
+}
+
 void Graph::SaveGraphData(const QString& fileName) {
     const QByteArray text = GraphDataText();
     QSaveFile file(fileName);

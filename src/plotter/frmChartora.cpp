@@ -29,6 +29,7 @@
 #include "platform/SharedFunctions.h"
 #include "platform/ToolbarImages.h"
 #include "platform/ToolbarLayout.h"
+#include "platform/UnkeptCharacters.h"
 #include "platform/WidgetFunctions.h"
 #include "plotter/PictureBox.h"
 #include "plotter/PlotterLayout.h"
@@ -414,6 +415,10 @@ bool frmChartora::SaveFileAs() {
 bool frmChartora::SaveFile() {
     if (GraphFileName.isEmpty()) return SaveFileAs();
     CommitCellEdit();
+    // Nothing is lost without a word: a text the file's code page cannot keep is named first.
+    if (const std::optional<Graph::UnkeptText> unkept = objGraph->FirstUnkeptText()) {
+        if (!Cp1252::AskToSaveUnkept(this, unkept->Place, unkept->Text)) return false;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         objGraph->SaveGraphData(GraphFileName);

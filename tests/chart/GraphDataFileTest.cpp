@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "GraphTestSupport.h"
 #include "chart/Graph.h"
@@ -356,4 +357,49 @@ TEST_F(GraphDataFileTest, SavingAnalysesFirstAndWritesTheForcedSeriesCount) {
     EXPECT_TRUE(HasLine(text, "NumberOfDataSeries = 1"));
     EXPECT_TRUE(HasLine(text, "Row1 = \"1990\",\"3\""));
     EXPECT_FALSE(HasLine(text, "DataSeries2 = Series 2"));
+}
+
+TEST_F(GraphDataFileTest, NamesTheFirstTextItsCodePageCannotKeep) {
+    const QString unkept = QString::fromUtf8("\u0141\u00F3d\u017A");  // Ł is not in the page
+    struct Row {
+        const char* name;
+        std::function<void(Graph&)> fill;
+        const char* place;  // empty: every text fits
+    };
+    const Row rows[] = {
+        {"every text fits (Zürich, €)",
+         [](Graph& g) {
+             g.SetGraphTitle(QString::fromUtf8("Z\u00FCrich \u20AC"));
+             g.SetData(0, 0, "a");
+         },
+         ""},
+        {"title", [&](Graph& g) { g.SetGraphTitle(unkept); }, "The graph title"},
+        {"horizontal label", [&](Graph& g) { g.SetHorizontalAxisLabel(unkept); },
+         "The x-axis label"},
+        {"vertical label", [&](Graph& g) { g.SetVerticalAxisLabel(unkept); }, "The y-axis label"},
+        {"series name, first in the file before the cells",
+         [&](Graph& g) {
+             g.SetNumberOfDataSeries(2);
+             g.SetDataSeriesLabel(2, unkept);
+             g.SetData(4, 0, unkept);
+         },
+         "The name of series 2"},
+        {"item label", [&](Graph& g) { g.SetData(2, 0, unkept); }, "The label in row 3"},
+        {"value", [&](Graph& g) { g.SetData(5, 1, "5" + unkept); },
+         "The value in row 6 of series 1"},
+        {"a series the file does not keep", [&](Graph& g) { g.SetData(0, 3, unkept); }, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Graph graph;
+        row.fill(graph);
+        const std::optional<Graph::UnkeptText> found = graph.FirstUnkeptText();
+        if (QString::fromUtf8(row.place).isEmpty()) {
+            EXPECT_FALSE(found.has_value()) << found->Place.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(found.has_value());
+        EXPECT_EQ(QString::fromUtf8(row.place), found->Place);
+        EXPECT_TRUE(found->Text.contains(unkept));
+    }
 }

@@ -319,3 +319,43 @@ TEST_F(PlotterWindowTest, AScriptedSessionOutsideAFrameRaisesNoQtWarning) {
     EXPECT_FALSE(window->isWindowModified());
     EXPECT_EQ("Chartora - Alone", General::DocumentCaption(*window));
 }
+
+TEST_F(PlotterInUse, SavingATextTheFileCannotKeepAsksFirst) {
+    const QString unkept = QString::fromUtf8("\u0141\u00F3d\u017A");
+    QTest::mouseClick(plotter->txtGraphTitle, Qt::LeftButton);
+    plotter->txtGraphTitle->selectAll();
+    // Characters a keyboard layout gives without a key code of their own.
+    for (const QChar c : unkept) {
+        QTest::sendKeyEvent(QTest::Click, plotter->txtGraphTitle, Qt::Key_unknown, QString(c), {});
+    }
+    Press(Qt::Key_Return);
+    ClickCell(*plotter, 1, 1);
+    Type("x");
+    Press(Qt::Key_Return);
+    const QString path = folder.filePath("Cities.tbh");
+    CommonDialog::SetResponder([path](CommonDialog::Kind, CommonDialog& dialog) {
+        dialog.FileName = path;
+        return true;
+    });
+    struct Row {
+        const char* name;
+        int answer;
+        bool saved;
+    };
+    const Row rows[] = {{"No keeps the document unsaved", MessageBox::kNo, false},
+                        {"Yes saves with \"?\"", MessageBox::kYes, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MessageBox::ScopedResponder boxes([&](const MessageBox::Shown&) { return row.answer; });
+        Choose(OpenMenu(Qt::Key_F), Qt::Key_S);  // File > Save
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        EXPECT_TRUE(boxes.Boxes()[0].text.startsWith("The graph title "));
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(unkept));
+        EXPECT_EQ(row.saved, QFile::exists(path));
+        EXPECT_EQ(!row.saved, plotter->Modified());
+    }
+    CommonDialog::SetResponder({});
+    EXPECT_TRUE(
+        TestSupport::ReadFile(path).contains("GraphTitle = ?\xF3"
+                                             "d?"));
+}
