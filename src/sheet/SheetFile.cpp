@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "platform/AppError.h"
 #include "platform/Cp1252.h"
@@ -770,6 +771,9 @@ bool LinksAreSound(const SheetModel& model) {
 void RebuildLinks(SheetModel& model) {
     for (int r = 1; r <= SheetModel::kRows; ++r) {
         for (int c = 1; c <= SheetModel::kCols; ++c) {
+            // Cells without links are left alone (and their rows unmade).
+            const CellRecord& read = std::as_const(model).Cell(r, c);
+            if (!read.HasPrecedents() && !read.HasDependents()) continue;
             CellRecord& cell = model.Cell(r, c);
             cell.Precedents.clear();
             std::erase_if(cell.Dependents, [](const CellLink& link) { return !IsGraphLink(link); });

@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "platform/AppError.h"
@@ -107,39 +106,48 @@ QString DescribeFailures(std::vector<std::pair<int, QString>> failures) {
 
 }  // namespace
 
-SheetModel::SheetModel(QObject* parent) : QObject(parent), cells_(kCellCount) {}
+SheetModel::SheetModel(QObject* parent) : QObject(parent), rows_(kRows) {}
 
 bool SheetModel::IsCell(int row, int col) {
     return row >= 1 && row <= kRows && col >= 1 && col <= kCols;
 }
 
-CellRecord& SheetModel::Cell(int row, int col) {
-    return const_cast<CellRecord&>(std::as_const(*this).Cell(row, col));
-}
+namespace {
 
-const CellRecord& SheetModel::Cell(int row, int col) const {
-    if (!IsCell(row, col)) {
+void CheckCell(int row, int col) {
+    if (!SheetModel::IsCell(row, col)) {
         throw AppError(RuntimeError::kSubscriptOutOfRange,
                        QStringLiteral("Subscript out of range"));
     }
-    return cells_[static_cast<size_t>(IndexOf(row, col))];
-}
-
-namespace {
-
-bool IsBlank(const CellRecord& cell) {
-    return cell.Kind == CellKind::Empty && std::bit_cast<uint64_t>(cell.Value) == 0 &&
-           cell.Formula.isNull() && cell.Precedents.empty() && cell.Dependents.empty() &&
-           cell.NumberFormat.isNull() && !cell.Locked && cell.Text.isNull();
 }
 
 }  // namespace
 
+CellRecord& SheetModel::Cell(int row, int col) {
+    CheckCell(row, col);
+    return At(IndexOf(row, col));
+}
+
+const CellRecord& SheetModel::Cell(int row, int col) const {
+    CheckCell(row, col);
+    return At(IndexOf(row, col));
+}
+
+CellRecord& SheetModel::At(int index) {
+    std::vector<CellRecord>& row = rows_[static_cast<size_t>(index / kCols)];
+    if (row.empty()) row.resize(kCols);
+    return row[static_cast<size_t>(index % kCols)];
+}
+
+const CellRecord& SheetModel::At(int index) const {
+    static const CellRecord kEmpty;
+    const std::vector<CellRecord>& row = rows_[static_cast<size_t>(index / kCols)];
+    return row.empty() ? kEmpty : row[static_cast<size_t>(index % kCols)];
+}
+
 void SheetModel::Clear() {
-    // Most cells are blank already: looking costs less than writing them all.
-    for (CellRecord& cell : cells_) {
-        if (!IsBlank(cell)) cell = CellRecord{};
-    }
+    // The rows keep their storage for the records to come.
+    for (std::vector<CellRecord>& row : rows_) row.clear();
     lastRow_ = 1;
     lastCol_ = 1;
     defaultNumberFormat_.clear();
@@ -412,7 +420,7 @@ bool SheetModel::Reaches(const std::vector<CellLink>& precedents, CellRef origin
     while (!found && !pending.empty()) {
         const int index = pending.back();
         pending.pop_back();
-        ForEachLinkedCell(cells_[static_cast<size_t>(index)].Precedents, visit);
+        ForEachLinkedCell(At(index).Precedents, visit);
     }
     return found;
 }
@@ -473,7 +481,7 @@ std::vector<int> SheetModel::DependencyOrder(const std::vector<int>& sources) {
         stack.push_back({source, 0});
         while (!stack.empty()) {
             const Frame frame = stack.back();
-            std::vector<CellLink>& dependents = cells_[static_cast<size_t>(frame.index)].Dependents;
+            std::vector<CellLink>& dependents = At(frame.index).Dependents;
             if (frame.next == 0) {
                 std::erase_if(dependents, [this](const CellLink& link) {
                     return link.Kind == LinkKind::kFormulaCell &&
@@ -511,7 +519,7 @@ void SheetModel::Recalculate(const std::vector<int>& sources) {
     std::vector<uint8_t> stale(kCellCount, 0);
     std::vector<int> graphs;
     const auto markDependents = [&](int index) {
-        for (const CellLink& link : cells_[static_cast<size_t>(index)].Dependents) {
+        for (const CellLink& link : At(index).Dependents) {
             if (link.Kind == LinkKind::kFormulaCell && IsCell(link.Row, link.Col)) {
                 stale[static_cast<size_t>(IndexOf(link.Row, link.Col))] = 1;
             } else if (IsGraphLink(link) &&
@@ -527,7 +535,7 @@ void SheetModel::Recalculate(const std::vector<int>& sources) {
         if (!stale[static_cast<size_t>(index)]) continue;
         const int row = index / kCols + 1;
         const int col = index % kCols + 1;
-        CellRecord& cell = cells_[static_cast<size_t>(index)];
+        CellRecord& cell = At(index);
         double value = 0.0;
         try {
             value = ComputeFormula(cell.Formula).value;

@@ -148,7 +148,12 @@ class SheetModel : public QObject {
     void Recalculate(const std::vector<int>& sources);
     std::vector<int> DependencyOrder(const std::vector<int>& sources);
 
-    std::vector<CellRecord> cells_;
+    CellRecord& At(int index);
+    const CellRecord& At(int index) const;
+
+    // Row r - 1 holds the records of row r once one of them is reached for writing; a row never
+    // reached reads as empty cells. A new or cleared sheet holds no records at all.
+    std::vector<std::vector<CellRecord>> rows_;
     int16_t lastRow_ = 1;
     int16_t lastCol_ = 1;
     QString defaultNumberFormat_;

@@ -562,3 +562,16 @@ TEST_F(SheetModelTest, ClearMakesTheSheetNew) {
         EXPECT_TRUE(cell.Text.isEmpty() && cell.Formula.isEmpty());
     }
 }
+
+// Every cell is a record of its own, whether its row was written before or not.
+TEST_F(SheetModelTest, CellsOfRowsNeverWrittenAreRecordsOfTheirOwn) {
+    const SheetModel& read = model;
+    EXPECT_TRUE(read.Cell(200, 26).Text.isEmpty());
+    model.Cell(7, 3).Text = "seven";
+    model.Cell(9, 1).Locked = true;
+    EXPECT_TRUE(read.Cell(7, 4).Text.isEmpty());
+    EXPECT_TRUE(read.Cell(200, 26).Text.isEmpty());
+    EXPECT_FALSE(read.Cell(9, 2).Locked || read.Cell(10, 1).Locked);
+    EXPECT_EQ("seven", read.Cell(7, 3).Text);
+    EXPECT_THROW(model.Cell(257, 1), AppError);
+}
