@@ -64,6 +64,19 @@ void ExpectGolden(const char* name, const QByteArray& bytes) {
     EXPECT_EQ("", difference) << name;
 }
 
+// Reading the bytes fails with the bad-file error, whose description gives the reason.
+void ExpectRefused(const QByteArray& bytes, const QString& reason = {}) {
+    try {
+        SheetFile::Read(bytes);
+        ADD_FAILURE() << "read without an error";
+    } catch (const AppError& error) {
+        EXPECT_EQ(SheetFile::kBadFileFormat, error.Number());
+        EXPECT_TRUE(error.Description().startsWith(
+            QStringLiteral("The file is not a valid sheet file: ") + reason))
+            << error.Description().toStdString();
+    }
+}
+
 SheetDocument DocumentOf(const SheetModel& model) {
     SheetDocument document;
     SheetFile::FillFromModel(model, document);
@@ -373,13 +386,7 @@ TEST(SheetFileRead, DamagedFilesRaiseABadFileError) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        try {
-            SheetFile::Read(row.bytes);
-            ADD_FAILURE() << "read without an error";
-        } catch (const AppError& error) {
-            EXPECT_EQ(SheetFile::kBadFileFormat, error.Number());
-            EXPECT_TRUE(error.Description().startsWith(QStringLiteral("The file is not a valid")));
-        }
+        ExpectRefused(row.bytes);
     }
 }
 
@@ -399,13 +406,7 @@ TEST(SheetFileRead, FileThatDoesNotStartWithTheVersionIsNoSheetFile) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        try {
-            SheetFile::Read(row.bytes);
-            ADD_FAILURE() << "read without an error";
-        } catch (const AppError& error) {
-            EXPECT_EQ(SheetFile::kBadFileFormat, error.Number());
-            EXPECT_TRUE(error.Description().contains(QStringLiteral("not a valid sheet file")));
-        }
+        ExpectRefused(row.bytes, QStringLiteral("it does not start with the format version"));
     }
     EXPECT_EQ(0, SheetFile::Read(QByteArray()).Version);
 }
