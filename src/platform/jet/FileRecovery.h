@@ -24,7 +24,8 @@ void CheckCardFile(sqlite3* db, const QString& path);
 // file beside target.
 QString NewScratchPath(const QString& target);
 // Removes the scratch copies that killed compactions to target left beside it. Only while the
-// caller holds target's lock, so that no compaction to target is running.
+// caller holds the lock of the card file compacted to target (in place: target's own), so that
+// no such compaction is running.
 void RemoveStaleScratchFiles(const QString& target);
 
 }  // namespace jet
