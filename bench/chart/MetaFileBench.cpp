@@ -1,23 +1,14 @@
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
+#include "ChartBench.h"
 #include "chart/EmfWriter.h"
 #include "chart/MetaFile.h"
 #include "chart/MetaFilePlayer.h"
 
 namespace {
-
-QGuiApplication& Application() {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "bench_chart";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-    return app;
-}
 
 constexpr int kPolygons = 2000;
 constexpr int kTexts = 500;
@@ -48,7 +39,7 @@ void RecordBusyPicture(MetaFile& mf) {
 }
 
 void RecordAndWriteEmf(benchmark::State& state) {
-    Application();
+    ChartBench::EnsureApplication();
     MetaFile mf;
     RecordBusyPicture(mf);  // warms the text-metrics cache, as an earlier paint would
     size_t bytes = 0;
@@ -62,7 +53,7 @@ void RecordAndWriteEmf(benchmark::State& state) {
 BENCHMARK(RecordAndWriteEmf)->Unit(benchmark::kMillisecond);
 
 void Record(benchmark::State& state) {
-    Application();
+    ChartBench::EnsureApplication();
     MetaFile mf;
     RecordBusyPicture(mf);
     for (auto _ : state) RecordBusyPicture(mf);
@@ -70,7 +61,7 @@ void Record(benchmark::State& state) {
 BENCHMARK(Record)->Unit(benchmark::kMillisecond);
 
 void WriteEmf(benchmark::State& state) {
-    Application();
+    ChartBench::EnsureApplication();
     MetaFile mf;
     RecordBusyPicture(mf);
     for (auto _ : state) benchmark::DoNotOptimize(EmfWriter::ToBytes(*mf.hMF()));
@@ -78,7 +69,7 @@ void WriteEmf(benchmark::State& state) {
 BENCHMARK(WriteEmf)->Unit(benchmark::kMillisecond);
 
 void PlayIntoImage(benchmark::State& state) {
-    Application();
+    ChartBench::EnsureApplication();
     MetaFile mf;
     RecordBusyPicture(mf);
     QImage image(1280, 960, QImage::Format_ARGB32_Premultiplied);

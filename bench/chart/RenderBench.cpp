@@ -2,35 +2,13 @@
 // data table can hold.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QString>
 #include <cmath>
 
-#include "chart/Geometry.h"
+#include "ChartBench.h"
 #include "chart/Graph.h"
-#include "platform/Colours.h"
-#include "resources/ResourcePaths.h"
 
 namespace {
-
-// The fonts need a GUI application; one serves every benchmark of the program, whichever
-// benchmark made it. The chart engine's start-up state is set up once here in any case.
-void EnsureApplication() {
-    static int argc = 1;
-    static char name[] = "bench_chart";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        static QGuiApplication application(argc, argv);
-    }
-    static const bool started = [] {
-        Resources::EnsureResources();
-        General::LoadColourTable(Resources::kDefaultColours);
-        Geometry::InitProjections();
-        return true;
-    }();
-    (void)started;
-}
 
 // Renders the graph again and again, alternating its title so that every pass records anew.
 void RenderRepeatedly(benchmark::State& state, Graph& graph) {
@@ -43,23 +21,15 @@ void RenderRepeatedly(benchmark::State& state, Graph& graph) {
 }
 
 void BM_Bars3D_256x4(benchmark::State& state) {
-    EnsureApplication();
+    ChartBench::EnsureApplication();
     Graph graph;
-    graph.SetGraph3D(true);
-    graph.SetNumberOfDataSeries(4);
-    graph.SetDisplayLegend(true);
-    for (int row = 0; row < Graph::kRows; ++row) {
-        graph.SetData(row, 0, QString("Item %1").arg(row));
-        for (int series = 1; series <= 4; ++series) {
-            graph.SetData(row, series, QString::number((row * 7 + series * 13) % 50 + 1));
-        }
-    }
+    ChartBench::FillBars(graph, true);
     RenderRepeatedly(state, graph);
 }
 BENCHMARK(BM_Bars3D_256x4)->Unit(benchmark::kMillisecond);
 
 void BM_FourPies(benchmark::State& state) {
-    EnsureApplication();
+    ChartBench::EnsureApplication();
     Graph graph;
     graph.SetGraphType(ChartType::kPieChart);
     graph.SetNumberOfDataSeries(4);
@@ -75,7 +45,7 @@ void BM_FourPies(benchmark::State& state) {
 BENCHMARK(BM_FourPies)->Unit(benchmark::kMillisecond);
 
 void BM_Scattergram256BestFit(benchmark::State& state) {
-    EnsureApplication();
+    ChartBench::EnsureApplication();
     Graph graph;
     graph.SetGraphType(ChartType::kScattergram);
     graph.SetDisplayLineOfBestFit(true);

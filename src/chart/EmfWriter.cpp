@@ -72,10 +72,11 @@ constexpr int kFaceNameUnits = 32;
 constexpr int kLogFontPanoseSize = 320;
 const char16_t kDescription[] = u"Morvane\0";  // with the array's own zero: 9 units
 
-// The growing file. Writes go straight into a byte buffer; records patch their own sizes.
+// The growing file. Writes go straight into the bytes handed out at the end, so the file is
+// never copied; records patch their own sizes.
 class Records {
   public:
-    explicit Records(size_t expected) { bytes_.resize(std::max<size_t>(expected, 256)); }
+    explicit Records(size_t expected) { bytes_.resize(qsizetype(std::max<size_t>(expected, 256))); }
 
     // Starts a record; Finish writes its size.
     void Begin(uint32_t type) {
@@ -124,13 +125,15 @@ class Records {
 
     size_t Size() const { return used_; }
     uint32_t Count() const { return count_; }
-    QByteArray Take() const {
-        return QByteArray(reinterpret_cast<const char*>(bytes_.data()), qsizetype(used_));
+    QByteArray Take() {
+        bytes_.truncate(qsizetype(used_));
+        return std::move(bytes_);
     }
 
   private:
     void Reserve(size_t n) {
-        if (used_ + n > bytes_.size()) bytes_.resize(std::max(bytes_.size() * 2, used_ + n));
+        if (used_ + n <= size_t(bytes_.size())) return;
+        bytes_.resize(qsizetype(std::max(size_t(bytes_.size()) * 2, used_ + n)));
     }
     void Put(const void* data, size_t n) {
         Reserve(n);
@@ -138,11 +141,21 @@ class Records {
         used_ += n;
     }
 
-    std::vector<uint8_t> bytes_;
+    QByteArray bytes_;
     size_t used_ = 0;
     size_t start_ = 0;
     uint32_t count_ = 0;
 };
+
+// Room for the whole file, so that the buffer is seldom grown: a record's fixed part and its
+// points (at their larger size), characters with their advances, and the header and objects.
+size_t EstimatedSize(const DisplayList& list) {
+    size_t size = 512 + list.Objects.size() * 340;
+    for (const DisplayItem& item : list.Items) {
+        size += 48 + item.Points.size() * 8 + item.Types.size() + size_t(item.Text.size()) * 6;
+    }
+    return size;
+}
 
 bool Fits16(const std::vector<QPoint>& points) {
     return std::all_of(points.begin(), points.end(), [](const QPoint& p) {
@@ -197,7 +210,7 @@ class HandleTable {
 class Writer {
   public:
     explicit Writer(const MetaFilePicture& picture)
-        : picture_(picture), out_(picture.List().Items.size() * 32 + 256) {}
+        : picture_(picture), out_(EstimatedSize(picture.List())) {}
 
     QByteArray Run() {
         WriteHeader();

@@ -508,3 +508,7 @@ void Graph::GraphTools_GraphTitleChanged(const QString& title) {
     m_GraphTitle = title;
     RequestRedraw();
 }
+
+// The meta-object code beside the class, so that a program using the graph alone does not link
+// the option windows (automoc would put every class of the library into one unit).
+#include "moc_Graph.cpp"

@@ -135,6 +135,8 @@ class Graph : public QObject {
     // An ".emf" file, or the clipboard for an empty name; AppError when either cannot be set,
     // and GraphError::kNoDataToExport (nothing written) for a graph without data.
     void ExportGraph(const QString& fileName);
+    // The bytes of the ".emf" file that ExportGraph writes; the same errors.
+    QByteArray ExportGraphData();
     // -1 restores the unsorted order, 0 to 4 sorts ascending on that column.
     void SortGraph(int32_t column);
     void InitialiseVariables();
@@ -179,6 +181,7 @@ class Graph : public QObject {
     void RequestRedraw();
     // Sorting and export (GraphSortExport.cpp).
     void ExchangeRows(int32_t i, int32_t j);
+    MetaFileHandle PictureToExport();
     void CheckItem(int32_t item, int32_t series) const;
     void NoteDecimals(const QString& text);
     GraphDialogs& Dialogs();

@@ -21,3 +21,6 @@ const GraphDialogsFactory& Factory() {
 }
 
 }  // namespace GraphDialogsRegistry
+
+// The meta-object code beside the class (see Graph.cpp).
+#include "moc_GraphDialogs.cpp"

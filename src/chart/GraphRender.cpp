@@ -24,7 +24,8 @@ void Graph::RenderGraph() {
         int32_t width = 400;
         int32_t height = 420;
         int32_t mode = kMeasurePass;
-        m_Picture->OpenMF(0, QString());
+        // The measure pass only measures: what it draws is not kept.
+        m_Picture->OpenMeasuringMF();
         DrawGraph(mode, width, height);
         m_Picture->CloseMF();
         m_Picture->SetWidth(width);

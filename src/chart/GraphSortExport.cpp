@@ -5,6 +5,7 @@
 #include <QRectF>
 #include <optional>
 
+#include "chart/EmfWriter.h"
 #include "chart/Graph.h"
 #include "chart/MetaFile.h"
 #include "chart/MetaFileClipboard.h"
@@ -79,33 +80,32 @@ void Graph::ExchangeRows(int32_t i, int32_t j) {
     std::swap(m_SortIndex[static_cast<size_t>(i)], m_SortIndex[static_cast<size_t>(j)]);
 }
 
-// The current picture (recorded again first when out of date) played into a second recording
-// of the same size, which goes to the file or onto the clipboard. The graph's own picture is
-// untouched.
-void Graph::ExportGraph(const QString& fileName) {
+// The current picture (recorded again first when out of date), written straight from its display
+// list: to a file, into memory, or onto the clipboard. The graph's own picture is untouched.
+MetaFileHandle Graph::PictureToExport() {
     // Without data the graph holds only an earlier picture (or the empty one): nothing to give.
     if (!GraphHasData()) {
         throw AppError(GraphError::kNoDataToExport,
                        QStringLiteral("The graph has no data to export."));
     }
-    const MetaFileHandle picture = hMF();
-    MetaFile copy;
-    copy.SetWidth(Width());
-    copy.SetHeight(Height());
-    QClipboard* clipboard = fileName.isEmpty() ? QGuiApplication::clipboard() : nullptr;
-    if (fileName.isEmpty() && clipboard == nullptr) {
-        throw AppError(kCannotOpenClipboard, "Can't open Clipboard");
-    }
-    copy.OpenMF(0, fileName);
-    if (picture) copy.PlayPictureMF(*picture, QRectF(0, 0, Width(), Height()));
-    copy.CloseMF();  // writes the file; AppError when it cannot be written
-    if (!fileName.isEmpty()) return;
+    return hMF();
+}
 
-    const MetaFileHandle finished = copy.hMF();
-    clipboard->setMimeData(MetaFileClipboard::MakeMimeData(*finished).release());
+QByteArray Graph::ExportGraphData() {
+    return EmfWriter::ToBytes(*PictureToExport());
+}
+
+void Graph::ExportGraph(const QString& fileName) {
+    const MetaFileHandle picture = PictureToExport();
+    if (!fileName.isEmpty()) {
+        EmfWriter::WriteFile(*picture, fileName);  // AppError when it cannot be written
+        return;
+    }
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) throw AppError(kCannotOpenClipboard, "Can't open Clipboard");
+    clipboard->setMimeData(MetaFileClipboard::MakeMimeData(*picture).release());
     const QMimeData* placed = clipboard->mimeData();
     if (placed == nullptr || !placed->hasFormat(MetaFileClipboard::kEmfMimeType)) {
         throw AppError(kCannotOpenClipboard, "Can't open Clipboard");
     }
-    copy.ReleaseMetaFile();
 }

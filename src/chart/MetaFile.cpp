@@ -128,6 +128,9 @@ struct MetaFile::Recording {
     PathPoints PathData;
     bool NewFigure = true;
     QPoint Position;
+    // A measuring recording keeps no items: each is written into this one and dropped.
+    bool Measuring = false;
+    DisplayItem Scratch;
 };
 
 MetaFile::MetaFile() = default;
@@ -141,6 +144,14 @@ MetaFile::~MetaFile() {
 void MetaFile::OpenMF(intptr_t /*hWnd*/, const QString& fileName) {
     DisplayList storage = RecycledList();
     DeleteMetaFileHandle();
+    StartRecording(std::move(storage), fileName, false);
+}
+
+void MetaFile::OpenMeasuringMF() {
+    StartRecording(DisplayList{}, QString(), true);
+}
+
+void MetaFile::StartRecording(DisplayList storage, const QString& fileName, bool measuring) {
     recording_.reset();
     const ReferenceDevice& device = kReferenceDevice;
     horizontalScale_ = device.HorzSizeMm * 100.0 / device.HorzRes;
@@ -148,11 +159,12 @@ void MetaFile::OpenMF(intptr_t /*hWnd*/, const QString& fileName) {
 
     auto recording = std::make_unique<Recording>();
     recording->FileName = fileName;
+    recording->Measuring = measuring;
     // Pictures of one MetaFile tend to be alike: room for as many items as the last one, in
     // the last picture's storage when nobody else holds that picture (fresh pages of a large
     // buffer cost more than the recording itself).
     recording->List = std::move(storage);
-    recording->List.Items.reserve(expectedItems_);
+    if (!measuring) recording->List.Items.reserve(expectedItems_);
     recording->Frame = RectL{
         General::NearestInt(left_ * horizontalScale_), General::NearestInt(top_ * verticalScale_),
         General::NearestInt(Saturate(int64_t(left_) + width_) * horizontalScale_),
@@ -214,6 +226,7 @@ void MetaFile::CloseMF() {
     brushMade_ = penMade_ = fontMade_ = false;
 
     const std::unique_ptr<Recording> finished = std::move(recording_);
+    if (finished->Measuring) return;
     expectedItems_ = finished->List.Items.size();
     picture_ = std::make_shared<MetaFilePicture>(finished->Frame, finished->Bounds,
                                                  std::move(finished->List));
@@ -240,7 +253,7 @@ DisplayList MetaFile::RecycledList() {
 
 DisplayItem& MetaFile::Emit(DisplayOp op) {
     Recording& rec = *recording_;
-    DisplayItem& item = rec.List.Items.emplace_back();
+    DisplayItem& item = rec.Measuring ? rec.Scratch : rec.List.Items.emplace_back();
     item.Op = op;
     item.Pen = rec.SelectedPen;
     item.Brush = rec.SelectedBrush;

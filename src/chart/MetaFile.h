@@ -42,6 +42,10 @@ class MetaFile {
     // callers' sake; every recording uses the 96-dpi reference). A held picture is dropped; an
     // open recording is abandoned. With a file name, CloseMF also writes the file.
     void OpenMF(intptr_t hWnd = 0, const QString& fileName = {});
+    // Opens a recording that keeps nothing, for measuring: the pen, brush and font members and
+    // the measuring members work as in any recording, the drawing members record nothing, and
+    // CloseMF leaves the held picture as it was.
+    void OpenMeasuringMF();
     void SetMapModeMF(int32_t mode);
     // The held picture's bounds; the outputs are left unchanged when none is held.
     void GetBoundingBox(int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) const;
@@ -130,6 +134,7 @@ class MetaFile {
                                                          double b2);
 
     bool IsRecording() const { return recording_ != nullptr; }
+    void StartRecording(DisplayList storage, const QString& fileName, bool measuring);
     DisplayItem& Emit(DisplayOp op);
     ObjectId CreateObject(const GdiObject& object);
     ObjectId SelectInto(ObjectId id, ObjectId& slot);

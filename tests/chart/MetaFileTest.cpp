@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "chart/FixedTextMetrics.h"
 #include "chart/MetaFile.h"
 #include "chart/MetaFileTestSupport.h"
@@ -553,4 +555,58 @@ TEST(MetaFile, FontSizeSetOutsideARecordingGivesTheDefaultHeight) {
     ASSERT_EQ(1u, texts.size());
     // OpenMF loaded the 12-point default over it.
     EXPECT_EQ(-16, mf.hMF()->List().FontOf(texts[0].Font).Height);
+}
+
+namespace {
+
+// Every character as wide as the font is high, so that a measurement shows the font in force.
+class HeightWideMetrics : public TextMetrics {
+  public:
+    TextExtent Measure(const GdiFont& font, const QString& text) const override {
+        TextExtent extent;
+        const int32_t advance = std::abs(font.Height);
+        extent.Advances.assign(static_cast<size_t>(text.size()), advance);
+        extent.Width = advance * static_cast<int32_t>(text.size());
+        extent.Height = advance;
+        extent.Ascent = advance;
+        return extent;
+    }
+};
+
+}  // namespace
+
+TEST(MetaFile, AMeasuringRecordingMeasuresInTheFontInForceAndKeepsNothing) {
+    ScopedTextMetrics metrics(std::make_unique<HeightWideMetrics>());
+    MetaFile mf;
+    mf.OpenMF(0);
+    mf.SetPenStyle(0);
+    mf.LineMF(0, 0, 10, 10);
+    mf.CloseMF();
+    const MetaFileHandle held = mf.hMF();
+    ASSERT_NE(nullptr, held);
+
+    mf.OpenMeasuringMF();
+    EXPECT_NE(0, mf.hDC());
+    mf.SetFontName("Arial");
+    mf.SetFontSize(14);
+    EXPECT_EQ(3 * 19, mf.GetTextWidth("abc"));
+    mf.SetFontBold(true);
+    mf.SetFontSize(18);
+    EXPECT_EQ(3 * 24, mf.GetTextWidth("abc"));
+    mf.RectMF(0, 0, 50, 50);
+    mf.PaintTextMF("abc", 10, 10, 1);
+    mf.CloseMF();
+    EXPECT_EQ(0, mf.hDC());
+    EXPECT_EQ(held, mf.hMF());  // the held picture is the one recorded before
+
+    // The next recording draws as usual, the font's weight carried over as from any recording.
+    mf.OpenMF(0);
+    mf.SetFontName("Arial");
+    mf.SetFontSize(14);
+    mf.PaintTextMF("abc", 10, 10, 0);
+    mf.CloseMF();
+    const std::vector<DisplayItem> texts = ItemsOf(*mf.hMF(), DisplayOp::TextOut);
+    ASSERT_EQ(1u, texts.size());
+    EXPECT_EQ(57, texts[0].TextWidth);
+    EXPECT_EQ(700, mf.hMF()->List().FontOf(texts[0].Font).Weight);
 }
