@@ -62,7 +62,7 @@ frmMDI* MDIForm() {
 
 frmMDI::frmMDI() {
     theFrame = this;
-    setWindowTitle(QStringLiteral("Tabulon Plus"));
+    setWindowTitle(caption_);
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(mdiArea_);

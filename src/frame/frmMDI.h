@@ -53,8 +53,9 @@ class frmMDI : public QMainWindow {
     QIcon ToolbarImage(int index) const;
     const QList<QIcon>& ToolbarImages() const { return toolbarImages_; }
 
-    // The frame's caption, the title of the tools' save prompts.
-    QString Caption() const { return windowTitle(); }
+    // The frame's caption, the title of the tools' save prompts. The title bar adds a maximised
+    // child's caption to it; the caption stays the frame's own.
+    QString Caption() const { return caption_; }
 
     // Puts a tool window into the frame as a child and shows it (the document opener's step).
     void ShowChildWindow(ToolWindow& window);
@@ -106,6 +107,7 @@ class frmMDI : public QMainWindow {
     QPointer<frmNewFile> chooser_;
     LinkServer* linkServer_ = nullptr;
     bool closingConfirmed_ = false;
+    QString caption_ = QStringLiteral("Tabulon Plus");
 };
 
 // The one frame of the program, for the tools; nullptr before it is loaded and after it goes.

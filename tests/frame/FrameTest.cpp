@@ -328,3 +328,11 @@ TEST_F(Frame, ChildrenCarryTheirToolsIcon) {
                   sub->windowIcon().pixmap(16).toImage());
     }
 }
+
+TEST_F(Frame, CaptionStaysItsOwnWhileAChildIsMaximised) {
+    General::OpenDocumentWindow(kGraphPlotter, QString());
+    frame->MdiArea()->subWindowList().front()->showMaximized();
+    // The title bar shows the child's caption beside the frame's; the questions' title does not.
+    EXPECT_TRUE(frame->windowTitle().contains("Chartora"));
+    EXPECT_EQ("Tabulon Plus", frame->Caption());
+}
