@@ -2,12 +2,10 @@
 #include <QCollator>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QRectF>
 #include <optional>
 
 #include "chart/EmfWriter.h"
 #include "chart/Graph.h"
-#include "chart/MetaFile.h"
 #include "chart/MetaFileClipboard.h"
 #include "chart/MetaFilePicture.h"
 #include "platform/AppError.h"

@@ -74,7 +74,6 @@ void frmChartora::ExportGraphDialog() {
 
 void frmChartora::EditMenu_Click() {
     UpdatePictureCommands();
-    SubEditMenu[0]->setEnabled(SubEditMenu[0]->isEnabled() && objGraph->hMF() != nullptr);
 }
 
 void frmChartora::UpdatePictureCommands() {
