@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMdiSubWindow>
-#include <QTextEdit>
 
 #include "cards/CardFile.h"
 #include "cards/CardLayout.h"
@@ -16,6 +15,7 @@
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
 #include "platform/MessageBox.h"
+#include "platform/RichTextBox.h"
 #include "platform/SharedFunctions.h"
 #include "platform/ToolbarImages.h"
 #include "platform/ToolbarLayout.h"
@@ -161,9 +161,21 @@ bool frmRecordia::Form_QueryUnload() {
     try {
         // The satellite windows (count, picture library, table view, queries) and the
         // edit-fields palette are released here once they exist.
-        // Without editing, a pending card is the blank one the window started: it goes.
-        if (jet::Recordset* cards = MainTable(); cards != nullptr && cards->EditMode() != 0)
-            cards->CancelUpdate();
+        jet::Recordset* cards = MainTable();
+        if (cards != nullptr && cards->EditMode() != jet::Recordset::kEditNone) {
+            // A blank new card that nobody touched holds nothing to save.
+            const bool worthAsking =
+                cards->EditMode() == jet::Recordset::kEditInProgress || CardHasContent();
+            const int answer = worthAsking
+                                   ? MessageBox::Show(DialogParent(this), General::LoadResText(854),
+                                                      MessageBox::kYesNo | MessageBox::kQuestion)
+                                   : MessageBox::kNo;
+            if (answer == MessageBox::kYes) {
+                if (!SaveRecord()) return false;
+            } else {
+                cards->CancelUpdate();
+            }
+        }
         if (viewType_ == 4 && IsInNormalState() && cardFile_ && !readOnlyFile_) {
             // Written straight through the file: the card set stays as it is.
             const QSize client = ClientTwips();
@@ -175,7 +187,7 @@ bool frmRecordia::Form_QueryUnload() {
                 QVariant::fromValue(CardLayout::StoredSize(client.height())));
         }
     } catch (const AppError&) {
-        // The slot is given back whatever went wrong.
+        // The slot is given back whatever else went wrong.
     }
     General::FreeSlot(*this);
     return true;

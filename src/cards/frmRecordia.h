@@ -16,8 +16,11 @@
 #include "platform/jet/Field.h"
 #include "platform/jet/TableDef.h"
 
+class AppError;
 class CardFile;
+class CountTarget;
 class DateTimePicker;
+class RichTextBox;
 class LimitedLineEdit;
 class QAction;
 class QCheckBox;
@@ -25,7 +28,6 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QMenu;
-class QTextEdit;
 class QToolBar;
 class QToolButton;
 struct FieldPlacement;
@@ -42,13 +44,19 @@ class Recordset;
 // its card set and keyword table, and writes each card to the file as the user moves on.
 //
 // The document logic lives in widget-free classes: CardFile (the file, its properties and
-// stored queries), CardSet (the cards shown, their statement and the count field), FieldKind
-// and SqlLiteral (the kinds of field), FieldLayout and CardLayout (where controls go). The
-// window's source files are split by concern: frmRecordia.cpp (life: load, FileName, new
-// file, closing), frmRecordiaControls.cpp (fixed controls, menus, toolbar, captions),
-// frmRecordiaDatabase.cpp (opening, closing, properties, queries, the card set),
-// frmRecordiaFields.cpp (field properties and field controls), frmRecordiaViews.cpp (the
-// three views and the window's size), frmRecordiaRecords.cpp (showing a card).
+// stored queries), CardSet (the cards shown, their statement and the count field), FieldKind,
+// SqlLiteral and FieldValues (the kinds of field and their values), FieldLayout and
+// CardLayout (where controls go), KeywordDictionary and StoredPicture. The window's source
+// files are split by concern:
+//   frmRecordia.cpp          life: load, FileName, a new file, closing
+//   frmRecordiaControls.cpp  fixed controls, menus, toolbar, captions, keys
+//   frmRecordiaDatabase.cpp  opening, closing, properties, queries, the card set
+//   frmRecordiaFields.cpp    field properties and field controls
+//   frmRecordiaViews.cpp     the three views and the window's size
+//   frmRecordiaRecords.cpp   showing, moving, editing and saving cards
+//   frmRecordiaKeywords.cpp  keywords and the count window's tally
+//   frmRecordiaPictures.cpp  stored pictures
+//   frmRecordiaLinks.cpp     web-address and linked-file buttons
 class frmRecordia : public QWidget, public ToolWindow {
     Q_OBJECT
 
@@ -125,13 +133,48 @@ class frmRecordia : public QWidget, public ToolWindow {
     // The count field by ordinal position; -1 for none.
     int CountField() const { return cardSet_.CountField(); }
 
-    // Showing a card --------------------------------------------------------------------------
+    // Showing, moving and saving cards --------------------------------------------------------
+    // Shows the current card in the data controls (an empty card without a current row), the
+    // record number and the number of cards.
     void GetRecordData();
     bool RecordShown() const { return recordShown_; }
+    // 1 first, 2 previous, 3 next (a blank card after the last), 4 last; the pending card is
+    // settled first and nothing moves when it cannot be saved.
+    void MoveRecord(int32_t where);
+    void AddRecord();
+    // Writes the data controls into the row being edited or added; false, with the message,
+    // when the card cannot be stored.
+    bool SaveRecord();
+    // Puts the card shown into edit mode at its first change; false while a card is being
+    // shown, or when the row cannot be edited.
+    bool BeginEdit();
+    // Settles the pending card before anything moves or reopens the card set: saves it, or
+    // drops a new card without a name (warning when it has content, or when next is true);
+    // false when the save failed, and then nothing may move.
+    bool SettlePendingCard(bool next = false);
 
     // Keywords (the count window's tally) -----------------------------------------------------
+    // The text of the keyword whose KeyID the value holds; "" for none.
+    QString GetKeywordString(const QVariant& keyId);
+    // The KeyID of a keyword text; raises 3021 when no keyword has it.
+    int32_t GetKeywordIDFromKeywordString(const QString& text);
     // Refills the count window from the card set; nothing while there is no count window.
     void RebuildKeywordCount();
+    // The count window plugs in here (and out, with nullptr, when it goes); the card window
+    // keeps its tally up to date as cards are saved.
+    void SetCountWindow(CountTarget* window) { countWindow_ = window; }
+    CountTarget* CountWindow() const { return countWindow_; }
+
+    // Stored pictures -------------------------------------------------------------------------
+    // Writes the picture of the recordset's current row in that long-binary field to a file.
+    void SavePicture(const jet::Recordset& recordset, const QString& fieldName,
+                     const QString& file);
+    // Stores a picture file in a long-binary field of a row being edited or added.
+    void WritePictureToDataBase(jet::Recordset& recordset, int field, const QString& file);
+
+    // Web-address and linked-file buttons -----------------------------------------------------
+    void SetURL(QToolButton* button, const QString& address);
+    void SetResource(QToolButton* button, const QString& path);
 
     // Field controls and views ----------------------------------------------------------------
     void CreateFieldControls();
@@ -152,7 +195,7 @@ class frmRecordia : public QWidget, public ToolWindow {
     QLabel* lblRecordNo = nullptr;
     LimitedLineEdit* txtRecordNo = nullptr;
     QLabel* lblNoOfRecords = nullptr;
-    QTextEdit* txtFreeText = nullptr;
+    RichTextBox* txtFreeText = nullptr;
     QLabel* picPicture = nullptr;
     QLabel* lblKeyPictures = nullptr;
     QLabel* picKeyPicture[6] = {};
@@ -197,6 +240,8 @@ class frmRecordia : public QWidget, public ToolWindow {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // Life (frmRecordia.cpp).
@@ -219,6 +264,9 @@ class frmRecordia : public QWidget, public ToolWindow {
     void connectSignals();
     void SetCaptions();
     void DisableCommandsWithoutHandlers();
+    // Connects a data control's change to BeginEdit.
+    void ConnectChange(QWidget* control);
+    void txtRecordNo_KeyPress(int& keyAscii);
 
     // Database (frmRecordiaDatabase.cpp).
     void OpenDatabase(const QString& file, bool exclusive);
@@ -233,6 +281,8 @@ class frmRecordia : public QWidget, public ToolWindow {
     QWidget* CreateFieldControl(const FieldPlacement& field);
     void CreateFieldLabel(const FieldPlacement& field);
     void SetDataControlsReadOnly(bool readOnly);
+    // The display format of a user-field control's field, as read when the control was built.
+    static QString ControlFormat(const QWidget* control);
 
     // Views and size (frmRecordiaViews.cpp).
     void ApplyViewLayout();
@@ -242,8 +292,29 @@ class frmRecordia : public QWidget, public ToolWindow {
     void SetClientTwips(const QSize& twips);
     QSize RoomTwips() const;
 
-    // Showing a card (frmRecordiaRecords.cpp).
+    // Showing, moving and saving cards (frmRecordiaRecords.cpp).
+    void ShowCurrentCard();
+    void ShowValue(QWidget* control, int ordinal, const QVariant& value);
     void BlankDataControls();
+    struct CountChange {
+        QString Text;
+        bool Split;
+        bool Add;
+    };
+    void WriteControl(QWidget* control, int ordinal, std::vector<CountChange>& counts);
+    void ReportSaveFailure(const AppError& error);
+    // The card shown was deleted by another user: says so and shows a card that exists.
+    void RecoverFromDeletedCard();
+    bool CardHasContent() const;
+
+    // Keywords and pictures (frmRecordiaKeywords.cpp, frmRecordiaPictures.cpp).
+    int32_t AddKeyword(const QString& text);
+    void ApplyCountChanges(const std::vector<CountChange>& changes);
+    void ShowKeyPicture(int slot, bool hasKeyword);
+    // Shows a picture file's bytes in picPicture, fitted into its box; none when they are no
+    // picture the program can read.
+    void ShowCardPicture(const QByteArray& bytes);
+    void LoadPictureFile(const QString& file);
 
     // State -----------------------------------------------------------------------------------
     QString tag_;
@@ -268,4 +339,7 @@ class frmRecordia : public QWidget, public ToolWindow {
     bool recordShown_ = true;
     bool readOnlyFile_ = false;
     bool resizing_ = false;
+    bool editRefusalReported_ = false;  // a refused edit is reported once per card shown
+    bool recovering_ = false;
+    CountTarget* countWindow_ = nullptr;  // not owned
 };

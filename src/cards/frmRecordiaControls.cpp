@@ -2,9 +2,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -16,6 +16,8 @@
 #include "platform/HandlerGuard.h"
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
+#include "platform/RichTextBox.h"
+#include "platform/SharedFunctions.h"
 #include "platform/ToolbarImages.h"
 #include "platform/ToolbarLayout.h"
 
@@ -53,9 +55,8 @@ void frmRecordia::CreateControls() {
     txtRecordNo->setGeometry(Px(CardLayout::kRecordNo));
     lblNoOfRecords = new QLabel(this);
     lblNoOfRecords->setGeometry(Px(CardLayout::kNoOfRecords));
-    txtFreeText = new QTextEdit(this);
+    txtFreeText = new RichTextBox(this);
     txtFreeText->setGeometry(Px(CardLayout::kFreeText));
-    txtFreeText->setAcceptRichText(true);
     picPicture = new QLabel(this);
     picPicture->setFrameShape(QFrame::Box);
     picPicture->setScaledContents(true);
@@ -179,6 +180,19 @@ void frmRecordia::SetCaptions() {
 }
 
 void frmRecordia::connectSignals() {
+    ConnectChange(txtName);
+    ConnectChange(txtFreeText);
+    for (LimitedLineEdit* box : txtKeyWord) ConnectChange(box);
+    txtRecordNo->installEventFilter(this);
+    for (int where = 1; where <= 4; ++where) {
+        auto move = [this, where] { RunGuarded(this, [this, where] { MoveRecord(where); }); };
+        connect(SubRecordMenu[where - 1], &QAction::triggered, this, move);
+        connect(Buttons[where + 3], &QAction::triggered, this, move);
+    }
+    connect(SubRecordMenu[5], &QAction::triggered, this,
+            [this] { RunGuarded(this, [this] { AddRecord(); }); });
+    connect(Buttons[17], &QAction::triggered, this,
+            [this] { RunGuarded(this, [this] { RefreshDatabase(); }); });
     for (int i = 0; i <= 2; ++i) {
         connect(SubViewMenu[i], &QAction::triggered, this,
                 [this, i] { RunGuarded(this, [this, i] { SetView(2 + i); }); });
@@ -200,7 +214,62 @@ void frmRecordia::DisableCommandsWithoutHandlers() {
     for (QAction* item : SubEditMenu) item->setEnabled(false);
     SubViewMenu[3]->setEnabled(false);
     SubViewMenu[5]->setEnabled(false);
-    for (QAction* item : SubRecordMenu) item->setEnabled(false);
+    for (const int i : {6, 8}) SubRecordMenu[i]->setEnabled(false);
+    SubRecordMenu[5]->setEnabled(!readOnlyFile_);
     for (QAction* item : SubDataMenu) item->setEnabled(false);
-    for (int index = 1; index <= 17; ++index) Buttons[index]->setEnabled(false);
+    for (const int index : {1, 2, 9, 10, 12, 13, 14, 16}) Buttons[index]->setEnabled(false);
+}
+
+void frmRecordia::ConnectChange(QWidget* control) {
+    auto begin = [this] { BeginEdit(); };
+    if (auto* box = qobject_cast<QLineEdit*>(control)) {
+        connect(box, &QLineEdit::textChanged, this, begin);
+    } else if (auto* rich = qobject_cast<RichTextBox*>(control)) {
+        connect(rich, &RichTextBox::Change, this, begin);
+    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        connect(check, &QCheckBox::clicked, this, begin);
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+        connect(list, &QComboBox::activated, this, begin);
+    } else if (auto* picker = qobject_cast<DateTimePicker*>(control)) {
+        connect(picker, &DateTimePicker::Change, this, begin);
+    }
+}
+
+// Keys the window takes whichever of its boxes lets them by: Page Down and Page Up move to
+// the next and previous card, F5 reads the file again.
+void frmRecordia::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_PageDown:
+            RunGuarded(this, [this] { MoveRecord(3); });
+            return;
+        case Qt::Key_PageUp:
+            RunGuarded(this, [this] { MoveRecord(2); });
+            return;
+        case Qt::Key_F5:
+            RunGuarded(this, [this] { RefreshDatabase(); });
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+bool frmRecordia::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtRecordNo && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        // Shortcuts (select all, copy, paste) are the box's own.
+        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+        int keyAscii = 0;
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            keyAscii = 13;
+        } else if (key->key() == Qt::Key_Backspace) {
+            keyAscii = 8;
+        } else if (key->text().size() == 1 && key->text()[0].unicode() < 0x80) {
+            keyAscii = key->text()[0].unicode();
+        } else {
+            return false;  // moving the caret, deleting: the box's own
+        }
+        RunGuarded(this, [this, &keyAscii] { txtRecordNo_KeyPress(keyAscii); });
+        return keyAscii == 0 || keyAscii == 13;
+    }
+    return QWidget::eventFilter(watched, event);
 }

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
-#include <QTextEdit>
 #include <QToolButton>
 
 #include "cards/CardFile.h"
@@ -16,12 +15,15 @@
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
 #include "platform/MessageBox.h"
+#include "platform/RichTextBox.h"
 #include "platform/jet/Recordset.h"
 
 using namespace RecordiaSupport;
 using FieldKind::Control;
 
 namespace {
+
+constexpr const char* kFormatProperty = "tabulonFieldFormat";
 
 QString TextProperty(const jet::Field& field, const char* name) {
     return CardFile::GetProperty(field.FieldProperties(), QLatin1String(name)).toString();
@@ -93,6 +95,10 @@ void frmRecordia::BuildFieldList(QListWidget* list) const {
         auto* item = new QListWidgetItem(FieldLabel(MainField(ordinal)), list);
         item->setData(Qt::UserRole, ordinal);
     }
+}
+
+QString frmRecordia::ControlFormat(const QWidget* control) {
+    return control->property(kFormatProperty).toString();
 }
 
 std::optional<jet::Field> frmRecordia::GetFirstField() const {
@@ -228,8 +234,12 @@ QWidget* frmRecordia::CreateFieldControl(const FieldPlacement& field) {
             return nullptr;
     }
     element->setFont(pattern->font());
+    // Kept with the control for showing cards: a field's format changes only in design work,
+    // which builds the controls again.
+    element->setProperty(kFormatProperty, field.Format);
     Place(element, pattern, field.FieldPos, field.FieldWidth);
     element->setVisible(field.Visible);
+    ConnectChange(element);
     return element;
 }
 
@@ -247,7 +257,7 @@ void frmRecordia::CreateFieldLabel(const FieldPlacement& field) {
 // their links.
 void frmRecordia::SetDataControlsReadOnly(bool readOnly) {
     txtName->setReadOnly(readOnly);
-    txtFreeText->setReadOnly(readOnly);
+    txtFreeText->SetLocked(readOnly);
     for (LimitedLineEdit* box : txtKeyWord) box->setReadOnly(readOnly);
     for (qsizetype i = 1; i < txtField.size(); ++i) txtField[i]->setReadOnly(readOnly);
     for (qsizetype i = 1; i < DTPicker.size(); ++i) DTPicker[i]->SetReadOnly(readOnly);

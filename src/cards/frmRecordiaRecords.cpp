@@ -1,32 +1,68 @@
-// Showing the current card in the card window's data controls.
+// Showing, moving, editing and saving the cards of the card window.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
-#include <QTextEdit>
 #include <QToolButton>
 
+#include "cards/CardFile.h"
+#include "cards/FieldKind.h"
+#include "cards/FieldValues.h"
+#include "cards/RecordiaSupport.h"
+#include "cards/StoredPicture.h"
 #include "cards/frmRecordia.h"
+#include "platform/AppError.h"
 #include "platform/DateTimePicker.h"
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
-#include "platform/VbFormat.h"
+#include "platform/MessageBox.h"
+#include "platform/RichTextBox.h"
+#include "platform/SharedFunctions.h"
 #include "platform/WidgetFunctions.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
+
+using namespace RecordiaSupport;
+using FieldValues::FieldString;
+namespace Error = jet::Error;
 
 namespace {
 
-// A field's value as text: empty for null, else the general conversion.
-QString FieldString(const QVariant& value) {
-    if (value.isNull()) return {};
-    if (value.typeId() == QMetaType::QString) return value.toString();
-    return VbFormat(value);
+bool SameText(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
+
+// Sets a flag back when the scope ends, however it ends.
+class FlagRestorer {
+  public:
+    explicit FlagRestorer(bool& flag) : flag_(flag) {}
+    ~FlagRestorer() { flag_ = true; }
+    FlagRestorer(const FlagRestorer&) = delete;
+    FlagRestorer& operator=(const FlagRestorer&) = delete;
+
+  private:
+    bool& flag_;
+};
 
 }  // namespace
 
+// Showing ------------------------------------------------------------------------------------
+
 void frmRecordia::GetRecordData() {
+    // The controls' change events start no edit while they are filled.
+    const FlagRestorer shown(recordShown_);
     recordShown_ = false;
+    editRefusalReported_ = false;
+    try {
+        ShowCurrentCard();
+    } catch (const AppError& error) {
+        if (error.Number() != Error::kRecordDeleted || recovering_) throw;
+        RecoverFromDeletedCard();
+    }
+}
+
+void frmRecordia::ShowCurrentCard() {
     jet::Recordset* cards = MainTable();
     const int position = cards != nullptr ? cards->AbsolutePosition() : -1;
     if (position < 0) {
@@ -34,20 +70,7 @@ void frmRecordia::GetRecordData() {
     } else {
         for (QWidget* control : DataControls) {
             const int ordinal = General::Tag(control).toInt() - 1;
-            const QVariant value = cards->Value(ordinal);
-            if (control == txtName) {
-                txtName->setText(FieldString(value));
-            } else if (auto* box = qobject_cast<LimitedLineEdit*>(control);
-                       box != nullptr && txtField.contains(box)) {
-                box->setText(FieldString(value));
-            } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
-                check->setChecked(value.toBool());
-            } else if (auto* list = qobject_cast<QComboBox*>(control)) {
-                General::SelectListItem(list, FieldString(value));
-            } else if (auto* picker = qobject_cast<DateTimePicker*>(control)) {
-                picker->SetCheckBox(value.isNull());
-                picker->SetValue(value);
-            }
+            ShowValue(control, ordinal, cards->Value(ordinal));
         }
     }
     txtRecordNo->setText(position < 0 ? QStringLiteral("--") : QString::number(position + 1));
@@ -58,17 +81,57 @@ void frmRecordia::GetRecordData() {
     Buttons[5]->setEnabled(backward);
     SubRecordMenu[0]->setEnabled(backward);
     SubRecordMenu[1]->setEnabled(backward);
-    recordShown_ = true;
+}
+
+void frmRecordia::ShowValue(QWidget* control, int ordinal, const QVariant& value) {
+    if (control == txtName) {
+        txtName->setText(FieldString(value));
+    } else if (control == txtFreeText) {
+        try {
+            txtFreeText->SetTextRTF(FieldString(value));
+        } catch (const AppError&) {
+            txtFreeText->SetText(QString());  // too long to read: shown empty, kept stored
+        }
+    } else if (control == picPicture) {
+        const jet::Recordset& cards = *MainTable();
+        ShowCardPicture(StoredPicture::HoldsPicture(cards.FieldSize(ordinal))
+                            ? StoredPicture::FileBytes(cards, ordinal)
+                            : QByteArray());
+    } else if (const int k = static_cast<int>(
+                   std::find(std::begin(txtKeyWord), std::end(txtKeyWord), control) -
+                   std::begin(txtKeyWord));
+               k < 6) {
+        const QString text = GetKeywordString(value);
+        txtKeyWord[k]->setText(text);
+        lblKeyPicture[k]->setText(text);
+        ShowKeyPicture(k, !text.isEmpty());
+    } else if (auto* picker = qobject_cast<DateTimePicker*>(control)) {
+        picker->SetCheckBox(value.isNull());
+        picker->SetCustomFormat(ControlFormat(picker));
+        picker->SetValue(value);
+    } else if (auto* box = qobject_cast<LimitedLineEdit*>(control)) {
+        box->setText(FieldValues::DisplayText(value, ControlFormat(box)));
+    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        check->setChecked(value.toBool());
+    } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+        General::SelectListItem(list, FieldString(value));
+    } else if (auto* button = qobject_cast<QToolButton*>(control)) {
+        if (cmdURL.contains(button)) {
+            SetURL(button, FieldString(value));
+        } else {
+            SetResource(button, FieldString(value));
+        }
+    }
 }
 
 void frmRecordia::BlankDataControls() {
     txtName->clear();
-    txtFreeText->clear();
-    picPicture->clear();
+    txtFreeText->SetText(QString());
+    ShowCardPicture(QByteArray());
     for (int k = 0; k < 6; ++k) {
         txtKeyWord[k]->clear();
         lblKeyPicture[k]->clear();
-        picKeyPicture[k]->clear();
+        ShowKeyPicture(k, false);
     }
     for (qsizetype i = 1; i < txtField.size(); ++i) txtField[i]->clear();
     for (qsizetype i = 1; i < DTPicker.size(); ++i) {
@@ -77,8 +140,310 @@ void frmRecordia::BlankDataControls() {
     }
     for (qsizetype i = 1; i < chkField.size(); ++i) chkField[i]->setChecked(false);
     for (qsizetype i = 1; i < cmbField.size(); ++i) cmbField[i]->setCurrentIndex(-1);
+    for (qsizetype i = 1; i < cmdURL.size(); ++i) SetURL(cmdURL[i], QString());
+    for (qsizetype i = 1; i < cmdResource.size(); ++i) SetResource(cmdResource[i], QString());
 }
 
-void frmRecordia::RebuildKeywordCount() {
-    // The count window keeps the tally; without one there is nothing to count into.
+// A card that another user deleted: the window says so and moves to the card in its place.
+void frmRecordia::RecoverFromDeletedCard() {
+    jet::Recordset* cards = MainTable();
+    if (cards == nullptr) return;
+    recovering_ = true;
+    MessageBox::Show(DialogParent(this),
+                     QStringLiteral("This card has been deleted by another user. The card in its "
+                                    "place is shown."),
+                     MessageBox::kExclamation);
+    try {
+        const int position = std::max(0, cards->AbsolutePosition());
+        cards->Requery();
+        if (cards->RecordCount() == 0) {
+            if (!readOnlyFile_) cards->AddNew();
+        } else {
+            cards->SetAbsolutePosition(std::min(position, cards->RecordCount() - 1));
+        }
+        GetRecordData();
+    } catch (const AppError&) {
+        recovering_ = false;
+        throw;
+    }
+    recovering_ = false;
+}
+
+// Editing ------------------------------------------------------------------------------------
+
+bool frmRecordia::BeginEdit() {
+    if (!recordShown_) return false;
+    jet::Recordset* cards = MainTable();
+    if (cards == nullptr) return false;
+    try {
+        if (cards->EditMode() == jet::Recordset::kEditNone) {
+            cards->SetLockEdits(false);
+            cards->Edit();
+        }
+        return true;
+    } catch (const AppError& error) {
+        if (readOnlyFile_) return false;
+        if (error.Number() == Error::kRecordDeleted) {
+            RecoverFromDeletedCard();
+        } else if (!editRefusalReported_) {
+            // Once per card: the user keeps typing, the box keeps the change, nothing is saved.
+            editRefusalReported_ = true;
+            MessageBox::Show(
+                DialogParent(this),
+                QStringLiteral("This card cannot be changed now.\n%1").arg(error.MessageText()),
+                MessageBox::kExclamation);
+        }
+        return false;
+    }
+}
+
+bool frmRecordia::CardHasContent() const {
+    if (!txtName->text().trimmed().isEmpty() || !txtFreeText->Text().trimmed().isEmpty() ||
+        !pendingPicture_.isEmpty()) {
+        return true;
+    }
+    for (const LimitedLineEdit* box : txtKeyWord) {
+        if (!box->text().trimmed().isEmpty()) return true;
+    }
+    for (qsizetype i = 1; i < txtField.size(); ++i) {
+        if (!txtField[i]->text().trimmed().isEmpty()) return true;
+    }
+    for (qsizetype i = 1; i < chkField.size(); ++i) {
+        if (chkField[i]->isChecked()) return true;
+    }
+    for (qsizetype i = 1; i < cmbField.size(); ++i) {
+        if (cmbField[i]->currentIndex() >= 0) return true;
+    }
+    for (qsizetype i = 1; i < DTPicker.size(); ++i) {
+        if (DTPicker[i]->Value().isValid()) return true;
+    }
+    for (const QList<QToolButton*>* buttons : {&cmdURL, &cmdResource}) {
+        for (qsizetype i = 1; i < buttons->size(); ++i) {
+            if (!(*buttons)[i]->toolTip().isEmpty()) return true;
+        }
+    }
+    return false;
+}
+
+bool frmRecordia::SettlePendingCard(bool next) {
+    jet::Recordset* cards = MainTable();
+    if (cards == nullptr || cards->EditMode() == jet::Recordset::kEditNone) return true;
+    if (cards->EditMode() == jet::Recordset::kEditAdd) {
+        if (!txtName->text().trimmed().isEmpty()) return SaveRecord();
+        // A new card without a name cannot be stored: it goes, with a word when it held
+        // something.
+        if (next || CardHasContent()) {
+            MessageBox::Show(DialogParent(this), General::LoadResText(840),
+                             MessageBox::kInformation);
+        }
+        cards->CancelUpdate();
+        return true;
+    }
+    if (cards->AbsolutePosition() != -1) return SaveRecord();
+    cards->CancelUpdate();
+    return true;
+}
+
+// Moving -------------------------------------------------------------------------------------
+
+void frmRecordia::MoveRecord(int32_t where) {
+    jet::Recordset* cards = MainTable();
+    try {
+        if (!SettlePendingCard(where == 3)) return;
+        if (cards != nullptr) {
+            switch (where) {
+                case 1:
+                    cards->MoveFirst();
+                    break;
+                case 2:
+                    cards->MovePrevious();
+                    break;
+                case 3:
+                    if (!cards->IsEOF()) cards->MoveNext();
+                    if (cards->IsEOF()) cards->AddNew();
+                    break;
+                case 4:
+                    cards->MoveLast();
+                    break;
+                default:
+                    break;
+            }
+        }
+    } catch (const AppError&) {
+        // A move that cannot be made (before the first card, a read-only file) shows where
+        // the set stands.
+    }
+    GetRecordData();
+}
+
+void frmRecordia::AddRecord() {
+    MoveRecord(4);
+    MoveRecord(3);
+}
+
+void frmRecordia::txtRecordNo_KeyPress(int& keyAscii) {
+    keyAscii = General::FilterKey(static_cast<int16_t>(keyAscii), QStringLiteral("N"));
+    if (keyAscii != 13) return;
+    jet::Recordset* cards = MainTable();
+    const int count = cards != nullptr ? cards->RecordCount() : 0;
+    bool ok = false;
+    const int number = txtRecordNo->text().toInt(&ok);
+    if (!ok || number < 1 || number > count) {
+        MessageBox::Show(DialogParent(this), General::LoadResText(852), MessageBox::kExclamation);
+        return;
+    }
+    if (!SettlePendingCard()) return;
+    cards->SetAbsolutePosition(number - 1);
+    GetRecordData();
+}
+
+// Saving -------------------------------------------------------------------------------------
+
+bool frmRecordia::SaveRecord() {
+    jet::Recordset* cards = MainTable();
+    if (cards == nullptr) return false;
+    std::vector<CountChange> counts;
+    try {
+        for (QWidget* control : DataControls) {
+            const int ordinal = General::Tag(control).toInt() - 1;
+            if (ordinal >= 0 && ordinal < 399) WriteControl(control, ordinal, counts);
+        }
+        cards->Update();
+    } catch (const AppError& error) {
+        ReportSaveFailure(error);
+        return false;
+    }
+    // Only a stored card changes the picture waiting and the tally.
+    pendingPicture_.clear();
+    DataBase()->Idle();
+    ApplyCountChanges(counts);
+    return true;
+}
+
+void frmRecordia::WriteControl(QWidget* control, int ordinal, std::vector<CountChange>& counts) {
+    jet::Recordset& cards = *MainTable();
+    const jet::Field field = MainField(ordinal);
+    const int32_t kind = FieldType(field);
+    const bool counted = ordinal == cardSet_.CountField();
+    if (control == txtName) {
+        cards.SetValue(ordinal, txtName->text().trimmed());
+    } else if (control == txtFreeText) {
+        cards.SetValue(ordinal, txtFreeText->TextRTF());
+    } else if (control == picPicture) {
+        if (pendingPicture_.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0) {
+            cards.SetValue(ordinal, QVariant());
+        } else if (!pendingPicture_.isEmpty()) {
+            WritePictureToDataBase(cards, ordinal, pendingPicture_);
+        }
+    } else if (const auto* keyword = qobject_cast<LimitedLineEdit*>(control);
+               keyword != nullptr &&
+               std::count(std::begin(txtKeyWord), std::end(txtKeyWord), keyword) != 0) {
+        const QString old = GetKeywordString(cards.Value(ordinal));
+        const QString now = keyword->text().trimmed();
+        if (SameText(old, now)) return;
+        if (!old.isEmpty()) counts.push_back({old, false, false});
+        if (now.isEmpty()) {
+            cards.SetValue(ordinal, QVariant());
+        } else {
+            cards.SetValue(ordinal, AddKeyword(now));
+            counts.push_back({now, false, true});
+        }
+    } else if (auto* picker = qobject_cast<DateTimePicker*>(control)) {
+        const QVariant stored = cards.Value(ordinal);
+        const QVariant now = picker->Value();
+        if (!stored.isNull() && stored == now) return;
+        cards.SetValue(ordinal, now);
+        if (counted) {
+            const QString format = ControlFormat(control);
+            counts.push_back({FieldValues::DisplayText(stored, format), false, false});
+            counts.push_back({FieldValues::DisplayText(cards.Value(ordinal), format), false, true});
+        }
+    } else if (qobject_cast<LimitedLineEdit*>(control) != nullptr ||
+               qobject_cast<QComboBox*>(control) != nullptr) {
+        QString now;
+        if (auto* list = qobject_cast<QComboBox*>(control)) {
+            // Without a choice made, a stored text that is no choice stays as it is.
+            if (list->currentIndex() < 0) return;
+            now = list->currentText().trimmed();
+        } else {
+            now = static_cast<LimitedLineEdit*>(control)->text().trimmed();
+        }
+        const QString format = ControlFormat(control);
+        const QString old = FieldValues::DisplayText(cards.Value(ordinal), format);
+        if (SameText(old, now)) return;
+        cards.SetValue(ordinal, FieldValues::StoredValue(now, kind, FieldLabel(field)));
+        if (counted) {
+            const bool split = kind == FieldKind::kText;
+            counts.push_back({old, split, false});
+            counts.push_back({FieldValues::DisplayText(cards.Value(ordinal), format), split, true});
+        }
+    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        cards.SetValue(ordinal, check->isChecked());
+    } else if (auto* button = qobject_cast<QToolButton*>(control)) {
+        if (!SameText(button->toolTip(), FieldString(cards.Value(ordinal))))
+            cards.SetValue(ordinal, button->toolTip());
+    }
+}
+
+void frmRecordia::ReportSaveFailure(const AppError& error) {
+    QWidget* parent = DialogParent(this);
+    switch (error.Number()) {
+        case Error::kDuplicateKey:
+            MessageBox::Show(
+                parent,
+                General::LoadResText(841) + QStringLiteral("\r\n") + General::LoadResText(842),
+                MessageBox::kExclamation);
+            break;
+        case Error::kZeroLength:
+        case Error::kRequired:
+        case Error::kIndexNull: {
+            // Named by the label the user knows, unless it is the card's name.
+            QString text = General::LoadResText(840);
+            const jet::Recordset& cards = *MainTable();
+            for (int i = 0; i < cards.FieldCount(); ++i) {
+                const jet::FieldSpec& spec = cards.FieldInfo(i);
+                if (!jet::IsTextType(spec.Type) || spec.AllowZeroLength ||
+                    cards.Value(i) != QVariant(QString())) {
+                    continue;
+                }
+                if (spec.Name.compare(QLatin1String("CardName"), Qt::CaseInsensitive) != 0) {
+                    const QString label = FieldLabel(MainField(i));
+                    text = QStringLiteral("The field '%1' cannot be left empty.")
+                               .arg(label.isEmpty() ? spec.Name : label);
+                }
+                break;
+            }
+            MessageBox::Show(parent, text, MessageBox::kInformation);
+            break;
+        }
+        case Error::kLockedBySession:
+        case Error::kWriteConflict:
+            MessageBox::Show(parent,
+                             QStringLiteral("These changes cannot be made as another user has "
+                                            "since updated the record.\r\nThe updated details "
+                                            "will now be displayed."),
+                             MessageBox::kExclamation);
+            MainTable()->CancelUpdate();
+            try {
+                MainTable()->Move(0);
+                GetRecordData();
+            } catch (const AppError& moved) {
+                if (moved.Number() != Error::kRecordDeleted) throw;
+                RecoverFromDeletedCard();
+            }
+            break;
+        case Error::kRecordDeleted:
+            MainTable()->CancelUpdate();
+            RecoverFromDeletedCard();
+            break;
+        case Error::kNoCurrentRecord:
+            break;
+        case Error::kConversion:
+        case Error::kLocked:
+            MessageBox::Show(parent, error.Description(), MessageBox::kExclamation);
+            break;
+        default:
+            MessageBox::Show(parent, error.MessageText());
+            break;
+    }
 }

@@ -5,7 +5,6 @@
 #include <QMdiSubWindow>
 #include <QResizeEvent>
 #include <QScreen>
-#include <QTextEdit>
 #include <QToolBar>
 
 #include "cards/CardFile.h"
@@ -16,6 +15,7 @@
 #include "platform/AppError.h"
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
+#include "platform/RichTextBox.h"
 #include "platform/ToolbarImages.h"
 #include "platform/jet/Recordset.h"
 

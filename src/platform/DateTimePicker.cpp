@@ -8,7 +8,9 @@
 DateTimePicker::DateTimePicker(QWidget* parent)
     : QWidget(parent), check_(new QCheckBox(this)), editor_(new QDateTimeEdit(this)) {
     editor_->setCalendarPopup(true);
-    editor_->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0)));
+    // Dates and times as they read, without a time zone that could move them.
+    editor_->setTimeSpec(Qt::UTC);
+    editor_->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC));
     check_->hide();
     SetCustomFormat(QString());
     connect(editor_, &QDateTimeEdit::dateTimeChanged, this, [this] {
@@ -49,7 +51,8 @@ void DateTimePicker::SetValue(const QVariant& value) {
         check_->setChecked(false);
     } else {
         check_->setChecked(true);
-        editor_->setDateTime(value.toDateTime());
+        const QDateTime when = value.toDateTime();
+        editor_->setDateTime(QDateTime(when.date(), when.time(), Qt::UTC));
     }
     editor_->setEnabled(check_->isChecked() || !CheckBox());
     settingValue_ = false;

@@ -19,7 +19,8 @@ class DateTimePicker : public QWidget {
     // Whether the check box shows; without it the picker always holds a value.
     void SetCheckBox(bool shown);
     bool CheckBox() const;
-    // A QDateTime, or null while the check box shows and is not ticked.
+    // A QDateTime (in UTC, holding the date and time as they read), or null while the check
+    // box shows and is not ticked.
     QVariant Value() const;
     // A null value ticks the check box off (when it shows) and leaves the date as it was.
     void SetValue(const QVariant& value);

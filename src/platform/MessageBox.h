@@ -40,11 +40,13 @@ int Show(QWidget* parent, const QString& text, int style = kOkOnly,
          const QString& title = QString::fromLatin1(kDefaultTitle));
 
 // Replaces the modal box with a function (tests); an empty function restores the real box.
-void SetResponder(Responder responder);
+// Returns the responder that was installed before.
+Responder SetResponder(Responder responder);
 
-// Installs a responder for the lifetime of the object and records every box shown.
+// Installs a responder for the lifetime of the object and records every box shown; the one
+// installed before comes back afterwards.
 class ScopedResponder {
-public:
+  public:
     explicit ScopedResponder(std::function<int(const Shown&)> answer = {});
     ~ScopedResponder();
     ScopedResponder(const ScopedResponder&) = delete;
@@ -52,9 +54,10 @@ public:
 
     const std::vector<Shown>& Boxes() const { return boxes_; }
 
-private:
+  private:
     std::vector<Shown> boxes_;
     std::function<int(const Shown&)> answer_;
+    Responder previous_;
 };
 
 }  // namespace MessageBox

@@ -23,6 +23,11 @@ class CardWindowTest : public ::testing::Test {
     void SetUp() override {
         General::ResetDocuments();
         RegisterCardTool();
+        // A message no test expects fails the test instead of waiting for a click.
+        MessageBox::SetResponder([](const MessageBox::Shown& shown) {
+            ADD_FAILURE() << "unexpected message: " << shown.text.toStdString();
+            return static_cast<int>(MessageBox::kOk);
+        });
         frame = new frmMDI;
         frame->MDIForm_Load(false);
         frame->resize(1200, 900);
@@ -30,6 +35,7 @@ class CardWindowTest : public ::testing::Test {
 
     void TearDown() override {
         CommonDialog::SetResponder({});
+        MessageBox::SetResponder({});
         // The windows go before the frame, as when the program ends.
         for (QMdiSubWindow* sub : frame->MdiArea()->findChildren<QMdiSubWindow*>()) delete sub;
         delete frame;

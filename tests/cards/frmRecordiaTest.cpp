@@ -15,6 +15,7 @@
 #include "platform/DateTimePicker.h"
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
+#include "platform/RichTextBox.h"
 #include "platform/jet/Recordset.h"
 
 namespace {

@@ -329,8 +329,12 @@ class Parser {
                 LikePattern check(pattern.literal.toString());  // throws when bad
             Append(params, pattern);
             Append(params, left);
+            // A memo may hold rich text: it matches by the text it shows, not its markup.
+            const QString subject = left.column != nullptr && left.column->Type == JetType::Memo
+                                        ? QStringLiteral("tb_plaintext(%1)").arg(left.sql)
+                                        : left.sql;
             return QStringLiteral("(%1tb_like(%2, %3))")
-                .arg(negated ? QStringLiteral("NOT ") : QString(), pattern.sql, left.sql);
+                .arg(negated ? QStringLiteral("NOT ") : QString(), pattern.sql, subject);
         }
         if (TakeWord("BETWEEN")) {
             Operand low = ReadOperand();

@@ -12,6 +12,7 @@
 #include "platform/jet/FileRecovery.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/RichTextFunctions.h"
 #include "platform/jet/SortKeys.h"
 #include "platform/jet/SqlFunctions.h"
 #include "platform/jet/Statement.h"
@@ -62,6 +63,7 @@ std::unique_ptr<Database> Database::Open(const QString& path, Mode mode, bool re
 void Database::Configure() {
     collation_ = std::make_unique<Collation>(QLocale().name());
     RegisterSqlFunctions(Handle(), *collation_);
+    RegisterRichTextFunctions(Handle());
     life_ = std::make_shared<const int>(0);
     sqlite3_busy_handler(Handle(), &Database::OnBusy, this);
 }

@@ -33,7 +33,7 @@ int ReadOnlyAuthorizer::Decide(void* self, int action, const char* first, const 
         case SQLITE_FUNCTION:
             // The function's name comes as the second argument.
             for (const char* allowed :
-                 {"tb_like", "tb_datepart", "tb_fold", "tb_sortkey", "count"}) {
+                 {"tb_like", "tb_datepart", "tb_fold", "tb_sortkey", "tb_plaintext", "count"}) {
                 if (second != nullptr && sqlite3_stricmp(second, allowed) == 0) return SQLITE_OK;
             }
             return SQLITE_DENY;

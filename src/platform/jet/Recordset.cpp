@@ -569,7 +569,13 @@ void Recordset::Insert() {
         }
     } else {
         // A dynaset shows the rows it added after all others, as the engine's do.
+        const bool wasEmpty = keyset_->Count() == 0;
         keyset_->Append(lastModified_);
+        // In an empty set the start is also the end: the new row lies before the position,
+        // as it does after a row added at the end.
+        if (wasEmpty && positionBeforeAdd_ < 0 && !detachedBeforeAdd_) {
+            positionBeforeAdd_ = keyset_->Loaded();
+        }
     }
     position_ = positionBeforeAdd_;
     detached_ = detachedBeforeAdd_;

@@ -1,0 +1,81 @@
+// The card window moving through a file of 10,000 cards one card at a time, every card shown
+// in its controls (name, free text, keywords, record number), as Page Down does it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "cards/CardFile.h"
+#include "cards/KeywordDictionary.h"
+#include "cards/frmRecordia.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Transaction.h"
+
+namespace {
+
+constexpr int kCards = 10000;
+
+QApplication& Application() {
+    static int argc = 1;
+    static char name[] = "bench_cards";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication application(argc, argv);
+    return application;
+}
+
+const QString& CardsFile() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString file = folder.filePath(QStringLiteral("browse.tbr"));
+        CardFile::CreateNewDataBase(file, 3);
+        auto cards = CardFile::OpenDatabase(file, false);
+        jet::Transaction transaction(cards->DataBase());
+        auto table = cards->OpenKeywordTable();
+        KeywordDictionary keywords(*table);
+        auto rs = cards->DataBase().OpenDynaset(CardFile::kCardTable);
+        for (int i = 0; i < kCards; ++i) {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("CardName"),
+                         QStringLiteral("Card %1").arg(i, 5, 10, QLatin1Char('0')));
+            rs->SetValue(QStringLiteral("FreeText"),
+                         QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Card "
+                                        "{\\b %1} of the file\\par}")
+                             .arg(i));
+            rs->SetValue(QStringLiteral("Keyword1"),
+                         keywords.Add(QStringLiteral("kw %1").arg(i % 50)));
+            rs->SetValue(QStringLiteral("Keyword2"),
+                         keywords.Add(QStringLiteral("kw %1").arg(i % 7)));
+            for (int n = 1; n <= 6; ++n)
+                rs->SetValue(QStringLiteral("Field%1").arg(n),
+                             QStringLiteral("value %1.%2").arg(i).arg(n));
+            rs->Update();
+        }
+        transaction.Commit();
+        return file;
+    }();
+    return path;
+}
+
+void BM_PageThroughCards(benchmark::State& state) {
+    Application();
+    frmRecordia window(3);
+    window.SetTag(QStringLiteral("0"));
+    window.SetFileName(CardsFile());
+    window.show();
+    int64_t shown = 0;
+    for (auto _ : state) {
+        window.MoveRecord(3);
+        ++shown;
+        if (window.MainTable()->EditMode() != 0) {
+            state.PauseTiming();
+            window.MoveRecord(1);
+            state.ResumeTiming();
+        }
+    }
+    state.SetItemsProcessed(shown);
+    state.SetLabel("one card, shown; target < 0.5 ms a card");
+}
+BENCHMARK(BM_PageThroughCards)->Unit(benchmark::kMicrosecond)->Iterations(kCards);
+
+}  // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QIcon>
+
+// The pictures of the web-address and linked-file buttons, drawn in code:
+//   133 a globe with red points joined by lines (a web address)
+//   134 the globe under a red prohibition sign (no web address)
+//   135 a blank page under a red prohibition sign (no linked file, or one that is gone)
+//   136 a yellow folder (a linked folder)
+// Any other id gives an empty icon.
+namespace CardIcons {
+
+QIcon Icon(int id);
+
+}  // namespace CardIcons

@@ -1,0 +1,43 @@
+// The card window's keyword lookups and the count window's tally.
+#include "cards/CountTarget.h"
+#include "cards/KeywordDictionary.h"
+#include "cards/frmRecordia.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/Recordset.h"
+
+QString frmRecordia::GetKeywordString(const QVariant& keyId) {
+    if (!keywordTable_) return {};
+    return KeywordDictionary(*keywordTable_).TextOf(keyId);
+}
+
+int32_t frmRecordia::GetKeywordIDFromKeywordString(const QString& text) {
+    if (!keywordTable_) throw jet::MakeError(jet::Error::kNoCurrentRecord);
+    return KeywordDictionary(*keywordTable_).IdOf(text);
+}
+
+// Raises "Cannot add keyword ..." when the keyword cannot be added: the save then fails
+// instead of storing a number no keyword has.
+int32_t frmRecordia::AddKeyword(const QString& text) {
+    if (!keywordTable_) throw jet::MakeError(jet::Error::kItemNotFound, QStringLiteral("KeyWords"));
+    const int32_t id = KeywordDictionary(*keywordTable_).Add(text);
+    DataBase()->Idle();
+    return id;
+}
+
+void frmRecordia::ApplyCountChanges(const std::vector<CountChange>& changes) {
+    if (countWindow_ == nullptr || changes.empty()) return;
+    for (const CountChange& change : changes) {
+        if (change.Add) {
+            countWindow_->AddItem(change.Text, change.Split);
+        } else {
+            countWindow_->RemoveItem(change.Text, change.Split);
+        }
+    }
+    countWindow_->SortKeywords();
+    countWindow_->RefreshList();
+}
+
+void frmRecordia::RebuildKeywordCount() {
+    // The tally lives in the count window; it is rebuilt when one is there.
+}
