@@ -90,6 +90,7 @@ bool frmRecordia::SaveQueries() {
 }
 
 void frmRecordia::RefreshDatabase() {
+    if (!SettlePendingCard()) return;
     if (jet::Recordset* cards = MainTable()) cards->Requery();
     GetRecordData();
     RebuildKeywordCount();

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "cards/CardIcons.h"
 #include "cards/CardWindowSupport.h"
 #include "cards/CountTarget.h"
 #include "cards/FieldKind.h"
@@ -375,4 +376,39 @@ TEST_F(CardRecords, ClosingAsksAboutAPendingCardAndStaysWhenItCannotBeSaved) {
     EXPECT_EQ(boxes.Boxes()[1].text, General::LoadResText(840));
     EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 1) << "the window stays open";
     EXPECT_FALSE(General::Documents[static_cast<size_t>(window->Tag().toInt())].Free);
+}
+
+TEST_F(CardRecords, LinkButtonsShowTheirLinkAndWhatItNames) {
+    const QString path = CardFileWith(QStringLiteral("links.tbr"), {"Map"}, kCardFindView);
+    const QString document = folder.filePath(QStringLiteral("notes.txt"));
+    QFile(document).open(QIODevice::WriteOnly);
+    {
+        auto file = CardFile::OpenDatabase(path, false);
+        AddField(*file, QStringLiteral("URL1"), FieldKind::kWebAddress);
+        AddField(*file, QStringLiteral("Resource1"), FieldKind::kLinkedFile);
+        AddField(*file, QStringLiteral("Resource2"), FieldKind::kLinkedFile);
+        AddField(*file, QStringLiteral("Resource3"), FieldKind::kLinkedFile);
+        auto rs = file->DataBase().OpenDynaset(CardFile::kCardTable);
+        rs->Edit();
+        rs->SetValue(QStringLiteral("URL1"), QStringLiteral("https://example.org/map"));
+        rs->SetValue(QStringLiteral("Resource1"), folder.path());
+        rs->SetValue(QStringLiteral("Resource2"), folder.filePath(QStringLiteral("gone.txt")));
+        rs->SetValue(QStringLiteral("Resource3"), document);
+        rs->Update();
+    }
+    frmRecordia* window = Open(path, kCardFindView);
+    auto image = [](const QIcon& icon) { return icon.pixmap(32, 32).toImage(); };
+    EXPECT_EQ(window->cmdURL[1]->toolTip(), QStringLiteral("https://example.org/map"));
+    EXPECT_EQ(image(window->cmdURL[1]->icon()), image(CardIcons::Icon(133)));
+    EXPECT_EQ(image(window->cmdResource[1]->icon()), image(CardIcons::Icon(136))) << "a folder";
+    EXPECT_EQ(window->cmdResource[2]->toolTip(), folder.filePath(QStringLiteral("gone.txt")));
+    EXPECT_EQ(image(window->cmdResource[2]->icon()), image(CardIcons::Icon(135))) << "gone";
+    EXPECT_EQ(window->cmdResource[3]->toolTip(), document);
+    // An emptied link is stored as it is, and the save comes before the file is read again.
+    ASSERT_TRUE(window->BeginEdit());
+    window->SetURL(window->cmdURL[1], QString());
+    EXPECT_EQ(image(window->cmdURL[1]->icon()), image(CardIcons::Icon(134)));
+    QTest::keyClick(window->txtName, Qt::Key_F5);
+    EXPECT_EQ(StoredValue(path, "Map", "URL1"), QVariant(QString("")));
+    EXPECT_EQ(window->cmdURL[1]->toolTip(), QString());
 }
