@@ -6,6 +6,7 @@
 #include "platform/JetTestTable.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/Statement.h"
 
 using jet::Database;
 using jet::Recordset;
@@ -318,6 +319,34 @@ TEST(JetRecordset, FieldRangeGivesTheSmallestAndLargestValue) {
     EXPECT_EQ(names.second.toString(), QStringLiteral("Dave"));
     EXPECT_TRUE(
         file.db->FieldRange(QStringLiteral("People"), QStringLiteral("Born")).first.isNull());
+    // A text another program put into the number column reads as null, and is no largest value.
+    jet::Statement(file.db->Handle(),
+                   QStringLiteral("INSERT INTO People(Name, Age) VALUES('Eve', 'old')"))
+        .Run();
+    EXPECT_EQ(file.db->FieldRange(QStringLiteral("People"), QStringLiteral("Age")).second,
+              QVariant::fromValue<qint32>(60));
+}
+
+TEST(JetRecordset, FieldValuesReadOneFieldOfEveryRowInTheRecordsetsOrder) {
+    PeopleFile file;
+    auto byName =
+        file.db->OpenDynaset(QStringLiteral("People"), {}, {QStringLiteral("Name"), false});
+    const int age = byName->FieldIndex(QStringLiteral("Age"));
+    byName->MoveLast();
+    byName->Edit();
+    byName->SetValue(age, 99);
+    const std::vector<QVariant> ages = byName->FieldValues(age);
+    EXPECT_EQ(ages, (std::vector<QVariant>{
+                        QVariant::fromValue<qint32>(30), QVariant::fromValue<qint32>(25),
+                        QVariant::fromValue<qint32>(41), QVariant::fromValue<qint32>(60)}));
+    EXPECT_EQ(byName->EditMode(), Recordset::kEditInProgress) << "the pending edit stays";
+    byName->CancelUpdate();
+    auto older = file.db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Age] > 35"));
+    // A row another recordset deletes meanwhile reads as null.
+    auto other = file.db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Age] = 60"));
+    other->Delete();
+    EXPECT_EQ(older->FieldValues(older->FieldIndex(QStringLiteral("Name"))),
+              (std::vector<QVariant>{QStringLiteral("carol"), QVariant()}));
 }
 
 TEST(JetRecordset, ValuesComeBackTypedAsTheEngineGivesThem) {

@@ -343,8 +343,13 @@ std::pair<QVariant, QVariant> Database::FieldRange(const QString& table, const Q
     if (!stored) throw MakeError(Error::kItemNotFound);
     const auto spec = catalogue::FieldOf(Handle(), *stored, field);
     if (!spec) throw MakeError(Error::kItemNotFound);
-    const QString column = QuoteIdentifier(spec->Name) +
-                           (IsTextType(spec->Type) ? QStringLiteral(" COLLATE TBTEXT") : QString());
+    const QString name = QuoteIdentifier(spec->Name);
+    // A number or date column may hold a text another program stored: it reads as null, so it
+    // is no smallest or largest value either.
+    const QString column =
+        IsTextType(spec->Type)
+            ? name + QStringLiteral(" COLLATE TBTEXT")
+            : QStringLiteral("CASE WHEN typeof(%1) IN ('integer', 'real') THEN %1 END").arg(name);
     Statement range(
         Handle(),
         QStringLiteral("SELECT min(%1), max(%1) FROM %2").arg(column, QuoteIdentifier(*stored)));

@@ -82,7 +82,8 @@ class Database {
     std::unique_ptr<Recordset> OpenRecordset(const QString& statement);
     // Recordsets must be destroyed before the database that opened them.
 
-    // The smallest and largest non-null value of a field, typed as the field gives them.
+    // The smallest and largest non-null value of a field, typed as the field gives them; in a
+    // number or date field only numbers count (a text stored there reads as null).
     std::pair<QVariant, QVariant> FieldRange(const QString& table, const QString& field);
 
     // Workspace transactions: Begin nests; Commit and Rollback end the innermost one.

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/jet/Catalogue.h"
@@ -166,6 +167,23 @@ QVariant Recordset::Value(int index) const {
     const FieldSpec& field = FieldInfo(index);
     if (mode_ != kEditNone) return FromStorage(field.Type, buffer_[static_cast<size_t>(index)]);
     return FromStorage(field.Type, CurrentRow()[static_cast<size_t>(index)]);
+}
+
+std::vector<QVariant> Recordset::FieldValues(int index) const {
+    const FieldSpec& field = FieldInfo(index);
+    Statement column(Db().Handle(), QStringLiteral("SELECT rowid, %1 FROM %2")
+                                        .arg(QuoteIdentifier(field.Name), QuoteIdentifier(table_)));
+    std::unordered_map<int64_t, QVariant> stored;
+    while (column.Step()) stored.emplace(column.Int64(0), column.Raw(1));
+    keyset_->LoadAll();
+    std::vector<QVariant> values;
+    values.reserve(static_cast<size_t>(keyset_->Loaded()));
+    for (int64_t i = 0; i < keyset_->Loaded(); ++i) {
+        const auto found = stored.find(keyset_->At(i));
+        values.push_back(found == stored.end() ? QVariant()
+                                               : FromStorage(field.Type, found->second));
+    }
+    return values;
 }
 
 void Recordset::SetValue(int index, const QVariant& value) {

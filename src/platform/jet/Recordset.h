@@ -62,6 +62,10 @@ class Recordset {
 
     QVariant Value(int index) const;
     QVariant Value(const QString& name) const { return Value(FieldIndex(name)); }
+    // The values of one field in every row, in the recordset's order, as the file holds them
+    // and typed as Value gives them (a row deleted meanwhile gives null): one read of the
+    // column for a count over the whole set. The position and a pending edit stay as they are.
+    std::vector<QVariant> FieldValues(int index) const;
     void SetValue(int index, const QVariant& value);
     void SetValue(const QString& name, const QVariant& value) { SetValue(FieldIndex(name), value); }
     // Long binary and memo fields: the first AppendChunk after Edit or AddNew replaces the
