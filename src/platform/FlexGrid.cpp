@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kStandardColPx = FlexGrid::kStandardColWidth / FlexGrid::kTwipsPerPixel;
-constexpr int kStandardRowPx = FlexGrid::kStandardRowHeight / FlexGrid::kTwipsPerPixel;
 constexpr int kTextMargin = 3;  // pixels between a cell's edge and its text
 constexpr int kBorderGrip = 3;  // pixels either side of a header border that grab it
 constexpr int32_t kFixedBack = 0x00C0C0C0;
@@ -29,8 +27,9 @@ QColor ColourOf(int32_t colour) {
     return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
 }
 
-int PixelsOf(int twips) {
-    return std::max(0, static_cast<int>(std::nearbyint(twips / double(FlexGrid::kTwipsPerPixel))));
+// Twips to the nearest pixel, a half to the even one.
+int PixelsOf(int64_t twips) {
+    return static_cast<int>(std::nearbyint(static_cast<double>(twips) / FlexGrid::kTwipsPerPixel));
 }
 
 Qt::Alignment QtAlignment(int code, const QString& text) {
@@ -117,8 +116,8 @@ FlexGrid::FlexGrid(int rows, int cols, int fixedRows, int fixedCols, QWidget* pa
       topRow_(fixedRows_),
       leftCol_(fixedCols_),
       cells_(static_cast<size_t>(rows_) * cols_),
-      colWidthPx_(cols_, kStandardColPx),
-      rowHeightPx_(rows_, kStandardRowPx),
+      colWidthTw_(cols_, kStandardColWidth),
+      rowHeightTw_(rows_, kStandardRowHeight),
       colAlignment_(cols_, kAlignGeneral),
       fonts_{font()} {
     setFrameShape(QFrame::NoFrame);
@@ -191,8 +190,8 @@ void FlexGrid::Reshape(int rows, int cols) {
     cells_ = std::move(cells);
     rows_ = rows;
     cols_ = cols;
-    colWidthPx_.resize(cols_, kStandardColPx);
-    rowHeightPx_.resize(rows_, kStandardRowPx);
+    colWidthTw_.resize(cols_, kStandardColWidth);
+    rowHeightTw_.resize(rows_, kStandardRowHeight);
     colAlignment_.resize(cols_, kAlignGeneral);
     row_ = std::min(row_, rows_ - 1);
     rowSel_ = std::min(rowSel_, rows_ - 1);
@@ -291,22 +290,24 @@ void FlexGrid::scrollContentsBy(int, int) {
               horizontalScrollBar()->value() + fixedCols_);
 }
 
-int FlexGrid::MaxTopRow() const {
-    const int room = viewport()->height() - FixedHeight();
-    int first = rows_;
-    for (int used = 0; first > fixedRows_ && used + rowHeightPx_[first - 1] <= room; --first) {
-        used += rowHeightPx_[first - 1];
+// The first item to scroll to for the last ones to fill the room (pixels) behind the fixed ones.
+int FlexGrid::MaxFirst(const Axis& axis, int room) {
+    const int count = static_cast<int>(axis.twips.size());
+    const int64_t roomTwips = int64_t{room} * kTwipsPerPixel;
+    int first = count;
+    for (int64_t used = 0; first > axis.fixed && used + axis.twips[first - 1] <= roomTwips;
+         --first) {
+        used += axis.twips[first - 1];
     }
-    return std::min(first, rows_ - 1);
+    return std::min(first, count - 1);
+}
+
+int FlexGrid::MaxTopRow() const {
+    return MaxFirst(RowAxis(), viewport()->height() - FixedHeight());
 }
 
 int FlexGrid::MaxLeftCol() const {
-    const int room = viewport()->width() - FixedWidth();
-    int first = cols_;
-    for (int used = 0; first > fixedCols_ && used + colWidthPx_[first - 1] <= room; --first) {
-        used += colWidthPx_[first - 1];
-    }
-    return std::min(first, cols_ - 1);
+    return MaxFirst(ColAxis(), viewport()->width() - FixedWidth());
 }
 
 void FlexGrid::UpdateScrollBars() {
@@ -326,7 +327,7 @@ void FlexGrid::ScrollIntoView(int row, int col) {
     if (row >= fixedRows_) {
         if (row < top) top = row;
         while (top < row &&
-               RowY(row) - (RowY(top) - FixedHeight()) + rowHeightPx_[row] > viewport()->height()) {
+               RowY(row) - (RowY(top) - FixedHeight()) + RowHeightPx(row) > viewport()->height()) {
             ++top;
         }
     }
@@ -334,7 +335,7 @@ void FlexGrid::ScrollIntoView(int row, int col) {
     if (col >= fixedCols_) {
         if (col < left) left = col;
         while (left < col &&
-               ColX(col) - (ColX(left) - FixedWidth()) + colWidthPx_[col] > viewport()->width()) {
+               ColX(col) - (ColX(left) - FixedWidth()) + ColWidthPx(col) > viewport()->width()) {
             ++left;
         }
     }
@@ -343,40 +344,62 @@ void FlexGrid::ScrollIntoView(int row, int col) {
 
 // Geometry ----------------------------------------------------------------------------------
 
+int64_t FlexGrid::OffsetTwips(const Axis& axis, int i) {
+    int64_t offset = 0;
+    if (i < axis.fixed) {
+        for (int k = 0; k < i; ++k) offset += axis.twips[k];
+        return offset;
+    }
+    for (int k = 0; k < axis.fixed; ++k) offset += axis.twips[k];
+    for (int k = axis.first; k < i; ++k) offset += axis.twips[k];
+    for (int k = i; k < axis.first; ++k) offset -= axis.twips[k];
+    return offset;
+}
+
+int FlexGrid::EdgePx(const Axis& axis, int i) {
+    return PixelsOf(OffsetTwips(axis, i));
+}
+
+int FlexGrid::SizePx(const Axis& axis, int i) {
+    const int64_t offset = OffsetTwips(axis, i);
+    return PixelsOf(offset + axis.twips[i]) - PixelsOf(offset);
+}
+
+template <typename Visit>
+void FlexGrid::ForEachShown(const Axis& axis, int limit, Visit&& visit) {
+    const int count = static_cast<int>(axis.twips.size());
+    int64_t offset = 0;
+    for (int i = 0; i < count; ++i) {
+        if (i >= axis.fixed && i < axis.first) continue;
+        const int start = PixelsOf(offset);
+        if (start >= limit) break;
+        offset += axis.twips[i];
+        if (!visit(i, start, PixelsOf(offset) - start)) break;
+    }
+}
+
 int FlexGrid::FixedWidth() const {
-    int width = 0;
-    for (int c = 0; c < fixedCols_; ++c) width += colWidthPx_[c];
-    return width;
+    return EdgePx(ColAxis(), fixedCols_);
 }
 
 int FlexGrid::FixedHeight() const {
-    int height = 0;
-    for (int r = 0; r < fixedRows_; ++r) height += rowHeightPx_[r];
-    return height;
+    return EdgePx(RowAxis(), fixedRows_);
 }
 
 int FlexGrid::ColX(int col) const {
-    if (col < fixedCols_) {
-        int x = 0;
-        for (int c = 0; c < col; ++c) x += colWidthPx_[c];
-        return x;
-    }
-    int x = FixedWidth();
-    for (int c = leftCol_; c < col; ++c) x += colWidthPx_[c];
-    for (int c = col; c < leftCol_; ++c) x -= colWidthPx_[c];
-    return x;
+    return EdgePx(ColAxis(), col);
 }
 
 int FlexGrid::RowY(int row) const {
-    if (row < fixedRows_) {
-        int y = 0;
-        for (int r = 0; r < row; ++r) y += rowHeightPx_[r];
-        return y;
-    }
-    int y = FixedHeight();
-    for (int r = topRow_; r < row; ++r) y += rowHeightPx_[r];
-    for (int r = row; r < topRow_; ++r) y -= rowHeightPx_[r];
-    return y;
+    return EdgePx(RowAxis(), row);
+}
+
+int FlexGrid::ColWidthPx(int col) const {
+    return SizePx(ColAxis(), col);
+}
+
+int FlexGrid::RowHeightPx(int row) const {
+    return SizePx(RowAxis(), row);
 }
 
 int FlexGrid::CellLeft() const {
@@ -386,10 +409,10 @@ int FlexGrid::CellTop() const {
     return (viewport()->y() + RowY(row_)) * kTwipsPerPixel;
 }
 int FlexGrid::CellWidth() const {
-    return colWidthPx_[col_] * kTwipsPerPixel;
+    return ColWidthPx(col_) * kTwipsPerPixel;
 }
 int FlexGrid::CellHeight() const {
-    return rowHeightPx_[row_] * kTwipsPerPixel;
+    return RowHeightPx(row_) * kTwipsPerPixel;
 }
 
 int FlexGrid::ColPos(int col) const {
@@ -404,67 +427,69 @@ int FlexGrid::RowPos(int row) const {
 
 int FlexGrid::ColWidth(int col) const {
     CheckCell(0, col);
-    return colWidthPx_[col] * kTwipsPerPixel;
+    return colWidthTw_[col];
 }
 
 void FlexGrid::SetColWidth(int col, int twips) {
     CheckCell(0, col);
-    colWidthPx_[col] = twips < 0 ? kStandardColPx : PixelsOf(twips);
+    colWidthTw_[col] = twips < 0 ? kStandardColWidth : twips;
     UpdateScrollBars();
     Changed();
 }
 
 int FlexGrid::RowHeight(int row) const {
     CheckCell(row, 0);
-    return rowHeightPx_[row] * kTwipsPerPixel;
+    return rowHeightTw_[row];
 }
 
 void FlexGrid::SetRowHeight(int row, int twips) {
     CheckCell(row, 0);
-    rowHeightPx_[row] = twips < 0 ? kStandardRowPx : PixelsOf(twips);
+    rowHeightTw_[row] = twips < 0 ? kStandardRowHeight : twips;
     UpdateScrollBars();
     Changed();
 }
 
 bool FlexGrid::CellAtPoint(const QPoint& point, int* row, int* col) const {
     if (point.x() < 0 || point.y() < 0) return false;
-    auto find = [](int pos, int fixed, int first, int count, const std::vector<int>& sizes) {
-        int edge = 0;
-        for (int i = 0; i < count; ++i) {
-            if (i >= fixed && i < first) continue;
-            edge += sizes[i];
-            if (pos < edge) return i;
-        }
-        return -1;
+    auto find = [](const Axis& axis, int pos) {
+        int found = -1;
+        ForEachShown(axis, pos + 1, [&](int i, int start, int size) {
+            if (pos >= start + size) return true;
+            found = i;
+            return false;
+        });
+        return found;
     };
-    const int r = find(point.y(), fixedRows_, topRow_, rows_, rowHeightPx_);
-    const int c = find(point.x(), fixedCols_, leftCol_, cols_, colWidthPx_);
+    const int r = find(RowAxis(), point.y());
+    const int c = find(ColAxis(), point.x());
     if (r < 0 || c < 0) return false;
     *row = r;
     *col = c;
     return true;
 }
 
+// The item whose far edge (the right of a column, the bottom of a row) lies within the grip of
+// pos, or -1.
+int FlexGrid::BorderAt(const Axis& axis, int pos, int extent) {
+    int found = -1;
+    ForEachShown(axis, extent + kBorderGrip, [&](int i, int start, int size) {
+        const int edge = start + size;
+        if (edge > extent + kBorderGrip) return false;
+        if (std::abs(pos - edge) > kBorderGrip) return true;
+        found = i;
+        return false;
+    });
+    return found;
+}
+
 int FlexGrid::ColumnBorderAt(int x, int y) const {
     if (y >= FixedHeight()) return -1;
-    for (int c = 0; c < cols_; ++c) {
-        if (c >= fixedCols_ && c < leftCol_) continue;
-        const int right = ColX(c) + colWidthPx_[c];
-        if (right > viewport()->width() + kBorderGrip) break;
-        if (std::abs(x - right) <= kBorderGrip) return c;
-    }
-    return -1;
+    return BorderAt(ColAxis(), x, viewport()->width());
 }
 
 int FlexGrid::RowBorderAt(int x, int y) const {
     if (x >= FixedWidth()) return -1;
-    for (int r = 0; r < rows_; ++r) {
-        if (r >= fixedRows_ && r < topRow_) continue;
-        const int bottom = RowY(r) + rowHeightPx_[r];
-        if (bottom > viewport()->height() + kBorderGrip) break;
-        if (std::abs(y - bottom) <= kBorderGrip) return r;
-    }
-    return -1;
+    return BorderAt(RowAxis(), y, viewport()->height());
 }
 
 // Text and formats --------------------------------------------------------------------------
@@ -669,18 +694,16 @@ void FlexGrid::paintEvent(QPaintEvent*) {
         int start;
         int size;
     };
-    auto spans = [](int fixed, int first, int count, const std::vector<int>& sizes, int limit) {
+    auto spans = [](const Axis& axis, int limit) {
         std::vector<Span> result;
-        int pos = 0;
-        for (int i = 0; i < count && pos < limit; ++i) {
-            if (i >= fixed && i < first) continue;
-            result.push_back({i, pos, sizes[i]});
-            pos += sizes[i];
-        }
+        ForEachShown(axis, limit, [&](int i, int start, int size) {
+            result.push_back({i, start, size});
+            return true;
+        });
         return result;
     };
-    const std::vector<Span> rows = spans(fixedRows_, topRow_, rows_, rowHeightPx_, area.height());
-    const std::vector<Span> cols = spans(fixedCols_, leftCol_, cols_, colWidthPx_, area.width());
+    const std::vector<Span> rows = spans(RowAxis(), area.height());
+    const std::vector<Span> cols = spans(ColAxis(), area.width());
 
     painter.setFont(fonts_.front());
     for (const Span& r : rows) {
@@ -700,7 +723,7 @@ void FlexGrid::paintEvent(QPaintEvent*) {
         if (fixedCols_ > 0) painter.fillRect(FixedWidth() - 1, 0, 1, bottom + 1, fixedLine);
     }
     if (row_ >= fixedRows_ && col_ >= fixedCols_ && row_ >= topRow_ && col_ >= leftCol_) {
-        const QRect current(ColX(col_), RowY(row_), colWidthPx_[col_], rowHeightPx_[row_]);
+        const QRect current(ColX(col_), RowY(row_), ColWidthPx(col_), RowHeightPx(row_));
         painter.setPen(QPen(hasFocus() ? Qt::black : Qt::darkGray, 1, Qt::SolidLine));
         painter.drawRect(current.adjusted(0, 0, -2, -2));
     }
@@ -844,14 +867,14 @@ void FlexGrid::mousePressEvent(QMouseEvent* event) {
         drag_ = Drag::ColumnSize;
         dragIndex_ = c;
         dragOrigin_ = at.x();
-        dragStartSize_ = colWidthPx_[c];
+        dragStartSize_ = colWidthTw_[c];
         return;
     }
     if (const int r = RowBorderAt(at.x(), at.y()); r >= 0) {
         drag_ = Drag::RowSize;
         dragIndex_ = r;
         dragOrigin_ = at.y();
-        dragStartSize_ = rowHeightPx_[r];
+        dragStartSize_ = rowHeightTw_[r];
         return;
     }
     int row = 0;
@@ -883,12 +906,14 @@ void FlexGrid::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     switch (drag_) {
         case Drag::ColumnSize:
-            colWidthPx_[dragIndex_] = std::max(0, dragStartSize_ + at.x() - dragOrigin_);
+            colWidthTw_[dragIndex_] =
+                std::max(0, dragStartSize_ + (at.x() - dragOrigin_) * kTwipsPerPixel);
             UpdateScrollBars();
             Changed();
             return;
         case Drag::RowSize:
-            rowHeightPx_[dragIndex_] = std::max(0, dragStartSize_ + at.y() - dragOrigin_);
+            rowHeightTw_[dragIndex_] =
+                std::max(0, dragStartSize_ + (at.y() - dragOrigin_) * kTwipsPerPixel);
             UpdateScrollBars();
             Changed();
             return;

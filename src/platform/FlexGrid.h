@@ -194,10 +194,32 @@ class FlexGrid : public QAbstractScrollArea {
     void DragSelectionTo(const QPoint& at);
     void SetScroll(int topRow, int leftCol);
     void UpdateScrollBars();
+    // One direction of the grid as laid out: the fixed items from the edge, then the scrolled
+    // ones from the first in view. Pixel edges come from the running sum of twips, so rounding
+    // never builds up along the grid.
+    struct Axis {
+        const std::vector<int>& twips;
+        int fixed;
+        int first;
+    };
+    Axis ColAxis() const { return {colWidthTw_, fixedCols_, leftCol_}; }
+    Axis RowAxis() const { return {rowHeightTw_, fixedRows_, topRow_}; }
+    // Twips from the viewport's edge to item i's near edge (negative for one scrolled off).
+    static int64_t OffsetTwips(const Axis& axis, int i);
+    static int EdgePx(const Axis& axis, int i);
+    static int SizePx(const Axis& axis, int i);
+    // Calls visit(item, start, size) in pixels for each item shown before limit, in order, while
+    // it returns true.
+    template <typename Visit>
+    static void ForEachShown(const Axis& axis, int limit, Visit&& visit);
+    static int MaxFirst(const Axis& axis, int room);
+    static int BorderAt(const Axis& axis, int pos, int extent);
     int MaxTopRow() const;
     int MaxLeftCol() const;
     int ColX(int col) const;  // pixels in the viewport
     int RowY(int row) const;
+    int ColWidthPx(int col) const;
+    int RowHeightPx(int row) const;
     int FixedWidth() const;
     int FixedHeight() const;
     int ColumnBorderAt(int x, int y) const;  // column whose right border is at x, or -1
@@ -226,8 +248,9 @@ class FlexGrid : public QAbstractScrollArea {
     int32_t backColor_ = 0x00FFFFFF;
     int32_t foreColor_ = 0;
     std::vector<Cell> cells_;
-    std::vector<int> colWidthPx_;
-    std::vector<int> rowHeightPx_;
+    // Sizes in twips as set; only drawing rounds them to pixels.
+    std::vector<int> colWidthTw_;
+    std::vector<int> rowHeightTw_;
     std::vector<int> colAlignment_;
     std::vector<QFont> fonts_;
     mutable std::vector<std::unique_ptr<GlyphTable>> glyphTables_;  // parallel to fonts_

@@ -1,5 +1,6 @@
 #include "sheet/FormulaText.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/InterfaceTexts.h"
@@ -75,19 +76,24 @@ int32_t FindRangeFunction(const QString& text, qsizetype& start, qsizetype& end)
     return kNoRange;
 }
 
-CellRef FindCellRef(const QString& text, qsizetype& start, qsizetype& pos) {
+CellRef FindCellRef(QStringView text, qsizetype& start, qsizetype& pos) {
     while (pos < text.size()) {
         qsizetype from = pos++;
         if (!IsAsciiLetter(text.at(from)) || pos >= text.size()) continue;
         if (text.at(pos) != QLatin1Char('$') && !IsAsciiDigit(text.at(pos))) continue;
         if (from > 0 && IsAsciiDigit(text.at(from - 1))) continue;
+        const QChar letter = text.at(from);
         if (from > 0 && text.at(from - 1) == QLatin1Char('$')) --from;
-        ++pos;
-        while (pos < text.size() && IsAsciiDigit(text.at(pos))) ++pos;
-        const CellRef ref = ParseCellRef(text.mid(from, pos - from));
-        if (ref.Row < kFirstRow || ref.Row > kLastRow) throw FormulaError(kNoSuchCell);
+        if (text.at(pos) == QLatin1Char('$')) ++pos;
+        // The row is read as ParseCellRef reads it: the number its digits make (none: 0).
+        int32_t row = 0;
+        for (; pos < text.size() && IsAsciiDigit(text.at(pos)); ++pos) {
+            row = std::min(row * 10 + (text.at(pos).unicode() - u'0'), kLastRow + 1);
+        }
+        if (row < kFirstRow || row > kLastRow) throw FormulaError(kNoSuchCell);
         start = from;
-        return ref;
+        const auto col = static_cast<int16_t>(letter.toUpper().unicode() - u'A' + 1);
+        return CellRef{static_cast<int16_t>(row), col};
     }
     return CellRef{};
 }

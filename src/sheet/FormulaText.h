@@ -38,7 +38,7 @@ int32_t FindRangeFunction(const QString& text, qsizetype& start, qsizetype& end)
 // no reference (1e5 is a number). start receives the reference's position and pos the position
 // after it. A row outside 1-256 raises code 0. Row 0 when none is found (pos is then the
 // length of text).
-CellRef FindCellRef(const QString& text, qsizetype& start, qsizetype& pos);
+CellRef FindCellRef(QStringView text, qsizetype& start, qsizetype& pos);
 
 // text with the span [start, end) replaced by value written as the shortest text that reads
 // back as the same double; a negative value goes in brackets so that -3 squared stays 9.

@@ -3,7 +3,6 @@
 #include <QtEndian>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "platform/AppError.h"
 #include "platform/Cp1252.h"
 #include "sheet/CellRef.h"
+#include "sheet/CellSet.h"
 #include "sheet/SheetModel.h"
 
 namespace {
@@ -502,11 +502,12 @@ class DocumentReader {
                 record.Formula = TextOf(in_.Value());
                 break;
             case Tag::kPrecedents:
-                record.Precedents = ReadLinks(kLinkBytes);
+                record.Precedents = ReadLinks(kLinkBytes, SheetFile::kMaxPrecedents);
                 break;
             case Tag::kDependents:
                 record.Dependents = ReadLinks(
-                    result_.Version >= SheetFile::kVersion ? kLinkBytes : kOldDependentBytes);
+                    result_.Version >= SheetFile::kVersion ? kLinkBytes : kOldDependentBytes,
+                    SheetFile::kMaxDependents);
                 break;
             case Tag::kNumberFormat:
                 record.NumberFormat = TextOf(in_.Value());
@@ -519,8 +520,9 @@ class DocumentReader {
         }
     }
 
-    std::vector<CellLink> ReadLinks(int entryBytes) {
+    std::vector<CellLink> ReadLinks(int entryBytes, int32_t most) {
         const int32_t count = WholeOf(in_.Value(), 0, kInt32Max, "link count");
+        if (count > most) throw BadFile(QStringLiteral("more links in a cell than a sheet holds"));
         if (count > in_.Left() / entryBytes) throw BadFile(QStringLiteral("more links than bytes"));
         std::vector<CellLink> links(static_cast<size_t>(count));
         for (CellLink& link : links) {
@@ -553,9 +555,6 @@ class DocumentReader {
         in_.Int32();  // the constant 2
         record.LabelCol = ReadCol(in_.Int16());
         record.ValueCol = in_.Int16();
-        if (record.ValueCol < 0 || record.ValueCol > SheetDocument::kCols) {
-            throw BadFile(QStringLiteral("a graph's value column out of range"));
-        }
         record.ShowLabels = in_.Int16() != 0;
         record.CountMode = in_.Int16() != 0;
         record.Groups = in_.Int32();
@@ -564,6 +563,14 @@ class DocumentReader {
             throw BadFile(QStringLiteral("a graph's data longer than the file"));
         }
         record.GraphData = in_.Bytes(length);
+        std::vector<int32_t>& leftOut = result_.LeftOutGraphs;
+        std::erase(leftOut, graph);
+        // A value column outside the sheet leaves the graph out; the rest of the file is sound.
+        if (record.ValueCol < 1 || record.ValueCol > SheetDocument::kCols) {
+            Doc().Graphs[static_cast<size_t>(graph - 1)] = SheetGraphRecord{};
+            leftOut.push_back(graph);
+            return;
+        }
         Doc().Graphs[static_cast<size_t>(graph - 1)] = std::move(record);
     }
 
@@ -611,62 +618,8 @@ int IndexOf(int row, int col) {
     return (row - 1) * SheetModel::kCols + (col - 1);
 }
 
-// One bit for each cell of the sheet, row by row.
-class CellSet {
-  public:
-    bool Has(int index) const { return (words_[Word(index)] >> Bit(index) & 1U) != 0; }
-    // Cells from..from+count-1 (within one row).
-    void AddRun(int from, int count) {
-        for (int index = from; index < from + count; ++index) words_[Word(index)] |= One(index);
-    }
-    int Count() const {
-        int count = 0;
-        for (uint64_t word : words_) count += std::popcount(word);
-        return count;
-    }
-    template <typename Visit>
-    void ForEach(Visit&& visit) const {
-        for (size_t w = 0; w < words_.size(); ++w) {
-            for (uint64_t word = words_[w]; word != 0; word &= word - 1) {
-                visit(static_cast<int>(w * 64) + std::countr_zero(word));
-            }
-        }
-    }
-
-  private:
-    static size_t Word(int index) { return static_cast<size_t>(index) / 64; }
-    static unsigned Bit(int index) { return static_cast<unsigned>(index) % 64; }
-    static uint64_t One(int index) { return uint64_t{1} << Bit(index); }
-
-    std::array<uint64_t, (kCellCount + 63) / 64> words_{};
-};
-
 bool IsDataCell(int row, int col) {
     return SheetModel::IsCell(row, col);
-}
-
-// The cells that precedent links read; nullopt when the links are malformed.
-std::optional<CellSet> CellsRead(const std::vector<CellLink>& links) {
-    CellSet cells;
-    for (size_t i = 0; i < links.size(); ++i) {
-        const CellLink& link = links[i];
-        if (!IsDataCell(link.Row, link.Col)) return std::nullopt;
-        if (link.Kind == LinkKind::kSingleCell) {
-            cells.AddRun(IndexOf(link.Row, link.Col), 1);
-            continue;
-        }
-        if (link.Kind != LinkKind::kRangeCorner || i + 1 >= links.size()) return std::nullopt;
-        const CellLink& other = links[++i];
-        if (other.Kind != LinkKind::kRangeCorner || !IsDataCell(other.Row, other.Col)) {
-            return std::nullopt;
-        }
-        const int left = std::min(link.Col, other.Col);
-        const int width = std::abs(link.Col - other.Col) + 1;
-        for (int r = std::min(link.Row, other.Row); r <= std::max(link.Row, other.Row); ++r) {
-            cells.AddRun(IndexOf(r, left), width);
-        }
-    }
-    return cells;
 }
 
 // The cells each formula cell with links reads, for those cells only.
@@ -739,7 +692,7 @@ bool LinksAreSound(const SheetModel& model) {
             const CellRecord& cell = model.Cell(r, c);
             if (cell.Precedents.empty()) continue;
             if (cell.Kind != CellKind::Formula) return false;
-            const std::optional<CellSet> read = CellsRead(cell.Precedents);
+            const std::optional<CellSet> read = CellsReadBy(cell.Precedents);
             if (!read) return false;
             readCount += read->Count();
             reads.Add(IndexOf(r, c), *read);
@@ -759,37 +712,13 @@ bool LinksAreSound(const SheetModel& model) {
                 const int dependent = IndexOf(link.Row, link.Col);
                 const CellSet* read = reads.Of(dependent);
                 if (!read || !read->Has(IndexOf(r, c)) || seen.Has(dependent)) return false;
-                seen.AddRun(dependent, 1);
+                seen.Add(dependent);
                 ++dependentCount;
             }
         }
     }
     // Distinct dependents, each met by a read, as many as the reads: none is missing.
     return dependentCount == readCount && !HasCycle(reads);
-}
-
-void RebuildLinks(SheetModel& model) {
-    for (int r = 1; r <= SheetModel::kRows; ++r) {
-        for (int c = 1; c <= SheetModel::kCols; ++c) {
-            // Cells without links are left alone (and their rows unmade).
-            const CellRecord& read = std::as_const(model).Cell(r, c);
-            if (!read.HasPrecedents() && !read.HasDependents()) continue;
-            CellRecord& cell = model.Cell(r, c);
-            cell.Precedents.clear();
-            std::erase_if(cell.Dependents, [](const CellLink& link) { return !IsGraphLink(link); });
-        }
-    }
-    for (int r = 1; r <= SheetModel::kRows; ++r) {
-        for (int c = 1; c <= SheetModel::kCols; ++c) {
-            const CellRecord& cell = model.Cell(r, c);
-            if (cell.Kind != CellKind::Formula || cell.Formula.isEmpty()) continue;
-            try {
-                model.EvaluateFormula(cell.Formula, true, r, c);
-            } catch (const AppError&) {
-                // A formula that cannot be evaluated or reads itself keeps no links.
-            }
-        }
-    }
 }
 
 }  // namespace
@@ -829,6 +758,30 @@ ReadResult Read(const QByteArray& bytes, const Progress& progress) {
     return DocumentReader(bytes, progress).Run();
 }
 
+std::optional<UnkeptText> FirstUnkeptText(const SheetDocument& document) {
+    for (int row = 1; row <= document.LastRow; ++row) {
+        for (int col = 1; col <= document.LastCol; ++col) {
+            const SheetDocumentCell& cell = document.Cell(row, col);
+            const QString texts[] = {cell.Record.Text, cell.Record.Formula,
+                                     cell.Record.NumberFormat,
+                                     cell.Style.FontName.value_or(QString())};
+            for (const QString& text : texts) {
+                if (Cp1252::CanEncode(text)) continue;
+                return UnkeptText{QStringLiteral("Cell ") + CellRefName(MakeCellRef(row, col)),
+                                  text};
+            }
+        }
+    }
+    if (!Cp1252::CanEncode(document.DefaultNumberFormat)) {
+        return UnkeptText{QStringLiteral("The default number format"),
+                          document.DefaultNumberFormat};
+    }
+    if (!Cp1252::CanEncode(document.Grid.FontName)) {
+        return UnkeptText{QStringLiteral("The grid's font"), document.Grid.FontName};
+    }
+    return std::nullopt;
+}
+
 void FillFromModel(const SheetModel& model, SheetDocument& document) {
     document.LastRow = model.LastRow();
     document.LastCol = model.LastCol();
@@ -847,11 +800,21 @@ void ApplyToModel(const SheetDocument& document, SheetModel& model) {
     model.ExtendUsedRange(document.LastRow, document.LastCol);
     model.SetDefaultNumberFormat(document.DefaultNumberFormat);
     RepairLinks(model);
+    const auto toNoGraph = [&document](const CellLink& link) {
+        return IsGraphLink(link) && !document.Graphs[static_cast<size_t>(link.Kind - 1)].InUse;
+    };
+    for (int r = 1; r <= document.LastRow; ++r) {
+        for (int c = 1; c <= document.LastCol; ++c) {
+            CellRecord& cell = model.Cell(r, c);
+            std::erase_if(cell.Dependents, toNoGraph);
+            if (cell.Kind == CellKind::Formula) cell.Text = model.FormatCellValue(cell.Value, r, c);
+        }
+    }
 }
 
 bool RepairLinks(SheetModel& model) {
     if (LinksAreSound(model)) return false;
-    RebuildLinks(model);
+    model.RelinkFromFormulas();
     return true;
 }
 

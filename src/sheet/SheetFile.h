@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "sheet/SheetDocument.h"
 
@@ -76,23 +78,46 @@ using Progress = std::function<void(int percent)>;
 // cell for a cell's text); nothing is written then.
 QByteArray Write(const SheetDocument& document, const Progress& progress = {});
 
+// The most links a cell of a sound sheet can hold. A formula's text of at most 65,535 bytes
+// names a precedent with every two characters at most; a cell's dependents are distinct, one
+// for each formula cell and graph that reads it.
+inline constexpr int32_t kMaxPrecedents = kMaxTextBytes / 2;
+inline constexpr int32_t kMaxDependents =
+    SheetDocument::kRows * SheetDocument::kCols + SheetDocument::kGraphs;
+
 struct ReadResult {
     SheetDocument Document;
     int32_t Version = 0;
     // Tag 1 named a version newer than this program's; reading stopped there.
     bool NewerVersion = false;
+    // Graphs (1 to 4) whose records were read but cannot be drawn (a value column outside the
+    // sheet): they are not in the document, and the sheet opens without them.
+    std::vector<int32_t> LeftOutGraphs;
 };
 
 // Reads a file's bytes. A file that does not start with the version record is no sheet file;
 // every position, count and length is checked against the sheet's bounds and the bytes left; a
 // file that breaks them raises AppError kBadFileFormat with a description that says what is
-// wrong. A file of no bytes is an empty sheet.
+// wrong. A cell with more links than a sound sheet can hold is such a file. A file of no bytes
+// is an empty sheet. Time in proportion to the bytes.
 ReadResult Read(const QByteArray& bytes, const Progress& progress = {});
+
+// The first text of a document that Windows-1252 cannot hold (a cell's text, formula, number
+// format or font name, cells row by row; then the sheet's default number format and font), and
+// where it is: "Cell B2", "The default number format", "The grid's font". Nullopt when every
+// text fits.
+struct UnkeptText {
+    QString Place;
+    QString Text;
+};
+std::optional<UnkeptText> FirstUnkeptText(const SheetDocument& document);
 
 // The cell model's part of a document: records, extent and default number format.
 void FillFromModel(const SheetModel& model, SheetDocument& document);
 // Empties the model and puts the document's cells into it, as stored (nothing is evaluated),
-// then checks the links with RepairLinks.
+// then checks the links with RepairLinks and drops the links to graphs the document does not
+// hold. A formula cell shows its value, whatever text the file gave it (a writer may store the
+// formula there, as the cell showed it while current).
 void ApplyToModel(const SheetDocument& document, SheetModel& model);
 
 // Checks every precedent and dependent link: each must name a cell of the sheet (or a graph),

@@ -9,6 +9,7 @@
 #include "platform/NumberText.h"
 #include "platform/VbFormat.h"
 #include "sheet/CellEntry.h"
+#include "sheet/CellSet.h"
 #include "sheet/EVAL_Function.h"
 #include "sheet/FormulaText.h"
 
@@ -50,6 +51,73 @@ void ForEachLinkedCell(const std::vector<CellLink>& links, Visit&& visit) {
 
 bool IsGraphLink(const CellLink& link) {
     return link.Kind >= LinkKind::kFirstGraph && link.Kind <= LinkKind::kLastGraph;
+}
+
+// For each of count nodes, whether it lies on a cycle: in a strongly connected component of more
+// than one node, or reading itself. successors(node, visit) calls visit for every node it reads.
+// Tarjan's algorithm, with a stack of its own instead of recursion.
+template <typename Successors>
+std::vector<bool> OnCycles(size_t count, Successors&& successors) {
+    constexpr int kUnseen = -1;
+    std::vector<int> number(count, kUnseen);
+    std::vector<int> low(count, 0);
+    std::vector<bool> onStack(count, false);
+    std::vector<bool> cyclic(count, false);
+    std::vector<int> component;
+    struct Frame {
+        int node;
+        std::vector<int> next;
+        size_t at = 0;
+    };
+    std::vector<Frame> frames;
+    int counter = 0;
+    const auto open = [&](int node) {
+        number[static_cast<size_t>(node)] = low[static_cast<size_t>(node)] = counter++;
+        onStack[static_cast<size_t>(node)] = true;
+        component.push_back(node);
+        Frame frame{node, {}};
+        successors(static_cast<size_t>(node), [&](int next) {
+            if (next == node) cyclic[static_cast<size_t>(node)] = true;
+            frame.next.push_back(next);
+        });
+        frames.push_back(std::move(frame));
+    };
+    for (size_t start = 0; start < count; ++start) {
+        if (number[start] != kUnseen) continue;
+        open(static_cast<int>(start));
+        while (!frames.empty()) {
+            Frame& frame = frames.back();
+            const auto node = static_cast<size_t>(frame.node);
+            if (frame.at < frame.next.size()) {
+                const int next = frame.next[frame.at++];
+                if (number[static_cast<size_t>(next)] == kUnseen) {
+                    open(next);
+                } else if (onStack[static_cast<size_t>(next)]) {
+                    low[node] = std::min(low[node], number[static_cast<size_t>(next)]);
+                }
+                continue;
+            }
+            if (low[node] == number[node]) {
+                std::vector<int> members;
+                for (int member = -1; member != frame.node;) {
+                    member = component.back();
+                    component.pop_back();
+                    onStack[static_cast<size_t>(member)] = false;
+                    members.push_back(member);
+                }
+                if (members.size() > 1) {
+                    for (const int member : members) cyclic[static_cast<size_t>(member)] = true;
+                }
+            }
+            const int finished = frame.node;
+            frames.pop_back();
+            if (!frames.empty()) {
+                const auto parent = static_cast<size_t>(frames.back().node);
+                low[parent] = std::min(low[parent], low[static_cast<size_t>(finished)]);
+            }
+        }
+    }
+    return cyclic;
 }
 
 double Median(std::vector<double> values) {
@@ -316,28 +384,51 @@ void SheetModel::RedisplayCell(int row, int col) {
 
 // --- formulas ---
 
-SheetModel::FormulaOutcome SheetModel::ComputeFormula(const QString& text) const {
-    FormulaOutcome outcome;
+// The range functions and references of a formula, in the order the formula code takes them:
+// every "sum(" from the left, then every "average(", "mean(", "mode(" and "median("; then the
+// single references from the left. Each is put in place of its text with the text that
+// rangeText(kind, corner1, corner2) or cellText(ref) gives; the links it reads are collected.
+// The numbers put in hold no function name and no reference, so one pass per name finds what a
+// search from the start after each replacement would, in time in proportion to the text.
+template <typename RangeText, typename CellText>
+QString SheetModel::ScanFormula(const QString& text, std::vector<CellLink>& precedents,
+                                RangeText&& rangeText, CellText&& cellText) {
+    static constexpr std::pair<QLatin1StringView, int32_t> kNames[] = {
+        {QLatin1StringView("sum("), FormulaText::kSum},
+        {QLatin1StringView("average("), FormulaText::kAverage},
+        {QLatin1StringView("mean("), FormulaText::kAverage},
+        {QLatin1StringView("mode("), FormulaText::kMode},
+        {QLatin1StringView("median("), FormulaText::kMedian},
+    };
     QString work = text;
-    for (;;) {
-        qsizetype start = 0;
-        qsizetype end = 0;
-        const int32_t kind = FormulaText::FindRangeFunction(work, start, end);
-        if (kind == FormulaText::kNoRange) break;
-        const QString piece = work.mid(start, end - 1 - start);
-        qsizetype pos = piece.indexOf(QLatin1Char('(')) + 1;
-        qsizetype refStart = 0;
-        const CellRef corner1 = FormulaText::FindCellRef(piece, refStart, pos);
-        const CellRef corner2 = FormulaText::FindCellRef(piece, refStart, pos);
-        if (corner2.Row == 0) throw FormulaError(FormulaText::kTwoReferencesNeeded);
-        outcome.precedents.push_back({LinkKind::kRangeCorner, corner1.Row, corner1.Col});
-        outcome.precedents.push_back({LinkKind::kRangeCorner, corner2.Row, corner2.Col});
-        work = FormulaText::ReplaceText(work, start, end,
-                                        Substitute(RangeFunction(corner1, corner2, kind)));
+    if (work.contains(QLatin1Char('('))) {
+        for (const auto& [name, kind] : kNames) {
+            qsizetype at = work.indexOf(name, 0, Qt::CaseInsensitive);
+            if (at < 0) continue;
+            QString replaced;
+            replaced.reserve(work.size());
+            qsizetype copied = 0;
+            for (; at >= 0; at = work.indexOf(name, copied, Qt::CaseInsensitive)) {
+                const qsizetype close = work.indexOf(QLatin1Char(')'), at);
+                if (close < 0) throw FormulaError(FormulaText::kUnclosedFunction);
+                const QStringView piece = QStringView(work).mid(at, close - at);
+                qsizetype pos = piece.indexOf(QLatin1Char('(')) + 1;
+                qsizetype refStart = 0;
+                const CellRef corner1 = FormulaText::FindCellRef(piece, refStart, pos);
+                const CellRef corner2 = FormulaText::FindCellRef(piece, refStart, pos);
+                if (corner2.Row == 0) throw FormulaError(FormulaText::kTwoReferencesNeeded);
+                precedents.push_back({LinkKind::kRangeCorner, corner1.Row, corner1.Col});
+                precedents.push_back({LinkKind::kRangeCorner, corner2.Row, corner2.Col});
+                replaced.append(QStringView(work).mid(copied, at - copied));
+                replaced.append(rangeText(kind, corner1, corner2));
+                copied = close + 1;
+            }
+            replaced.append(QStringView(work).mid(copied));
+            work = std::move(replaced);
+        }
     }
-    // One pass over the references: the numbers put in their place hold no reference (an "E"
-    // in them always follows a digit), so scanning on after each one finds what a scan of the
-    // replaced text would.
+    // A single reference is listed once (beside any corner that names its cell).
+    CellSet listed;
     QString expression;
     expression.reserve(work.size() + 16);
     qsizetype copied = 0;
@@ -346,22 +437,44 @@ SheetModel::FormulaOutcome SheetModel::ComputeFormula(const QString& text) const
         qsizetype refStart = 0;
         const CellRef ref = FormulaText::FindCellRef(work, refStart, pos);
         if (ref.Row == 0) break;
-        const CellLink single{LinkKind::kSingleCell, ref.Row, ref.Col};
-        if (std::find(outcome.precedents.begin(), outcome.precedents.end(), single) ==
-            outcome.precedents.end()) {
-            outcome.precedents.push_back(single);
+        if (ref.Col >= 1 && ref.Col <= kCols) {
+            const int index = CellSet::IndexOf(ref.Row, ref.Col);
+            if (!listed.Has(index)) {
+                listed.Add(index);
+                precedents.push_back({LinkKind::kSingleCell, ref.Row, ref.Col});
+            }
         }
         expression.append(QStringView(work).mid(copied, refStart - copied));
-        expression.append(Substitute(Cell(ref).Value));
+        expression.append(cellText(ref));
         copied = pos;
     }
     expression.append(QStringView(work).mid(copied));
-    work = expression;
+    return expression;
+}
+
+SheetModel::FormulaOutcome SheetModel::ComputeFormula(const QString& text) const {
+    FormulaOutcome outcome;
+    const QString work = ScanFormula(
+        text, outcome.precedents,
+        [this](int32_t kind, CellRef corner1, CellRef corner2) {
+            return Substitute(RangeFunction(corner1, corner2, kind));
+        },
+        [this](CellRef ref) { return Substitute(Cell(ref).Value); });
     if (work == QLatin1String("=")) return outcome;
     const int32_t code = EVAL_Function::Evaluate(QStringView(work).mid(1), outcome.value);
     if (code == EVAL_Function::kUnknownFunction) throw FormulaText::SyntaxError(true);
     if (code != EVAL_Function::kSuccess) throw FormulaText::SyntaxError(false);
     return outcome;
+}
+
+std::vector<CellLink> SheetModel::FormulaPrecedents(const QString& text) {
+    // The values do not matter: any number stands in for them.
+    static const QString kStandIn = Substitute(0.0);
+    std::vector<CellLink> precedents;
+    ScanFormula(
+        text, precedents, [](int32_t, CellRef, CellRef) { return kStandIn; },
+        [](CellRef) { return kStandIn; });
+    return precedents;
 }
 
 double SheetModel::EvaluateFormula(const QString& text, bool registerLinks, int row, int col) {
@@ -425,8 +538,64 @@ bool SheetModel::Reaches(const std::vector<CellLink>& precedents, CellRef origin
     return found;
 }
 
+// A formula in origin closes a cycle exactly when it reads origin itself or a formula cell that
+// reads origin, directly or through others: only the cells that depend on origin need a look.
+// Entering a formula that nothing reads yet (a chain entered from its start) costs no walk.
 void SheetModel::CheckNotCircular(const std::vector<CellLink>& precedents, CellRef origin) const {
-    if (Reaches(precedents, origin)) throw FormulaError(FormulaText::kCircularReference);
+    if (precedents.empty()) return;
+    const int originIndex = IndexOf(origin.Row, origin.Col);
+    const uint32_t mark = NextVisitMark();
+    std::vector<int>& pending = walkPending_;
+    pending.assign(1, originIndex);
+    visitMarks_[static_cast<size_t>(originIndex)] = mark;
+    std::vector<int> readers{originIndex};
+    while (!pending.empty()) {
+        const int index = pending.back();
+        pending.pop_back();
+        for (const CellLink& link : At(index).Dependents) {
+            if (link.Kind != LinkKind::kFormulaCell || !IsCell(link.Row, link.Col)) continue;
+            const int reader = IndexOf(link.Row, link.Col);
+            if (visitMarks_[static_cast<size_t>(reader)] == mark) continue;
+            visitMarks_[static_cast<size_t>(reader)] = mark;
+            pending.push_back(reader);
+            readers.push_back(reader);
+        }
+    }
+    const auto reads = [&](int index) {
+        const int row = index / kCols + 1;
+        const int col = index % kCols + 1;
+        for (size_t i = 0; i < precedents.size(); ++i) {
+            const CellLink& link = precedents[i];
+            if (link.Kind == LinkKind::kRangeCorner && i + 1 < precedents.size()) {
+                const CellLink& second = precedents[++i];
+                if (row >= link.Row && row <= second.Row && col >= link.Col && col <= second.Col) {
+                    return true;
+                }
+            } else if (link.Row == row && link.Col == col) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Many readers against many links: the cells read are gathered once.
+    if (readers.size() > 8 && precedents.size() > 8) {
+        const std::optional<CellSet> read = CellsReadBy(precedents);
+        for (const int index : readers) {
+            if (read && read->Has(index)) throw FormulaError(FormulaText::kCircularReference);
+        }
+        return;
+    }
+    for (const int index : readers) {
+        if (reads(index)) throw FormulaError(FormulaText::kCircularReference);
+    }
+}
+
+uint32_t SheetModel::NextVisitMark() const {
+    if (visitMarks_.empty() || ++visitMark_ == 0) {
+        visitMarks_.assign(kCellCount, 0);
+        visitMark_ = 1;
+    }
+    return visitMark_;
 }
 
 bool SheetModel::IsCircular(int row, int col) const {
@@ -456,10 +625,65 @@ void SheetModel::RemoveDependent(CellRef dependent, CellRef cell, int kind) {
     if (found != dependents.end()) dependents.erase(found);
 }
 
+void SheetModel::RelinkFromFormulas() {
+    for (std::vector<CellRecord>& row : rows_) {
+        for (CellRecord& cell : row) {
+            cell.Precedents.clear();
+            std::erase_if(cell.Dependents, [](const CellLink& link) { return !IsGraphLink(link); });
+        }
+    }
+    struct Linked {
+        int index;
+        std::vector<CellLink> precedents;
+        CellSet read;
+    };
+    std::vector<Linked> linked;
+    std::vector<int> nodeOf(kCellCount, -1);
+    for (int index = 0; index < kCellCount; ++index) {
+        const CellRecord& cell = std::as_const(*this).At(index);
+        if (cell.Kind != CellKind::Formula || cell.Formula.isEmpty()) continue;
+        std::vector<CellLink> precedents;
+        try {
+            precedents = FormulaPrecedents(cell.Formula);
+        } catch (const AppError&) {
+            continue;  // its references cannot be read: no links
+        }
+        std::optional<CellSet> read = CellsReadBy(precedents);
+        if (precedents.empty() || !read) continue;
+        nodeOf[static_cast<size_t>(index)] = static_cast<int>(linked.size());
+        linked.push_back({index, std::move(precedents), *read});
+    }
+    const std::vector<bool> cyclic = OnCycles(linked.size(), [&](size_t node, auto&& visit) {
+        linked[node].read.ForEach([&](int read) {
+            if (nodeOf[static_cast<size_t>(read)] >= 0) visit(nodeOf[static_cast<size_t>(read)]);
+        });
+    });
+    for (size_t node = 0; node < linked.size(); ++node) {
+        if (cyclic[node]) continue;
+        Linked& formula = linked[node];
+        const CellLink self{LinkKind::kFormulaCell, static_cast<int16_t>(formula.index / kCols + 1),
+                            static_cast<int16_t>(formula.index % kCols + 1)};
+        formula.read.ForEach(
+            [&](int read) { At(read).Dependents.push_back(self); });
+        At(formula.index).Precedents = std::move(formula.precedents);
+    }
+}
+
+void SheetModel::RemoveGraphLinks(int graph) {
+    for (std::vector<CellRecord>& row : rows_) {
+        for (CellRecord& cell : row) {
+            std::erase_if(cell.Dependents, [graph](const CellLink& link) {
+                return IsGraphLink(link) && link.Kind == graph;
+            });
+        }
+    }
+}
+
 // --- recalculation ---
 
 void SheetModel::RecalcDependents(int row, int col) {
-    Cell(row, col);  // checks the address
+    // Nothing reads the cell: nothing to bring up to date (a chain entered from its start).
+    if (!Cell(row, col).HasDependents()) return;
     Recalculate({IndexOf(row, col)});
 }
 

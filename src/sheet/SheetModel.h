@@ -102,6 +102,10 @@ class SheetModel : public QObject {
     // and records nothing. Callers empty the cell with ClearCell before registering.
     double EvaluateFormula(const QString& text, bool registerLinks, int row, int col);
 
+    // The precedent links that the formula text would be given, found without evaluating it.
+    // Raises the formula errors of its references and range functions.
+    static std::vector<CellLink> FormulaPrecedents(const QString& text);
+
     // Sum, average (over number and formula cells), median or mode (of number and formula
     // cells; the smallest of equally frequent values; 0 without such cells) of a rectangle.
     double RangeFunction(CellRef corner1, CellRef corner2, int32_t kind) const;
@@ -114,9 +118,17 @@ class SheetModel : public QObject {
     void AddDependent(CellRef dependent, CellRef cell, int kind);
     // Removes the first {kind, dependent} from the dependents of cell, if any.
     void RemoveDependent(CellRef dependent, CellRef cell, int kind);
+    // Removes every cell's link to graph (1 to 4).
+    void RemoveGraphLinks(int graph);
 
     // Brings every formula cell and graph that depends on the cell up to date.
     void RecalcDependents(int row, int col);
+
+    // Makes every formula cell's links again from its formula text, evaluating nothing: the
+    // precedents its text names, and each cell it reads listing it once. A formula whose text
+    // cannot be linked keeps no links, nor does any formula on a cycle of reads. Graph links
+    // stay. Time in proportion to the links made (a damaged file's links are mended this way).
+    void RelinkFromFormulas();
 
   signals:
     // The grid's text of a cell changed; alignment is kAlignLeft or kAlignRight for an entry,
@@ -138,7 +150,13 @@ class SheetModel : public QObject {
 
     static int IndexOf(int row, int col) { return (row - 1) * kCols + (col - 1); }
 
+    template <typename RangeText, typename CellText>
+    static QString ScanFormula(const QString& text, std::vector<CellLink>& precedents,
+                               RangeText&& rangeText, CellText&& cellText);
     FormulaOutcome ComputeFormula(const QString& text) const;
+    // A fresh mark for visitMarks_ (which it makes on first use): cells marked with it have
+    // been visited by the present walk.
+    uint32_t NextVisitMark() const;
     // Raises the circular-reference error when any cell the links read reaches origin.
     void CheckNotCircular(const std::vector<CellLink>& precedents, CellRef origin) const;
     bool Reaches(const std::vector<CellLink>& precedents, CellRef origin) const;
@@ -154,6 +172,10 @@ class SheetModel : public QObject {
     // Row r - 1 holds the records of row r once one of them is reached for writing; a row never
     // reached reads as empty cells. A new or cleared sheet holds no records at all.
     std::vector<std::vector<CellRecord>> rows_;
+    // Kept from walk to walk, so that a walk costs what it visits, not the whole sheet.
+    mutable std::vector<uint32_t> visitMarks_;
+    mutable uint32_t visitMark_ = 0;
+    mutable std::vector<int> walkPending_;
     int16_t lastRow_ = 1;
     int16_t lastCol_ = 1;
     QString defaultNumberFormat_;

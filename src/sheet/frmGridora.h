@@ -222,9 +222,10 @@ class frmGridora : public QWidget, public ToolWindow {
     // it does not succeed.
     void SaveFile();
 
-    // The sheet as its file stores it, and back (file commands).
+    // The sheet as its file stores it, and back (file commands). Applying returns the graphs
+    // (1 to 4) whose graph data text cannot be read: they are left out.
     void FillDocument(SheetDocument& document) const;
-    void ApplyDocument(const SheetDocument& document);
+    std::vector<int32_t> ApplyDocument(const SheetDocument& document);
 
     // The settings key ("<title>/<RegistryKey>/grToolbar") of the toolbar layout.
     static QString ToolbarLayoutKey();
@@ -277,7 +278,9 @@ class frmGridora : public QWidget, public ToolWindow {
     void LoadFile(const QString& path);
     void ShowFileProgress(const QString& status);
     void EndFileProgress();
-    void ApplyGraphs(const SheetDocument& document);
+    std::vector<int32_t> ApplyGraphs(const SheetDocument& document);
+    // Tells which graphs (1 to 4) of a file could not be read and were left out.
+    void ReportLeftOutGraphs(std::vector<int32_t> graphs);
     void AfterLoad();
 
     QString tag_;

@@ -5,6 +5,8 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSaveFile>
+#include <QStringList>
+#include <algorithm>
 
 #include "chart/Graph.h"
 #include "frame/DocumentWindow.h"
@@ -15,6 +17,7 @@
 #include "platform/InterfaceTexts.h"
 #include "platform/MessageBox.h"
 #include "platform/SharedFunctions.h"
+#include "platform/UnkeptCharacters.h"
 #include "sheet/GraphFrame.h"
 #include "sheet/SheetFile.h"
 #include "sheet/frmGridora.h"
@@ -146,41 +149,61 @@ void frmGridora::FillDocument(SheetDocument& document) const {
     for (size_t k = 0; k < Graphs.size(); ++k) document.Graphs[k] = RecordOf(Graphs[k]);
 }
 
-void frmGridora::ApplyDocument(const SheetDocument& document) {
-    // The graphs first: they are the part that can refuse its data, before anything changed.
-    ApplyGraphs(document);
+std::vector<int32_t> frmGridora::ApplyDocument(const SheetDocument& document) {
+    const std::vector<int32_t> leftOut = ApplyGraphs(document);
     DataGrid->SetBackColor(document.Grid.BackColor);
     DataGrid->SetGridFont(FontOf(document.Grid));
     for (size_t i = 0; i < document.ColumnWidths.size(); ++i) {
         DataGrid->SetColWidth(static_cast<int>(i) + 1, document.ColumnWidths[i]);
     }
     SheetFile::ApplyToModel(document, Cells);
+    for (const int32_t graph : leftOut) Cells.RemoveGraphLinks(graph);
     for (int row = 1; row <= Cells.LastRow(); ++row) {
         for (int col = 1; col <= Cells.LastCol(); ++col) {
-            const SheetDocumentCell& cell = document.Cell(row, col);
-            DataGrid->SetTextMatrix(row, col, cell.Record.Text);
-            ApplyStyle(*DataGrid, row, col, cell.Style);
+            // The model's text: a formula cell shows its value, whatever text the file gave.
+            DataGrid->SetTextMatrix(row, col, Cells.Cell(row, col).Text);
+            ApplyStyle(*DataGrid, row, col, document.Cell(row, col).Style);
         }
     }
+    return leftOut;
 }
 
-void frmGridora::ApplyGraphs(const SheetDocument& document) {
+std::vector<int32_t> frmGridora::ApplyGraphs(const SheetDocument& document) {
+    std::vector<int32_t> leftOut;
     for (size_t k = 0; k < Graphs.size(); ++k) {
         const SheetGraphRecord& record = document.Graphs[k];
         if (!record.InUse || Graphs[k].Graph == nullptr) continue;
+        Graph& graph = *Graphs[k].Graph;
         try {
-            Graphs[k].Graph->InitialiseVariables();
-            Graphs[k].Graph->LoadGraphDataText(record.GraphData);
+            graph.InitialiseVariables();
+            graph.LoadGraphDataText(record.GraphData);
         } catch (const AppError&) {
-            for (GraphSlot& slot : Graphs) {
-                if (slot.Graph != nullptr) slot.Graph->InitialiseVariables();
-            }
-            throw;
+            // The rest of the sheet opens without this graph.
+            graph.InitialiseVariables();
+            leftOut.push_back(static_cast<int32_t>(k) + 1);
+            continue;
         }
+        SetSlotFields(Graphs[k], record);
     }
-    for (size_t k = 0; k < Graphs.size(); ++k) {
-        if (document.Graphs[k].InUse) SetSlotFields(Graphs[k], document.Graphs[k]);
-    }
+    return leftOut;
+}
+
+void frmGridora::ReportLeftOutGraphs(std::vector<int32_t> graphs) {
+    if (graphs.empty()) return;
+    std::sort(graphs.begin(), graphs.end());
+    QStringList numbers;
+    for (const int32_t graph : graphs) numbers << QString::number(graph);
+    const QString text =
+        graphs.size() == 1
+            ? QStringLiteral(
+                  "The graph in slot %1 of this sheet could not be read. The sheet "
+                  "has been opened without it.")
+                  .arg(numbers.front())
+            : QStringLiteral(
+                  "The graphs in slots %1 of this sheet could not be read. The sheet "
+                  "has been opened without them.")
+                  .arg(numbers.join(QStringLiteral(", ")));
+    MessageBox::Show(this, text, MessageBox::kExclamation, kAppTitle);
 }
 
 // Progress ----------------------------------------------------------------------------------
@@ -226,11 +249,15 @@ void frmGridora::SaveFile() {
 
 bool frmGridora::WriteSheetFile() {
     if (Editing && !EnterCellText(txtEdit->text())) return false;
+    SheetDocument document;
+    FillDocument(document);
+    // The file's code page keeps no character beyond it: the user decides whether to go on.
+    if (const std::optional<SheetFile::UnkeptText> unkept = SheetFile::FirstUnkeptText(document)) {
+        if (!Cp1252::AskToSaveUnkept(this, unkept->Place, unkept->Text)) return false;
+    }
     ShowFileProgress(General::LoadResText(kSavingStatus) + General::FileTitle(FilePath) +
                      QStringLiteral("..."));
     try {
-        SheetDocument document;
-        FillDocument(document);
         const QByteArray bytes =
             SheetFile::Write(document, [this](int percent) { ProgressBar->setValue(percent); });
         // The file is written beside the target and takes its place only when complete.
@@ -259,6 +286,7 @@ void frmGridora::LoadFile(const QString& path) {
                      QStringLiteral("..."));
     DataGrid->MoveQuietly(1, 1);
     SheetFile::ReadResult read;
+    std::vector<int32_t> leftOut;
     try {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -268,7 +296,7 @@ void frmGridora::LoadFile(const QString& path) {
         }
         const QByteArray bytes = file.readAll();
         read = SheetFile::Read(bytes, [this](int percent) { ProgressBar->setValue(percent); });
-        if (!read.NewerVersion) ApplyDocument(read.Document);
+        if (!read.NewerVersion) leftOut = ApplyDocument(read.Document);
     } catch (const AppError&) {
         // What was read is discarded: the sheet stays empty and untitled. The opener closes
         // the window and tells the user which file could not be opened.
@@ -287,6 +315,8 @@ void frmGridora::LoadFile(const QString& path) {
     DataGrid->MoveQuietly(1, 1);
     DataGrid->SetTextMatrix(1, 1, Cells.CurrentCellText(1, 1));
     AfterLoad();
+    leftOut.insert(leftOut.end(), read.LeftOutGraphs.begin(), read.LeftOutGraphs.end());
+    ReportLeftOutGraphs(std::move(leftOut));
 }
 
 // Row heights for the loaded fonts, the graphs refilled from the cells and placed over the grid.

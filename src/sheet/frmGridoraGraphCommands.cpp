@@ -145,7 +145,7 @@ void frmGridora::MakeGraph(int32_t labelColumn, int32_t valueColumn, bool showLa
 void frmGridora::RefreshGraph(int32_t g) {
     if (!IsGraphNumber(g)) return;
     GraphSlot& slot = Graphs[static_cast<size_t>(g - 1)];
-    if (slot.Graph == nullptr) return;
+    if (!slot.InUse || slot.Graph == nullptr) return;
     // A group count read from a file is held to what the counting table can take.
     slot.Groups = SheetGraphs::ClampGroups(slot.Groups);
     const int32_t message = SheetGraphs::RefreshGraph(slot, Cells, *slot.Graph, FilePath);

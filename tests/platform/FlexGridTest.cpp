@@ -194,19 +194,32 @@ TEST(FlexGrid, CellsFollowTheirColumnsAlignmentUntilGivenTheirOwn) {
     EXPECT_EQ(FlexGrid::kAlignLeftCentre, grid->CellAlignment());
 }
 
+// Sizes keep their twips as set; only the drawing rounds them, along the running edges so
+// that the rounding never builds up across the grid.
 TEST(FlexGrid, SizesAndPositionsAreInTwips) {
     auto grid = MakeGrid();
     grid->SetColWidth(0, 600);
-    grid->SetColWidth(1, 1000);  // 66.7 pixels: kept as 67, read back as 1005 twips
+    grid->SetColWidth(1, 1000);  // 66.7 pixels: drawn 67 wide, kept as 1000 twips
     grid->SetRowHeight(0, 300);
     grid->SetRowHeight(1, 450);
-    EXPECT_EQ(1005, grid->ColWidth(1));
+    grid->SetRowHeight(2, 1009);
+    EXPECT_EQ(1000, grid->ColWidth(1));
+    EXPECT_EQ(1009, grid->RowHeight(2));
     EXPECT_EQ(600, grid->CellLeft());
     EXPECT_EQ(300, grid->CellTop());
-    EXPECT_EQ(1005, grid->CellWidth());
+    EXPECT_EQ(1005, grid->CellWidth());  // the rectangle as drawn
     EXPECT_EQ(450, grid->CellHeight());
     EXPECT_EQ(1605, grid->ColPos(2));
     EXPECT_EQ(750, grid->RowPos(2));
+    // Twelve columns of 1000 twips end 12,000 twips on, not 12 times 67 pixels.
+    for (int c = 1; c <= 12; ++c) grid->SetColWidth(c, 1000);
+    EXPECT_EQ(600 + 12000, grid->ColPos(13));
+    int row = 0;
+    int col = 0;
+    ASSERT_TRUE(grid->CellAtPoint(QPoint((600 + 12000) / 15 - 1, 5), &row, &col));
+    EXPECT_EQ(12, col);
+    ASSERT_TRUE(grid->CellAtPoint(QPoint((600 + 12000) / 15, 5), &row, &col));
+    EXPECT_EQ(13, col);
     grid->SetColWidth(1, -1);
     EXPECT_EQ(FlexGrid::kStandardColWidth, grid->ColWidth(1));
 }

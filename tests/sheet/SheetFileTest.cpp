@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <tuple>
 
+#include "SheetFileBytes.h"
 #include "common/TestSupport.h"
 #include "platform/AppError.h"
 #include "sheet/SheetFile.h"
@@ -16,38 +19,9 @@ using TestSupport::DataPath;
 using TestSupport::DescribeDifference;
 using TestSupport::ReadFile;
 
+using Bytes = SheetFileBytes;
+
 namespace {
-
-// Little-endian bytes built field by field, for files that the writer never makes.
-class Bytes {
-  public:
-    Bytes& I16(int16_t v) { return Raw(qToLittleEndian(v)); }
-    Bytes& I32(int32_t v) { return Raw(qToLittleEndian(v)); }
-    Bytes& U8(uint8_t v) { return Raw(v); }
-    Bytes& F64(double v) { return Raw(qToLittleEndian(v)); }
-    Bytes& Text(const QByteArray& text) {
-        I16(static_cast<int16_t>(text.size()));
-        data.append(text);
-        return *this;
-    }
-    Bytes& Append(const QByteArray& bytes) {
-        data.append(bytes);
-        return *this;
-    }
-    // tag, then a variant of type 2, 3 or 11.
-    Bytes& Short(int32_t tag, int16_t value) { return I32(tag).I16(2).I16(value); }
-    Bytes& Long(int32_t tag, int32_t value) { return I32(tag).I16(3).I32(value); }
-    Bytes& Cell(int16_t row, int16_t col) { return I32(2).I16(row).I16(col); }
-
-    QByteArray data;
-
-  private:
-    template <typename T>
-    Bytes& Raw(T v) {
-        data.append(reinterpret_cast<const char*>(&v), sizeof v);
-        return *this;
-    }
-};
 
 QByteArray Golden(const char* name) {
     return ReadFile(DataPath(QStringLiteral("sheet/") + QLatin1String(name)));
@@ -83,11 +57,37 @@ SheetDocument DocumentOf(const SheetModel& model) {
     return document;
 }
 
-// Graph data text kept by a graph slot; its bytes are carried through unread.
-const QByteArray kGraphData = QByteArrayLiteral("[Graph Data]\r\nTitle=Sales\r\n");
+// The graph data text of a bar chart of boxes by month, as the chart engine writes it; the
+// file carries its bytes through unread.
+const QByteArray kGraphData = QByteArrayLiteral(
+    "[Chartora Data File]\r\n\r\nGraphTitle = graph-slot3\r\nLabel1 = Month\r\n"
+    "Label2 = Boxes\r\nGraphType = BarChart\r\nBarType = Solid Bars\r\nJoinPoints = False\r\n"
+    "3D = False\r\nAutoScale = True\r\nUseColour = True\r\nDisplayLegend = False\r\n"
+    "DisplayLineOfBestFit = False\r\nDisplayCorrelation = False\r\nPieLabels = Labels\r\n"
+    "PieStartingAngle = 90\r\n3DPieElevation = 45\r\n3DPieRotation = 0\r\n"
+    "PointType = Cross\r\n3DBackgroundColour = &HFFC080\r\nHistogramColour = &HFF\r\n"
+    "Minimum Value0 =  0\r\nMaximum Value0 =  0\r\nMinimum Value1 =  0\r\n"
+    "Maximum Value1 =  0\r\nFont Name = Arial\r\nNumberOfDataSeries = 1\r\n"
+    "DataSeries1 = Boxes\r\nRow1 = \"Jan\",\"12\"\r\nRow2 = \"Feb\",\"7.5\"\r\n"
+    "Row3 = \"Mar\",\"20\"\r\nRow4 = \"Apr\",\"3\"\r\n");
 
+// Months and boxes in A1:B5, the first row their captions, drawn by graph 3.
 SheetDocument WithGraphInSlot3() {
-    SheetDocument document;
+    SheetModel model;
+    const char* const cells[][2] = {
+        {"Month", "Boxes"}, {"Jan", "12"}, {"Feb", "7.5"}, {"Mar", "20"}, {"Apr", "3"}};
+    for (int r = 1; r <= 5; ++r) {
+        for (int c = 1; c <= 2; ++c) {
+            model.EnterCellText(r, c, QString::fromLatin1(cells[r - 1][c - 1]));
+            model.AddDependent(CellRef{}, MakeCellRef(r, c), 3);
+        }
+    }
+    SheetDocument document = DocumentOf(model);
+    for (int r = 1; r <= 5; ++r) {
+        for (int c = 1; c <= 2; ++c) {
+            document.Cell(r, c).Style.Alignment = HoldsNumber(model.Cell(r, c).Kind) ? 7 : 1;
+        }
+    }
     SheetGraphRecord& graph = document.Graphs[2];
     graph.InUse = true;
     graph.Left = 1500;
@@ -205,7 +205,7 @@ TEST(SheetFileWrite, GraphRecordLiesBetweenWidthsAndFirstCell) {
     const qsizetype at = bytes.indexOf(graph);
     ASSERT_GT(at, 0);
     EXPECT_EQ(at - lastWidth.size(), bytes.lastIndexOf(lastWidth, at));
-    EXPECT_EQ(bytes.size() - Bytes().Cell(1, 1).data.size(), at + graph.size());
+    EXPECT_EQ(at + graph.size(), bytes.indexOf(Bytes().Cell(1, 1).data));
 }
 
 TEST(SheetFileWrite, TextTooLongForItsCountIsRefusedNamingTheCell) {
@@ -500,4 +500,197 @@ TEST(SheetFileModel, SoundLinksAndGraphLinksAreKept) {
     std::sort(repaired.begin(), repaired.end(), order);
     std::sort(kept.begin(), kept.end(), order);
     EXPECT_EQ(kept, repaired);
+}
+
+// A graph that cannot be drawn leaves the rest of the file sound: the graph is left out and
+// named, and everything after it is read.
+TEST(SheetFileRead, AGraphWithAValueColumnOutsideTheSheetIsLeftOut) {
+    for (const int16_t valueCol : {int16_t{0}, int16_t{-1}, int16_t{27}, int16_t{-32768}}) {
+        SCOPED_TRACE(valueCol);
+        const QByteArray bytes = Bytes().Short(1, 310).data + Bytes().Graph(1, 2, "one").data +
+                                 Bytes().Graph(3, valueCol, "three").data +
+                                 Bytes().Cell(2, 2).Long(200, 1).data;
+        const SheetFile::ReadResult read = SheetFile::Read(bytes);
+        EXPECT_TRUE(read.Document.Graphs[0].InUse);
+        EXPECT_FALSE(read.Document.Graphs[2].InUse);
+        EXPECT_EQ(std::vector<int32_t>{3}, read.LeftOutGraphs);
+        EXPECT_EQ(CellKind::Text, read.Document.Cell(2, 2).Record.Kind);
+    }
+    // A later sound record of the same graph takes its place.
+    const QByteArray again = Bytes().Short(1, 310).Graph(2, 0, {}).Graph(2, 4, "four").data;
+    const SheetFile::ReadResult read = SheetFile::Read(again);
+    EXPECT_TRUE(read.LeftOutGraphs.empty());
+    EXPECT_EQ(4, read.Document.Graphs[1].ValueCol);
+}
+
+TEST(SheetFileRead, CellsWithMoreLinksThanASheetHoldsAreRefused) {
+    const auto links = [](int32_t tag, int32_t count) {
+        Bytes b;
+        b.Short(1, 310).Cell(1, 1).Long(tag, count);
+        for (int32_t i = 0; i < count; ++i) b.U8(2).I16(1).I16(1);
+        return b.data;
+    };
+    struct Row {
+        const char* what;
+        QByteArray bytes;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"as many precedents as a formula can name", links(203, SheetFile::kMaxPrecedents), false},
+        {"one precedent more", links(203, SheetFile::kMaxPrecedents + 1), true},
+        {"a dependent for every cell and graph", links(204, SheetFile::kMaxDependents), false},
+        {"one dependent more", links(204, SheetFile::kMaxDependents + 1), true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        try {
+            SheetFile::Read(row.bytes);
+            EXPECT_FALSE(row.refused);
+        } catch (const AppError& error) {
+            EXPECT_TRUE(row.refused);
+            EXPECT_EQ(SheetFile::kBadFileFormat, error.Number());
+            EXPECT_TRUE(error.Description().contains(QStringLiteral("more links in a cell")));
+        }
+    }
+}
+
+// Another writer stores for each formula cell the text the cell showed while it was current,
+// its formula; the cell shows its value when the file is open.
+TEST(SheetFileModel, FormulaCellsShowTheirValuesWhateverTextTheFileGives) {
+    Bytes b;
+    b.Short(1, 310).I32(10).I16(1).I16(3).I32(11).I16(8).Text("");
+    // A1: the number 4, read by B1.
+    b.Cell(1, 1).I32(101).I16(8).Text("4").Short(110, 7).Long(200, 2).I32(201).I16(5).F64(4.0);
+    b.Long(204, 1).U8(0).I16(1).I16(2);
+    // B1: =A1*2 with its value 8, stored with its formula as its text.
+    b.Cell(1, 2).I32(101).I16(8).Text("=A1*2").Short(110, 7).Long(200, 3);
+    b.I32(201).I16(5).F64(8.0).I32(202).I16(8).Text("=A1*2");
+    b.Long(203, 1).U8(1).I16(1).I16(1);
+    // C1: =A1/3 with a format of its own.
+    b.Cell(1, 3).I32(101).I16(8).Text("=A1/3").Long(200, 3).I32(201).I16(5).F64(4.0 / 3.0);
+    b.I32(202).I16(8).Text("=A1/3").I32(205).I16(8).Text("0.00");
+    SheetModel model;
+    SheetFile::ApplyToModel(SheetFile::Read(b.data).Document, model);
+    EXPECT_EQ(QStringLiteral("8"), model.Cell(1, 2).Text);
+    EXPECT_EQ(QStringLiteral("1.33"), model.Cell(1, 3).Text);
+    EXPECT_EQ(QStringLiteral("=A1*2"), model.Cell(1, 2).Formula);
+    // The next save writes the values.
+    SheetDocument document;
+    SheetFile::FillFromModel(model, document);
+    const SheetDocument saved = SheetFile::Read(SheetFile::Write(document)).Document;
+    EXPECT_EQ(QStringLiteral("8"), saved.Cell(1, 2).Record.Text);
+    EXPECT_EQ(QStringLiteral("1.33"), saved.Cell(1, 3).Record.Text);
+}
+
+TEST(SheetFileModel, LinksToGraphsTheFileDoesNotHoldAreDropped) {
+    Bytes b;
+    b.Short(1, 310).Cell(1, 1).Long(204, 2).U8(1).I16(0).I16(0).U8(3).I16(0).I16(0);
+    b.Graph(3, 2, {});
+    SheetModel model;
+    SheetFile::ApplyToModel(SheetFile::Read(b.data).Document, model);
+    EXPECT_EQ((std::vector<CellLink>{{3, 0, 0}}), model.Cell(1, 1).Dependents);
+}
+
+namespace {
+
+// Time allowed to read a file of up to 10 MB; sanitizer builds run several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr qint64 kReadingAllowedMs = 5000;
+#else
+constexpr qint64 kReadingAllowedMs = 500;
+#endif
+
+// A formula cell at (row, col) whose formula is =1, with the given precedents.
+void FormulaWithLinks(Bytes& b, int16_t row, int16_t col, int32_t count, const CellLink& link) {
+    b.Cell(row, col).Long(200, 3).I32(201).I16(5).F64(1.0).I32(202).I16(8).Text("=1");
+    b.Long(203, count);
+    for (int32_t i = 0; i < count; ++i) b.U8(link.Kind).I16(link.Row).I16(link.Col);
+}
+
+}  // namespace
+
+// Files of up to 10 MB made to be slow: the reader refuses or reads each in time in proportion
+// to its size, links mended included.
+TEST(SheetFileModel, HostileFilesOfTenMegabytesAreReadOrRefusedInHalfASecond) {
+    constexpr int32_t kTenMegabytes = 10 * 1024 * 1024;
+    struct Row {
+        const char* what;
+        QByteArray bytes;
+        bool refused;
+        std::function<void(const SheetModel&)> check;  // of the sheet read
+    };
+    std::vector<Row> rows;
+    {
+        Bytes b;  // two million corners of the whole sheet for one cell
+        b.Short(1, 310);
+        FormulaWithLinks(b, 1, 1, 2000000, {2, 1, 1});
+        rows.push_back({"two million corners in one cell", b.data, true, {}});
+    }
+    {
+        Bytes b;  // as many cells as fit, each with the most corners a formula can name
+        b.Short(1, 310);
+        for (int16_t row = 1; b.data.size() < kTenMegabytes - 200000; ++row) {
+            Bytes cell;
+            cell.Cell(row, 1).Long(200, 3).I32(201).I16(5).F64(1.0).I32(202).I16(8).Text("=1");
+            cell.Long(203, SheetFile::kMaxPrecedents - 1);
+            for (int32_t i = 0; i < (SheetFile::kMaxPrecedents - 1) / 2; ++i) {
+                cell.U8(2).I16(row == 1 ? 2 : 1).I16(1).U8(2).I16(256).I16(26);
+            }
+            b.Append(cell.data);
+        }
+        // The rectangles of the first cell hold that cell: the links are made again, from =1.
+        rows.push_back({"whole-sheet rectangles in every cell that fits", b.data, false,
+                        [](const SheetModel& model) {
+                            EXPECT_TRUE(model.Cell(1, 1).Precedents.empty());
+                            EXPECT_TRUE(model.Cell(2, 1).Precedents.empty());
+                        }});
+    }
+    {
+        Bytes b;  // formulas of 65,535 characters full of range functions, links to mend
+        b.Short(1, 310).Cell(1, 1).Long(204, 1).U8(0).I16(5).I16(5);
+        QByteArray formula("=1");
+        while (formula.size() + 13 <= SheetFile::kMaxTextBytes) formula += "+sum(b2:y255)";
+        for (int16_t row = 1; b.data.size() + formula.size() < kTenMegabytes; ++row) {
+            b.Cell(row, 26).Long(200, 3).I32(201).I16(5).F64(1.0).I32(202).I16(8).Text(formula);
+        }
+        rows.push_back(
+            {"long formulas whose links are mended", b.data, false, [](const SheetModel& model) {
+                 EXPECT_TRUE(model.Cell(1, 1).Dependents.empty());
+                 EXPECT_EQ(model.Cell(2, 2).Dependents.size(),
+                           static_cast<size_t>(model.LastRow()));
+             }});
+    }
+    {
+        Bytes b;  // every cell read by every other cell, as far as the bytes go
+        b.Short(1, 310);
+        for (int index = 0; b.data.size() < kTenMegabytes - 40000; ++index) {
+            b.Cell(static_cast<int16_t>(index / 26 + 1), static_cast<int16_t>(index % 26 + 1));
+            b.Long(204, SheetFile::kMaxDependents - 4);
+            for (int dependent = 0; dependent < SheetFile::kMaxDependents - 4; ++dependent) {
+                b.U8(0)
+                    .I16(static_cast<int16_t>(dependent / 26 + 1))
+                    .I16(static_cast<int16_t>(dependent % 26 + 1));
+            }
+        }
+        rows.push_back({"dependents of every cell", b.data, false, [](const SheetModel& model) {
+                            EXPECT_TRUE(model.Cell(1, 1).Dependents.empty());
+                        }});
+    }
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_LE(row.bytes.size(), kTenMegabytes);
+        QElapsedTimer clock;
+        clock.start();
+        bool refused = false;
+        try {
+            SheetModel model;
+            SheetFile::ApplyToModel(SheetFile::Read(row.bytes).Document, model);
+            if (row.check) row.check(model);
+        } catch (const AppError& error) {
+            refused = true;
+            EXPECT_EQ(SheetFile::kBadFileFormat, error.Number());
+        }
+        EXPECT_EQ(row.refused, refused);
+        EXPECT_LT(clock.elapsed(), kReadingAllowedMs);
+    }
 }

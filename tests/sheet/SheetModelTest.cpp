@@ -275,6 +275,44 @@ TEST_F(SheetModelTest, CircularFormulasAreRefusedAndLeaveNoLinks) {
     EXPECT_TRUE(At("C1").Dependents.empty());
 }
 
+// A new formula closes a cycle only through the cells that read the cell it goes into,
+// directly or through others; every other formula, however many cells it reads, is taken.
+TEST_F(SheetModelTest, CyclesAreFoundThroughTheCellsThatReadTheEntry) {
+    Enter("A1", "1");
+    for (int row = 2; row <= 6; ++row) {
+        model.EnterCellText(row, 1, QStringLiteral("=A%1+1").arg(row - 1));
+    }
+    Enter("C1", "=SUM(A4:A6)");
+    for (int row = 1; row <= 10; ++row)
+        model.EnterCellText(row, 4, QStringLiteral("=A2*%1").arg(row));
+    struct Row {
+        const char* formula;
+        bool circular;
+    };
+    const Row rows[] = {
+        {"=A6", true},                              // through the chain below
+        {"=SUM(A5:B9)", true},                      // a rectangle holding a reader
+        {"=C1", true},                              // through a range function that reads A4
+        {"=A2", true},                              // itself
+        {"=B1+B2+B3+B4+B5+B6+B7+B8+B9+D10", true},  // many links, many readers
+        {"=SUM(B1:B9)+A1", false},
+        {"=SUM(A9:A3)", false},                      // corners the other way round read nothing
+        {"=B1+B2+B3+B4+B5+B6+B7+B8+B9+E10", false},  // many links, none of them a reader
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.formula);
+        const int32_t error = EntryError("A2", QString::fromLatin1(row.formula));
+        EXPECT_EQ(row.circular ? kBase + 5 : 0, error);
+        EXPECT_EQ(row.circular, !model.FormulaEvaluates(QString::fromLatin1(row.formula), 2, 1));
+        for (int r = 1; r <= 10; ++r) {
+            for (int c = 1; c <= 5; ++c) ASSERT_FALSE(model.IsCircular(r, c));
+        }
+        Enter("A2", "=A1+1");
+    }
+    EXPECT_EQ(6, ValueOf("A6"));
+    EXPECT_EQ(20, ValueOf("D10"));
+}
+
 TEST_F(SheetModelTest, FailedEntryLeavesTheCellAsItWas) {
     Enter("A1", "2");
     Enter("B1", "=A1+1");

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include "SheetFileBytes.h"
 #include "SheetWindowFixture.h"
 #include "chart/Graph.h"
 #include "common/TestSupport.h"
@@ -376,4 +377,174 @@ TEST_F(SheetFileCommands, AnsweringYesWhenClosingSavesAndCloses) {
     EXPECT_TRUE(General::Documents[slot].Free);
     EXPECT_EQ("", DescribeDifference(Golden("number-b2.tbg"), ReadFile(path)));
     delete sheet;
+}
+
+TEST_F(SheetFileCommands, TheGraphFixtureOpensWithItsGraphRefilledFromTheCells) {
+    MessageBox::ScopedResponder boxes;
+    frmGridora* sheet = Open(DataPath(QStringLiteral("sheet/graph-slot3.tbg")));
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    const GraphSlot& slot = sheet->Graphs[2];
+    ASSERT_TRUE(slot.InUse);
+    EXPECT_FALSE(sheet->Graphs[0].InUse);
+    EXPECT_TRUE(sheet->picPicture[2]->isVisibleTo(sheet));
+    const Graph& graph = *slot.Graph;
+    EXPECT_EQ(QStringLiteral("graph-slot3"), graph.GraphTitle());
+    EXPECT_EQ(QStringLiteral("Jan"), graph.Data(0, 0));
+    EXPECT_EQ(QStringLiteral("7.5"), graph.Data(1, 1));
+    EXPECT_EQ(QStringLiteral("Apr"), graph.Data(3, 0));
+    // A new amount typed into the sheet reaches the graph.
+    sheet->DataGrid->SetRow(3);
+    sheet->DataGrid->SetCol(2);
+    QTest::keyClick(sheet->DataGrid, Qt::Key_Backspace);
+    QTest::keyClick(sheet->txtEdit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(sheet->txtEdit, QStringLiteral("9"));
+    QTest::keyClick(sheet->txtEdit, Qt::Key_Return);
+    EXPECT_EQ(QStringLiteral("9"), graph.Data(1, 1));
+}
+
+// A graph that cannot be read leaves the rest of the sheet to open: the graph is left out, a
+// message names its slot, and the cells no longer refresh it.
+TEST_F(SheetFileCommands, GraphsThatCannotBeReadAreLeftOutAndNamed) {
+    const QByteArray sound = ReadFile(DataPath(QStringLiteral("sheet/graph-slot3.tbg")));
+    const QByteArray notAGraph("[Graph Data]\r\nTitle=Sales\r\n");
+    struct Row {
+        const char* what;
+        QByteArray graphs;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"value column 0", SheetFileBytes().Graph(2, 0, {}).data, "in slot 2 of"},
+        {"value column 27", SheetFileBytes().Graph(4, 27, {}).data, "in slot 4 of"},
+        {"graph text that is no graph data", SheetFileBytes().Graph(1, 2, notAGraph).data,
+         "in slot 1 of"},
+        {"two of them", SheetFileBytes().Graph(4, 0, {}).Graph(1, 2, notAGraph).data,
+         "in slots 1, 4 of"},
+    };
+    int file = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        // The fixture's own records, with the broken graph records after its column widths.
+        const qsizetype at = sound.indexOf(SheetFileBytes().Long(13, 3).data);
+        ASSERT_GT(at, 0);
+        const QString path = PathOf(QStringLiteral("broken%1.tbg").arg(++file));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(sound.left(at) + row.graphs + sound.mid(at));
+        out.close();
+        MessageBox::ScopedResponder boxes;
+        frmGridora* sheet = Open(path);
+        ASSERT_NE(nullptr, sheet);
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(QLatin1String(row.message)))
+            << boxes.Boxes()[0].text.toStdString();
+        EXPECT_EQ(MessageBox::kExclamation, boxes.Boxes()[0].style);
+        EXPECT_TRUE(sheet->Graphs[2].InUse);
+        for (const int g : {1, 2, 4}) {
+            EXPECT_FALSE(sheet->Graphs[static_cast<size_t>(g - 1)].InUse) << g;
+            EXPECT_FALSE(sheet->picPicture[static_cast<size_t>(g - 1)]->isVisibleTo(sheet)) << g;
+        }
+        EXPECT_EQ(QStringLiteral("Feb"), sheet->DataGrid->TextMatrix(3, 1));
+        for (const CellLink& link : sheet->Cells.Cell(2, 2).Dependents) {
+            EXPECT_EQ(3, link.Kind);
+        }
+    }
+}
+
+// A file of another writer that stores a formula cell's formula as its text: the sheet shows
+// the value, and so do the export and the next save.
+TEST_F(SheetFileCommands, FormulaCellsOfAnotherWritersFileShowTheirValues) {
+    SheetFileBytes b;
+    b.Short(1, 310).I32(10).I16(1).I16(2).I32(11).I16(8).Text("");
+    b.Cell(1, 1).I32(101).I16(8).Text("4").Short(110, 7).Long(200, 2).I32(201).I16(5).F64(4.0);
+    b.Long(204, 1).U8(0).I16(1).I16(2);
+    b.Cell(1, 2).I32(101).I16(8).Text("=A1*2").Short(110, 7).Long(200, 3);
+    b.I32(201).I16(5).F64(8.0).I32(202).I16(8).Text("=A1*2");
+    b.Long(203, 1).U8(1).I16(1).I16(1);
+    const QString path = PathOf(QStringLiteral("other.tbg"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(b.data);
+    }
+    frmGridora* sheet = Open(path);
+    ASSERT_NE(nullptr, sheet);
+    EXPECT_EQ(QStringLiteral("8"), sheet->DataGrid->TextMatrix(1, 2));
+    // The formula shows while the cell is current, the value again after.
+    sheet->DataGrid->SetCol(2);
+    EXPECT_EQ(QStringLiteral("=A1*2"), sheet->DataGrid->TextMatrix(1, 2));
+    sheet->DataGrid->SetCol(1);
+    EXPECT_EQ(QStringLiteral("8"), sheet->DataGrid->TextMatrix(1, 2));
+    const QString exported = PathOf(QStringLiteral("other.csv"));
+    CommonDialog::SetResponder([&](CommonDialog::Kind, CommonDialog& dialog) {
+        dialog.FileName = exported;
+        dialog.FilterIndex = 1;
+        return true;
+    });
+    sheet->SubFileMenu_Click(6);
+    EXPECT_EQ(QByteArray("4,8\r\n"), ReadFile(exported));
+    const SheetDocument saved = SheetFile::Read(SaveAs(sheet, "saved.tbg")).Document;
+    EXPECT_EQ(QStringLiteral("8"), saved.Cell(1, 2).Record.Text);
+}
+
+// The sheet file keeps Windows-1252 only: a character beyond it is lost, so the user is asked
+// first, and the save goes ahead only on Yes.
+TEST_F(SheetFileCommands, SavingWarnsOfCharactersTheFileCannotKeep) {
+    frmGridora* sheet = Open();
+    Type(sheet, 1, 1, QString::fromUtf8("caf\u00E9 \u20AC5"));  // fits the code page
+    sheet->DataGrid->SetRow(3);
+    sheet->DataGrid->SetCol(3);
+    QTest::sendKeyEvent(QTest::Click, sheet->DataGrid, Qt::Key_unknown, QString::fromUtf8("\u0141"),
+                        Qt::NoModifier);
+    for (const QString& typed :
+         {QStringLiteral("\u00F3"), QStringLiteral("d"), QStringLiteral("\u017A")}) {
+        QTest::sendKeyEvent(QTest::Click, sheet->txtEdit, Qt::Key_unknown, typed, Qt::NoModifier);
+    }
+    QTest::keyClick(sheet->txtEdit, Qt::Key_Return);
+    Type(sheet, 4, 1, QString::fromUtf8("\u017B"));  // a later one is not the one named
+    for (const int answer : {int{MessageBox::kNo}, int{MessageBox::kYes}}) {
+        SCOPED_TRACE(answer);
+        MessageBox::ScopedResponder boxes([answer](const MessageBox::Shown&) { return answer; });
+        const QByteArray saved = SaveAs(sheet, "names.tbg");
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("Cell C3 ")));
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(QString::fromUtf8("\u0141\u00F3d\u017A")));
+        if (answer == MessageBox::kNo) {
+            EXPECT_TRUE(saved.isEmpty());
+            EXPECT_TRUE(Modified(sheet));
+            EXPECT_TRUE(sheet->FilePath.isEmpty());
+        } else {
+            const SheetDocument read = SheetFile::Read(saved).Document;
+            EXPECT_EQ(QString::fromUtf8("?\u00F3d?"), read.Cell(3, 3).Record.Text);
+            EXPECT_EQ(QString::fromUtf8("caf\u00E9 \u20AC5"), read.Cell(1, 1).Record.Text);
+            EXPECT_FALSE(Modified(sheet));
+        }
+    }
+    // A sheet whose texts all fit saves without a question.
+    frmGridora* plain = Open();
+    Type(plain, 1, 1, QString::fromUtf8("caf\u00E9"));
+    MessageBox::ScopedResponder boxes;
+    EXPECT_FALSE(SaveAs(plain, "plain.tbg").isEmpty());
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Widths that are no whole number of pixels come back as stored: load, the grid (which the
+// print layout reads) and the next save keep their twips.
+TEST_F(SheetFileCommands, ColumnWidthsKeepTheirTwips) {
+    const int32_t widths[] = {1000, 1333, 1201, 7, 0, 2400};
+    SheetFileBytes b;
+    b.Short(1, 310);
+    for (const int32_t width : widths) b.Long(12, width);
+    const QString path = PathOf(QStringLiteral("widths.tbg"));
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(b.data);
+    }
+    frmGridora* sheet = Open(path);
+    ASSERT_NE(nullptr, sheet);
+    for (int c = 1; c <= 6; ++c) EXPECT_EQ(widths[c - 1], sheet->DataGrid->ColWidth(c)) << c;
+    const SheetDocument saved = SheetFile::Read(SaveAs(sheet, "widths-again.tbg")).Document;
+    EXPECT_EQ(std::vector<int32_t>(std::begin(widths), std::end(widths)),
+              std::vector<int32_t>(saved.ColumnWidths.begin(), saved.ColumnWidths.begin() + 6));
 }
