@@ -600,6 +600,15 @@ void FlexGrid::SetCellFontStrikeThrough(bool on) {
     });
 }
 
+void FlexGrid::ClearCells(int row1, int col1, int row2, int col2) {
+    CheckCell(row1, col1);
+    CheckCell(row2, col2);
+    for (int r = std::min(row1, row2); r <= std::max(row1, row2); ++r) {
+        for (int c = std::min(col1, col2); c <= std::max(col1, col2); ++c) At(r, c) = Cell{};
+    }
+    Changed();
+}
+
 int32_t FlexGrid::CellBackColorAt(int row, int col) const {
     CheckCell(row, col);
     return At(row, col).backColor;

@@ -101,6 +101,11 @@ class FlexGrid : public QAbstractScrollArea {
     bool CellFontStrikeThrough() const;
     void SetCellFontStrikeThrough(bool on);
 
+    // Empties the cells of the rectangle from (row1, col1) to (row2, col2), corners in any
+    // order: no text, the grid's colours and font, the column's alignment. Quiet, like the
+    // other by-index accessors.
+    void ClearCells(int row1, int col1, int row2, int col2);
+
     // The same formats of any cell by index.
     int32_t CellBackColorAt(int row, int col) const;
     void SetCellBackColorAt(int row, int col, int32_t colour);

@@ -386,9 +386,12 @@ class DocumentReader {
   private:
     SheetDocument& Doc() { return result_.Document; }
     SheetDocumentCell& Current() {
-        // A cell record beyond the stored extent widens it, so that a later save keeps it.
-        Doc().LastRow = std::max<int16_t>(Doc().LastRow, row_);
-        Doc().LastCol = std::max<int16_t>(Doc().LastCol, col_);
+        // A cell record beyond the stored extent widens it, so that a later save keeps it: the
+        // extent always covers every cell read.
+        widestRow_ = std::max(widestRow_, row_);
+        widestCol_ = std::max(widestCol_, col_);
+        Doc().LastRow = std::max(Doc().LastRow, widestRow_);
+        Doc().LastCol = std::max(Doc().LastCol, widestCol_);
         return Doc().Cell(row_, col_);
     }
 
@@ -435,8 +438,8 @@ class DocumentReader {
                 grid.Underline = BooleanOf(in_.Value());
                 break;
             case Tag::kExtent:
-                Doc().LastRow = ReadRow(in_.Int16());
-                Doc().LastCol = ReadCol(in_.Int16());
+                Doc().LastRow = std::max(ReadRow(in_.Int16()), widestRow_);
+                Doc().LastCol = std::max(ReadCol(in_.Int16()), widestCol_);
                 break;
             case Tag::kDefaultFormat:
                 Doc().DefaultNumberFormat = TextOf(in_.Value());
@@ -608,6 +611,8 @@ class DocumentReader {
     SheetFile::ReadResult result_;
     int16_t row_ = 1;
     int16_t col_ = 1;
+    int16_t widestRow_ = 1;
+    int16_t widestCol_ = 1;
 };
 
 // Link checks -------------------------------------------------------------------------------

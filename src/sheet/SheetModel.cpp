@@ -602,6 +602,23 @@ bool SheetModel::IsCircular(int row, int col) const {
     return Reaches(Cell(row, col).Precedents, MakeCellRef(row, col));
 }
 
+bool SheetModel::HasCircularLinks() const {
+    std::vector<int> nodeOf(kCellCount, -1);
+    std::vector<int> cells;
+    for (int index = 0; index < kCellCount; ++index) {
+        if (At(index).Precedents.empty()) continue;
+        nodeOf[static_cast<size_t>(index)] = static_cast<int>(cells.size());
+        cells.push_back(index);
+    }
+    const std::vector<bool> cyclic = OnCycles(cells.size(), [&](size_t node, auto&& visit) {
+        ForEachLinkedCell(At(cells[node]).Precedents, [&](int r, int c) {
+            const int read = nodeOf[static_cast<size_t>(IndexOf(r, c))];
+            if (read >= 0) visit(read);
+        });
+    });
+    return std::find(cyclic.begin(), cyclic.end(), true) != cyclic.end();
+}
+
 void SheetModel::RegisterLinks(int row, int col, std::vector<CellLink> precedents) {
     const CellRef self = MakeCellRef(row, col);
     ForEachLinkedCell(precedents, [&](int r, int c) {

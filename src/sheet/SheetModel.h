@@ -113,6 +113,9 @@ class SheetModel : public QObject {
     // True when cell (row, col) reads itself through its precedent links. Linear in the
     // number of links; a cycle in stored links cannot make it loop.
     bool IsCircular(int row, int col) const;
+    // True when any cell reads itself through the precedent links: IsCircular of every cell at
+    // once, in time in proportion to the links.
+    bool HasCircularLinks() const;
 
     // Adds {kind, dependent} to the dependents of cell unless it is there already.
     void AddDependent(CellRef dependent, CellRef cell, int kind);

@@ -222,8 +222,9 @@ class frmGridora : public QWidget, public ToolWindow {
     // it does not succeed.
     void SaveFile();
 
-    // The sheet as its file stores it, and back (file commands). Applying returns the graphs
-    // (1 to 4) whose graph data text cannot be read: they are left out.
+    // The sheet as its file stores it, and back (file commands). Applying replaces all the
+    // window held (cells, their look, sizes, graphs) and returns the graphs (1 to 4) whose
+    // graph data text cannot be read: they are left out.
     void FillDocument(SheetDocument& document) const;
     std::vector<int32_t> ApplyDocument(const SheetDocument& document);
 

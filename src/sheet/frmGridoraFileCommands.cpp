@@ -151,6 +151,17 @@ void frmGridora::FillDocument(SheetDocument& document) const {
 
 std::vector<int32_t> frmGridora::ApplyDocument(const SheetDocument& document) {
     const std::vector<int32_t> leftOut = ApplyGraphs(document);
+    SelectedGraph = 0;
+    PopupGraph = 0;
+    DataGrid->ClearCells(1, 1, SheetModel::kRows, SheetModel::kCols);
+    for (int col = 1; col <= SheetModel::kCols; ++col) {
+        if (DataGrid->ColWidth(col) != FlexGrid::kStandardColWidth) DataGrid->SetColWidth(col, -1);
+    }
+    for (int row = 1; row <= SheetModel::kRows; ++row) {
+        if (DataGrid->RowHeight(row) != FlexGrid::kStandardRowHeight) {
+            DataGrid->SetRowHeight(row, -1);
+        }
+    }
     DataGrid->SetBackColor(document.Grid.BackColor);
     DataGrid->SetGridFont(FontOf(document.Grid));
     for (size_t i = 0; i < document.ColumnWidths.size(); ++i) {
@@ -172,6 +183,9 @@ std::vector<int32_t> frmGridora::ApplyGraphs(const SheetDocument& document) {
     std::vector<int32_t> leftOut;
     for (size_t k = 0; k < Graphs.size(); ++k) {
         const SheetGraphRecord& record = document.Graphs[k];
+        // A slot the file does not fill is free, whatever the window held before.
+        Graphs[k].InUse = false;
+        picPicture[k]->hide();
         if (!record.InUse || Graphs[k].Graph == nullptr) continue;
         Graph& graph = *Graphs[k].Graph;
         try {

@@ -317,6 +317,14 @@ TEST(SheetFileRead, CellRecordsBeyondTheExtentWidenIt) {
     const SheetDocument document = SheetFile::Read(bytes).Document;
     EXPECT_EQ(4, document.LastRow);
     EXPECT_EQ(3, document.LastCol);
+    // An extent record after the cells does not leave them out.
+    const QByteArray later =
+        Bytes().Short(1, 310).Cell(4, 3).Long(200, 1).I32(10).I16(2).I16(5).data;
+    SheetModel model;
+    SheetFile::ApplyToModel(SheetFile::Read(later).Document, model);
+    EXPECT_EQ(4, model.LastRow());
+    EXPECT_EQ(5, model.LastCol());
+    EXPECT_EQ(CellKind::Text, model.Cell(4, 3).Kind);
 }
 
 TEST(SheetFileRead, DamagedFilesRaiseABadFileError) {

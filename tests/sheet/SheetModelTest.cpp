@@ -405,13 +405,21 @@ TEST_F(SheetModelTest, ClearCellUnlinksAnyCellWithPrecedents) {
 }
 
 TEST_F(SheetModelTest, IsCircularEndsOverACycleOfStoredLinks) {
+    EXPECT_FALSE(model.HasCircularLinks());
     model.Cell(1, 1).Precedents = {Link(1, "B1")};
     model.Cell(1, 2).Precedents = {Link(1, "C1")};
+    EXPECT_FALSE(model.HasCircularLinks());
     model.Cell(1, 3).Precedents = {Link(1, "B1")};
     EXPECT_FALSE(model.IsCircular(1, 1));
     EXPECT_TRUE(model.IsCircular(1, 2));
+    EXPECT_TRUE(model.HasCircularLinks());
     model.Cell(1, 3).Precedents = {Link(2, "A1"), Link(2, "Z256")};
     EXPECT_TRUE(model.IsCircular(1, 1));
+    EXPECT_TRUE(model.HasCircularLinks());
+    model.Cell(1, 3).Precedents = {Link(2, "D1"), Link(2, "E9")};
+    EXPECT_FALSE(model.HasCircularLinks());
+    model.Cell(7, 7).Precedents = {Link(1, "G7")};  // a cell that reads itself
+    EXPECT_TRUE(model.HasCircularLinks());
 }
 
 TEST_F(SheetModelTest, RecalculationReachesAChainOfEveryRow) {

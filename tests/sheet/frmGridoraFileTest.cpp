@@ -548,3 +548,25 @@ TEST_F(SheetFileCommands, ColumnWidthsKeepTheirTwips) {
     EXPECT_EQ(std::vector<int32_t>(std::begin(widths), std::end(widths)),
               std::vector<int32_t>(saved.ColumnWidths.begin(), saved.ColumnWidths.begin() + 6));
 }
+
+// A load replaces whatever the window held: cells, their look, sizes and graphs.
+TEST_F(SheetFileCommands, ALoadReplacesEverythingTheWindowHeld) {
+    frmGridora* sheet = Open(DataPath(QStringLiteral("sheet/graph-slot3.tbg")));
+    ASSERT_NE(nullptr, sheet);
+    ASSERT_TRUE(sheet->Graphs[2].InUse);
+    Type(sheet, 9, 7, QStringLiteral("far away"));
+    sheet->DataGrid->SetColWidth(3, 3000);
+    sheet->DataGrid->SetCellBackColorAt(12, 12, 0x00FF00);
+    sheet->SetFileName(DataPath(QStringLiteral("sheet/number-b2.tbg")));
+    EXPECT_FALSE(sheet->Graphs[2].InUse);
+    EXPECT_FALSE(sheet->picPicture[2]->isVisibleTo(sheet));
+    EXPECT_EQ(2, sheet->Cells.LastRow());
+    EXPECT_EQ(2, sheet->Cells.LastCol());
+    EXPECT_EQ(QString(), sheet->DataGrid->TextMatrix(9, 7));
+    EXPECT_EQ(CellKind::Empty, sheet->Cells.Cell(9, 7).Kind);
+    EXPECT_EQ(QString(), sheet->DataGrid->TextMatrix(3, 1));  // "Feb" of the first file
+    EXPECT_EQ(QStringLiteral("12.5"), sheet->DataGrid->TextMatrix(2, 2));
+    EXPECT_EQ(FlexGrid::kStandardColWidth, sheet->DataGrid->ColWidth(3));
+    EXPECT_EQ(0, sheet->DataGrid->CellBackColorAt(12, 12));
+    EXPECT_TRUE(sheet->Cells.Cell(2, 2).Dependents.empty());
+}
