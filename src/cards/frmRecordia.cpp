@@ -19,6 +19,7 @@
 #include "platform/SharedFunctions.h"
 #include "platform/ToolbarImages.h"
 #include "platform/ToolbarLayout.h"
+#include "platform/WidgetFunctions.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
 
@@ -44,6 +45,7 @@ frmRecordia::frmRecordia(int32_t docType, QWidget* parent)
 frmRecordia::~frmRecordia() {
     Form_Unload();
     General::FreeSlot(*this);
+    General::DisconnectChildren(*this);
 }
 
 void frmRecordia::SetTag(const QString& tag) {
