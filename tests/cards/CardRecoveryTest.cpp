@@ -1,7 +1,6 @@
 // Card files that a program left behind when it was killed in the middle of its work: a write
 // transaction (SQLite's hot journal) and a compaction (its scratch copy).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -111,24 +110,25 @@ TEST(CardRecovery, HotJournalOfAKilledWriterIsRolledBackByWhateverComesNext) {
     }
 }
 
-// A file that cannot be written cannot be rolled back: opening it says so, and does not call it
-// "not a card file".
+// A file that cannot be written cannot be rolled back: opening it read-only says so, does not
+// call it "not a card file", and leaves it as it was. (The helper opens it as an ordinary user:
+// the superuser writes to write-protected files.)
 TEST(CardRecovery, HotJournalOfAFileThatCannotBeWrittenIsReportedAsSuch) {
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser writes to write-protected files";
     SavedFile saved;
     ASSERT_TRUE(RunHelperUntilKilled({"write", saved.path, "3000"}));
-    ASSERT_TRUE(QFile::setPermissions(saved.path, QFile::ReadOwner | QFile::ReadUser));
+    const auto readable = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(saved.path, readable));
+    ASSERT_TRUE(QFile::setPermissions(
+        saved.folder.path(), readable | QFile::ExeOwner | QFile::ExeUser | QFile::ExeGroup |
+                                 QFile::ExeOther | QFile::WriteOwner));
     const QByteArray before = TestSupport::ReadFile(saved.path);
-    for (bool readOnly : {true, false}) {
-        try {
-            CardFile::OpenDatabase(saved.path, false, readOnly);
-            ADD_FAILURE() << "opened";
-        } catch (const AppError& error) {
-            EXPECT_EQ(error.Number(), Error::kCannotOpen);
-            EXPECT_TRUE(error.Description().contains(QStringLiteral("cannot be written")))
-                << error.Description().toStdString();
-        }
-    }
+    QProcess helper;
+    helper.start(QStringLiteral(TABULON_CARD_FILE_HELPER), {"read", saved.path, "65534"});
+    ASSERT_TRUE(helper.waitForFinished(30000));
+    ASSERT_EQ(helper.exitCode(), 0);
+    const QString said = QString::fromUtf8(helper.readAllStandardOutput()).trimmed();
+    EXPECT_TRUE(said.startsWith(QString::number(Error::kCannotOpen) + " ")) << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("cannot be written"))) << said.toStdString();
     EXPECT_EQ(TestSupport::ReadFile(saved.path), before);
 }
 

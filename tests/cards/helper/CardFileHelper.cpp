@@ -6,6 +6,10 @@
 //   card_file_helper compact FILE BYTES   compacts FILE in place with every file it writes
 //                                         limited to BYTES; the write that passes the limit
 //                                         kills the program
+//   card_file_helper read FILE USER       opens FILE read-only, as the user of that number when
+//                                         run by the superuser (for whom no file is write-
+//                                         protected), and prints "opened" or the error's number
+//                                         and description
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -50,6 +54,17 @@ int Compact(const QString& path, rlim_t bytes) {
     return 0;
 }
 
+int Read(const QString& path, uid_t user) {
+    if (geteuid() == 0 && (setgid(user) != 0 || setuid(user) != 0)) return 69;
+    try {
+        jet::Database::Open(path, jet::Database::Mode::Shared, true);
+        std::puts("opened");
+    } catch (const AppError& error) {
+        std::printf("%d %s\n", error.Number(), error.Description().toUtf8().constData());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +73,9 @@ int main(int argc, char** argv) {
     const QString path = QString::fromLocal8Bit(argv[2]);
     try {
         if (command == QLatin1String("write")) return Write(path, std::atoi(argv[3]));
+        if (command == QLatin1String("read")) {
+            return Read(path, static_cast<uid_t>(std::strtoul(argv[3], nullptr, 10)));
+        }
         if (command == QLatin1String("compact"))
             return Compact(path, std::strtoull(argv[3], nullptr, 10));
     } catch (const AppError& error) {
