@@ -693,6 +693,7 @@ bool LinksAreSound(const SheetModel& model) {
     ReadTable reads;
     int64_t readCount = 0;
     for (int r = 1; r <= SheetModel::kRows; ++r) {
+        if (!model.HoldsRow(r)) continue;
         for (int c = 1; c <= SheetModel::kCols; ++c) {
             const CellRecord& cell = model.Cell(r, c);
             if (cell.Precedents.empty()) continue;
@@ -705,6 +706,7 @@ bool LinksAreSound(const SheetModel& model) {
     }
     int64_t dependentCount = 0;
     for (int r = 1; r <= SheetModel::kRows; ++r) {
+        if (!model.HoldsRow(r)) continue;
         for (int c = 1; c <= SheetModel::kCols; ++c) {
             const std::vector<CellLink>& dependents = model.Cell(r, c).Dependents;
             if (dependents.empty()) continue;

@@ -213,6 +213,10 @@ const CellRecord& SheetModel::At(int index) const {
     return row.empty() ? kEmpty : row[static_cast<size_t>(index % kCols)];
 }
 
+bool SheetModel::HoldsRow(int row) const {
+    return row >= 1 && row <= kRows && !rows_[static_cast<size_t>(row - 1)].empty();
+}
+
 void SheetModel::Clear() {
     // The rows keep their storage for the records to come.
     for (std::vector<CellRecord>& row : rows_) row.clear();
@@ -606,7 +610,7 @@ bool SheetModel::HasCircularLinks() const {
     std::vector<int> nodeOf(kCellCount, -1);
     std::vector<int> cells;
     for (int index = 0; index < kCellCount; ++index) {
-        if (At(index).Precedents.empty()) continue;
+        if (!HoldsRow(index / kCols + 1) || At(index).Precedents.empty()) continue;
         nodeOf[static_cast<size_t>(index)] = static_cast<int>(cells.size());
         cells.push_back(index);
     }
@@ -680,8 +684,7 @@ void SheetModel::RelinkFromFormulas() {
         Linked& formula = linked[node];
         const CellLink self{LinkKind::kFormulaCell, static_cast<int16_t>(formula.index / kCols + 1),
                             static_cast<int16_t>(formula.index % kCols + 1)};
-        formula.read.ForEach(
-            [&](int read) { At(read).Dependents.push_back(self); });
+        formula.read.ForEach([&](int read) { At(read).Dependents.push_back(self); });
         At(formula.index).Precedents = std::move(formula.precedents);
     }
 }

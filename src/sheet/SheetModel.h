@@ -43,6 +43,9 @@ class SheetModel : public QObject {
 
     // Makes the sheet as a new one is: every cell empty, the extent 1 by 1, no default format.
     void Clear();
+    // False when no cell of the row has been reached for writing since the sheet was made or
+    // cleared: all its cells are empty. Sweeps over the sheet may pass over such rows.
+    bool HoldsRow(int row) const;
 
     // The used extent; both 1 for a new sheet, they only grow (but for Clear).
     int16_t LastRow() const { return lastRow_; }

@@ -620,4 +620,9 @@ TEST_F(SheetModelTest, CellsOfRowsNeverWrittenAreRecordsOfTheirOwn) {
     EXPECT_FALSE(read.Cell(9, 2).Locked || read.Cell(10, 1).Locked);
     EXPECT_EQ("seven", read.Cell(7, 3).Text);
     EXPECT_THROW(model.Cell(257, 1), AppError);
+    // Rows never written hold nothing, until the sheet is cleared again.
+    EXPECT_TRUE(model.HoldsRow(7) && model.HoldsRow(9));
+    EXPECT_FALSE(model.HoldsRow(8) || model.HoldsRow(200) || model.HoldsRow(0));
+    model.Clear();
+    EXPECT_FALSE(model.HoldsRow(7));
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -55,7 +56,12 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     session.application = std::make_unique<QApplication>(*argc, *argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
     General::CurrencySymbol = QLocale().currencySymbol();
-    session.folder = std::make_unique<QTemporaryDir>();
+    // Each input goes through a file: one in memory where the system offers such a folder.
+    const QString memory = QStringLiteral("/dev/shm");
+    session.folder =
+        QFileInfo(memory).isWritable()
+            ? std::make_unique<QTemporaryDir>(memory + QStringLiteral("/tabulon-XXXXXX"))
+            : std::make_unique<QTemporaryDir>();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, session.folder->path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, session.folder->path());
     General::RegistryKey = QStringLiteral("Software\\Morvane Soft\\Tabulon");
