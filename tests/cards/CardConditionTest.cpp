@@ -55,7 +55,11 @@ struct ConditionFile {
                  {"Field3", 3.5},
                  {"Field4", Day(2005, 5, 15)},
                  {"Field5", true},
-                 {"Keyword6", 2}});
+                 {"Keyword6", 2},
+                 // Rich text as a word processor writes it.
+                 {"FreeText",
+                  "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 "
+                  "Arial;}}\\viewkind4\\uc1\\pard\\f0\\fs20 A \\b bold\\b0  cat\\par\r\n}"}});
         AddCard(db, "Dog", {{"Field1", "O'Neil"}, {"Field2", 5}, {"Keyword4", 3}});
     }
 
@@ -115,6 +119,10 @@ TEST(CardConditions, EveryFormTheCardWindowBuildsFindsTheRightCards) {
         {"CardName Like '*a*' OR CardName Like '*o*'", {"Ant", "cat", "Dog"}},
         {"CardName Like '*e*' AND CardName Like '*b*'", {"Bee"}},
         {"FreeText Like '*SMALL*'", {"Ant"}},
+        // The free text's words, not its markup.
+        {"FreeText Like '*a bold cat*'", {"cat"}},
+        {"[FreeText] LIKE '*fonttbl*' OR [FreeText] LIKE '*Arial*' OR FreeText LIKE '*\\b*'", {}},
+        {"[FreeText] NOT LIKE '*rtf*'", {"Ant", "Bee", "cat", "Dog"}},
         // Table-view filters joined in brackets.
         {"([Field1] = 'red') OR ([Field2] > 20)", {"Ant", "cat"}},
         {"([Field1] LIKE '*e*') AND ([Field5] = True)", {"Ant", "cat"}},

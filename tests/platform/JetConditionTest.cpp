@@ -17,7 +17,8 @@ ConditionTranslator CardColumns() {
                                 {"Field1", JetType::Text},
                                 {"Field4", JetType::Double},
                                 {"Field7", JetType::Date},
-                                {"Field8", JetType::Boolean}});
+                                {"Field8", JetType::Boolean},
+                                {"FreeText", JetType::Memo}});
 }
 
 }  // namespace
@@ -67,6 +68,7 @@ TEST(JetCondition, TranslatesToSqlWithBoundParametersOnly) {
         {"Keyword1 = 5 OR keyword1 = 6", "((\"Keyword1\" = ?) OR (\"Keyword1\" = ?))", {5LL, 6LL}},
         {"[Field4] BETWEEN 10 AND 19.5", "(\"Field4\" BETWEEN ? AND ?)", {10.0, 19.5}},
         {"[Field1] NOT LIKE '*a*'", "(NOT tb_like(?, \"Field1\"))", {QString("*a*")}},
+        {"FreeText LIKE '*a*'", "(tb_like(?, tb_plaintext(\"FreeText\")))", {QString("*a*")}},
         {"DATEPART(\"w\", [Field7]) = 1", "(tb_datepart(?, \"Field7\") = ?)", {QString("w"), 1LL}},
         {"NOT ([Field8] = True)", "NOT (\"Field8\" = ?)", {-1LL}},
         {"Keyword1 = 1 OR Keyword1 = 2 AND [Field8] = No OR NOT (Keyword1 = 3 AND Keyword1 = 4)",
