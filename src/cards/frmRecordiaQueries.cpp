@@ -2,9 +2,9 @@
 
 #include <QCloseEvent>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
-#include <QShortcut>
 
 #include "cards/QueryNames.h"
 #include "cards/QueryOwner.h"
@@ -64,9 +64,26 @@ void frmRecordiaQueries::connectSignals() {
     connect(lstQueries, &QListWidget::itemChanged, this, &frmRecordiaQueries::lstQueries_ItemCheck);
     for (int i = 0; i < 3; ++i)
         connect(cmdButton[i], &QPushButton::clicked, this, [this, i] { cmdButton_Click(i); });
-    auto* save = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_S), this);
-    save->setContext(Qt::WindowShortcut);
-    connect(save, &QShortcut::activated, this, &frmRecordiaQueries::SaveQueries);
+    // The window sees the keys before its controls do.
+    lstQueries->installEventFilter(this);
+    for (QPushButton* button : cmdButton) button->installEventFilter(this);
+}
+
+bool frmRecordiaQueries::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && Form_KeyPress(static_cast<QKeyEvent*>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmRecordiaQueries::keyPressEvent(QKeyEvent* event) {
+    if (!Form_KeyPress(event)) QWidget::keyPressEvent(event);
+}
+
+// Ctrl+S saves the list; other keys go on to the control.
+bool frmRecordiaQueries::Form_KeyPress(const QKeyEvent* event) {
+    if (event->key() != Qt::Key_S || event->modifiers() != Qt::ControlModifier) return false;
+    SaveQueries();
+    return true;
 }
 
 void frmRecordiaQueries::SetFormOwner(QueryOwner* owner) {

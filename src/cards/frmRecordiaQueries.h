@@ -2,6 +2,7 @@
 
 #include <QWidget>
 
+class QKeyEvent;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
@@ -35,10 +36,13 @@ class frmRecordiaQueries : public QWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
     void connectSignals();
+    bool Form_KeyPress(const QKeyEvent* event);
     void lstQueries_Click();
     void lstQueries_ItemCheck(QListWidgetItem* item);
     void cmdButton_Click(int index);

@@ -23,8 +23,8 @@
 // queries let through, the list of queries and a record of what the windows asked for.
 class FakeQueryOwner : public QueryOwner {
   public:
-    FakeQueryOwner(const QString& path, int32_t view) : view_(view) {
-        file_ = CardFile::OpenDatabase(path, false);
+    FakeQueryOwner(const QString& path, int32_t view, bool readOnly = false) : view_(view) {
+        file_ = CardFile::OpenDatabase(path, false, readOnly);
         keywords_ = file_->OpenKeywordTable();
         queries_ = file_->ReadStoredQueries();
         Reopen();
