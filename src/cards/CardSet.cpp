@@ -29,9 +29,12 @@ bool CardSet::Open(jet::Database& db, const std::vector<tbQuery>& queries, const
                    int32_t sortOrder) {
     const QString countName =
         countField_ >= 0 && cards_ ? cards_->FieldInfo(countField_).Name : QString();
+    // The new set opens before the old one goes: a condition the file cannot apply leaves
+    // the cards as they were.
+    std::unique_ptr<jet::Recordset> opened =
+        db.OpenRecordset(Statement(queries, sortField, sortOrder));
     Close();
-    cards_ = db.OpenRecordset(Statement(queries, sortField, sortOrder));
-    countField_ = -1;
+    cards_ = std::move(opened);
     if (!countName.isEmpty()) {
         try {
             countField_ = cards_->FieldIndex(countName);

@@ -29,7 +29,7 @@ class CardSet {
 
     // Closes the set and opens it again; the count field keeps its name when the new set has
     // it, else becomes the first user field. Engine errors (a condition it cannot read) reach
-    // the caller, with the set closed. True when the queries applied leave no card.
+    // the caller, with the set as it was. True when the queries applied leave no card.
     bool Open(jet::Database& db, const std::vector<tbQuery>& queries, const QString& sortField,
               int32_t sortOrder);
     // Releases the set and the count field.

@@ -178,6 +178,7 @@ bool frmRecordia::Form_QueryUnload() {
                 cards->CancelUpdate();
             }
         }
+        if (!AskToSaveQueries()) return false;
         if (viewType_ == 4 && IsInNormalState() && cardFile_ && !readOnlyFile_) {
             // Written straight through the file: the card set stays as it is.
             const QSize client = ClientTwips();
@@ -196,5 +197,6 @@ bool frmRecordia::Form_QueryUnload() {
 }
 
 void frmRecordia::Form_Unload() {
+    CloseQueryWindows();
     CloseDatabase();
 }

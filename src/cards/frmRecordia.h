@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cards/CardSet.h"
+#include "cards/RecordiaQueryOwner.h"
 #include "cards/tbQuery.h"
 #include "frame/ToolWindow.h"
 #include "platform/jet/Field.h"
@@ -20,6 +21,7 @@ class AppError;
 class CardFile;
 class CountTarget;
 class DateTimePicker;
+class frmRecordiaQueries;
 class RichTextBox;
 class LimitedLineEdit;
 class QAction;
@@ -57,6 +59,7 @@ class Recordset;
 //   frmRecordiaKeywords.cpp  keywords and the count window's tally
 //   frmRecordiaPictures.cpp  stored pictures
 //   frmRecordiaLinks.cpp     web-address and linked-file buttons
+//   frmRecordiaSubsets.cpp   applied queries, the Create Query dialog and the queries window
 class frmRecordia : public QWidget, public ToolWindow {
     Q_OBJECT
 
@@ -152,6 +155,33 @@ class frmRecordia : public QWidget, public ToolWindow {
     // drops a new card without a name (warning when it has content, or when next is true);
     // false when the save failed, and then nothing may move.
     bool SettlePendingCard(bool next = false);
+
+    // Queries: applied subsets and the query windows (frmRecordiaSubsets.cpp) ----------------
+    // Appends the query applied and shows the cards that it and the other applied queries let
+    // through. A condition the card file cannot apply leaves it in the list, not applied, with
+    // a message and the cards as they were.
+    void CreateSubset(const QString& condition, const QString& name, int32_t queryType);
+    // Applies or releases a query of the list and shows the cards again; false, with the
+    // query and the cards as they were, when the card file cannot apply the condition (with a
+    // message) or the pending card cannot be saved.
+    bool SetQueryApplied(size_t index, bool applied);
+    // Removes a query from the list; the cards are read again when it was applied.
+    void RemoveQuery(size_t index);
+    void RenameQuery(size_t index, const QString& name);
+    // Queries were created, removed or renamed since the list was read or saved.
+    bool QueriesUnsaved() const { return queriesUnsaved_; }
+    // The Create Query dialog for this window, modal over the frame.
+    void OpenCreateQueryDialog();
+    // The window's queries window, made on first use; its toolbar button goes down.
+    void ShowQueriesWindow();
+    // The user closed the queries window: its toolbar button goes up.
+    void QueriesWindowClosing();
+    // Nothing until the window is first shown.
+    frmRecordiaQueries* QueriesWindow() const;
+    // Opens the file again (exclusively for design work, shared after it), settling the
+    // pending card first; the queries not yet saved stay in the list, none applied. False
+    // when the pending card cannot be saved.
+    bool ReopenDatabase(bool exclusive);
 
     // Keywords (the count window's tally) -----------------------------------------------------
     // The text of the keyword whose KeyID the value holds; "" for none.
@@ -342,4 +372,15 @@ class frmRecordia : public QWidget, public ToolWindow {
     bool editRefusalReported_ = false;  // a refused edit is reported once per card shown
     bool recovering_ = false;
     CountTarget* countWindow_ = nullptr;  // not owned
+
+    // Queries (frmRecordiaSubsets.cpp) --------------------------------------------------------
+    // At closing: asks whether to save queries not yet saved; false keeps the window open.
+    bool AskToSaveQueries();
+    // Shows the cards again after the applied queries changed; a condition the card file
+    // cannot apply raises, leaving the cards as they were.
+    void ShowAppliedQueries();
+    void CloseQueryWindows();
+    RecordiaQueryOwner queryOwner_{*this};
+    QPointer<frmRecordiaQueries> queriesWindow_;
+    bool queriesUnsaved_ = false;
 };

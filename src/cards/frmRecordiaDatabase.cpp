@@ -63,6 +63,7 @@ void frmRecordia::CloseDatabase() {
 
 void frmRecordia::ReadStoredQueries() {
     queries_ = cardFile_->ReadStoredQueries();
+    queriesUnsaved_ = false;
     emit QueriesChanged();
 }
 
@@ -86,7 +87,9 @@ void frmRecordia::SetTableProperty(const QString& name, const QVariant& value) {
 }
 
 bool frmRecordia::SaveQueries() {
-    return cardFile_ && cardFile_->SaveQueries(queries_);
+    if (!cardFile_ || !cardFile_->SaveQueries(queries_)) return false;
+    queriesUnsaved_ = false;
+    return true;
 }
 
 void frmRecordia::RefreshDatabase() {

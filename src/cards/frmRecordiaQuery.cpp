@@ -13,6 +13,7 @@
 #include "cards/QueryNames.h"
 #include "cards/QueryOwner.h"
 #include "cards/RecordiaSupport.h"
+#include "cards/StoredPicture.h"
 #include "platform/DateTimePicker.h"
 #include "platform/HandlerGuard.h"
 #include "platform/InterfaceTexts.h"
@@ -37,8 +38,6 @@ constexpr int kPictureBoxWidth = 1335;
 constexpr int kPictureBoxHeight = 615;
 constexpr int kPictureCentreX = 668;
 constexpr int kPictureCentreY = 908;
-// A stored picture: the source file's extension in 6 bytes, then the file's bytes.
-constexpr int kStoredPictureHeader = 6;
 
 template <typename Control>
 Control* Placed(Control* control, int left, int top, int width, int height) {
@@ -62,6 +61,16 @@ QLabel* BorderedText(QWidget* parent, int left, int top, int width, int height) 
     return label;
 }
 
+// A right-aligned label too narrow for its caption grows to the left, so that the caption
+// shows whole in any font.
+void WidenToTheLeft(QLabel* label) {
+    const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+    QRect box = label->geometry();
+    if (needed <= box.width()) return;
+    box.setLeft(std::max(0, box.right() + 1 - needed));
+    label->setGeometry(box);
+}
+
 QComboBox* DropDownList(QWidget* parent, int left, int top, int width, int height) {
     return Placed(new QComboBox(parent), left, top, width, height);
 }
@@ -81,8 +90,8 @@ QGroupBox* Frame(QWidget* parent, int32_t id) {
 }  // namespace
 
 frmRecordiaQuery::frmRecordiaQuery(QWidget* parent) : QDialog(parent) {
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(9.75);
     setFont(font);
@@ -160,6 +169,8 @@ void frmRecordiaQuery::showEvent(QShowEvent* event) {
 void frmRecordiaQuery::Form_Load() {
     setWindowTitle(General::LoadResText(kCaption));
     General::ApplyTagCaptions(this);
+    for (QLabel* label : {lblQueryName, Label2, lblLabel[0], lblLabel[1], lblLabel[2]})
+        WidenToTheLeft(label);
     const int32_t view = owner_ != nullptr ? owner_->OwnerView() : 0;
     query_ = QueryBuilder(view);
     cmbFieldList->clear();
@@ -297,13 +308,9 @@ void frmRecordiaQuery::ShowKeyPicture(const QString& keyword) {
     keywords->Seek(QStringLiteral("="), keyword);
     if (keywords->NoMatch()) return;
     const int field = keywords->FieldIndex(QStringLiteral("KeyPicture"));
-    const int64_t size = keywords->FieldSize(field);
-    if (size <= kStoredPictureHeader + 1) return;
+    if (!StoredPicture::HoldsPicture(keywords->FieldSize(field))) return;
     QPixmap picture;
-    if (!picture.loadFromData(
-            keywords->GetChunk(field, kStoredPictureHeader, size - kStoredPictureHeader))) {
-        return;
-    }
+    if (!picture.loadFromData(StoredPicture::FileBytes(*keywords, field))) return;
     const QRect fitted = General::FitPictureRect(
         static_cast<int32_t>(RecordiaSupport::Twips(picture.width())),
         static_cast<int32_t>(RecordiaSupport::Twips(picture.height())), kPictureBoxWidth,

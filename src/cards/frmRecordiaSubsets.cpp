@@ -1,0 +1,141 @@
+// The card window's queries: applying and releasing them, the changes of the list, the Create
+// Query dialog and the queries window, and the list's fate when the file is opened again or
+// the window closes.
+#include <QAction>
+
+#include "cards/RecordiaSupport.h"
+#include "cards/frmRecordia.h"
+#include "cards/frmRecordiaQueries.h"
+#include "cards/frmRecordiaQuery.h"
+#include "platform/AppError.h"
+#include "platform/InterfaceTexts.h"
+#include "platform/MessageBox.h"
+
+using namespace RecordiaSupport;
+
+namespace {
+
+constexpr int32_t kQueriesCaption = 761;
+constexpr int32_t kNotSaved = 1115;
+constexpr int kQueriesButton = 13;
+
+}  // namespace
+
+void frmRecordia::ShowAppliedQueries() {
+    OpenMainRecordSet();
+    GetRecordData();
+    RebuildKeywordCount();
+}
+
+void frmRecordia::CreateSubset(const QString& condition, const QString& name, int32_t queryType) {
+    tbQuery query;
+    query.SetSQLQuery(condition);
+    query.SetQueryName(name);
+    query.SetQueryType(queryType);
+    queries_.push_back(query);
+    queriesUnsaved_ = true;
+    SetQueryApplied(queries_.size() - 1, true);
+    emit QueriesChanged();
+}
+
+bool frmRecordia::SetQueryApplied(size_t index, bool applied) {
+    if (index >= queries_.size()) return false;
+    if (!SettlePendingCard()) return false;
+    tbQuery& query = queries_[index];
+    query.SetApplied(applied);
+    try {
+        ShowAppliedQueries();
+    } catch (const AppError& error) {
+        // The card set opens the new cards before it lets the old ones go: they are still
+        // the ones shown.
+        query.SetApplied(!applied);
+        MessageBox::Show(DialogParent(this),
+                         QStringLiteral("The query '%1' cannot be applied.\n%2")
+                             .arg(query.QueryName(), error.Description()),
+                         MessageBox::kExclamation);
+        return false;
+    }
+    return true;
+}
+
+void frmRecordia::RemoveQuery(size_t index) {
+    if (index >= queries_.size()) return;
+    const bool applied = queries_[index].Applied();
+    queries_.erase(queries_.begin() + static_cast<std::ptrdiff_t>(index));
+    queriesUnsaved_ = true;
+    if (applied && SettlePendingCard()) ShowAppliedQueries();
+    emit QueriesChanged();
+}
+
+void frmRecordia::RenameQuery(size_t index, const QString& name) {
+    if (index >= queries_.size()) return;
+    queries_[index].SetQueryName(name);
+    queriesUnsaved_ = true;
+    emit QueriesChanged();
+}
+
+void frmRecordia::OpenCreateQueryDialog() {
+    frmRecordiaQuery dialog(DialogParent(this));
+    dialog.SetFormOwner(&queryOwner_);
+    dialog.exec();
+}
+
+void frmRecordia::ShowQueriesWindow() {
+    if (!queriesWindow_) queriesWindow_ = new frmRecordiaQueries(DialogParent(this));
+    queriesWindow_->SetFormOwner(&queryOwner_);
+    queriesWindow_->setWindowTitle(General::LoadResText(kQueriesCaption) + cardFileTitle_);
+    queriesWindow_->show();
+    queriesWindow_->raise();
+    queriesWindow_->activateWindow();
+    if (QAction* button = Buttons[kQueriesButton]) button->setChecked(true);
+}
+
+frmRecordiaQueries* frmRecordia::QueriesWindow() const {
+    return queriesWindow_;
+}
+
+void frmRecordia::QueriesWindowClosing() {
+    if (QAction* button = Buttons[kQueriesButton]) button->setChecked(false);
+}
+
+void frmRecordia::CloseQueryWindows() {
+    delete queriesWindow_;
+}
+
+bool frmRecordia::ReopenDatabase(bool exclusive) {
+    if (!SettlePendingCard()) return false;
+    std::vector<tbQuery> kept = queries_;
+    const bool unsaved = queriesUnsaved_;
+    OpenDatabase(cardFilePath_, exclusive);
+    if (unsaved) {
+        for (tbQuery& query : kept) query.SetApplied(false);
+        queries_ = std::move(kept);
+        queriesUnsaved_ = true;
+        emit QueriesChanged();
+    }
+    GetRecordData();
+    RebuildKeywordCount();
+    return true;
+}
+
+bool frmRecordia::AskToSaveQueries() {
+    // A file open read-only cannot keep them: there is nothing to ask.
+    if (!queriesUnsaved_ || !cardFile_ || readOnlyFile_) return true;
+    const int answer = MessageBox::Show(
+        DialogParent(this),
+        QStringLiteral("The queries of %1 have changed since they were last saved.\n"
+                       "Do you want to save them?")
+            .arg(cardFileTitle_),
+        MessageBox::kYesNoCancel | MessageBox::kQuestion);
+    if (answer == MessageBox::kCancel) return false;
+    if (answer != MessageBox::kYes) return true;
+    QString reason;
+    try {
+        if (SaveQueries()) return true;
+    } catch (const AppError& error) {
+        reason = QLatin1Char('\n') + error.Description();
+    }
+    MessageBox::Show(DialogParent(this), General::LoadResText(kNotSaved) + reason,
+                     MessageBox::kExclamation);
+    return false;
+}
