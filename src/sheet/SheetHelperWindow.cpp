@@ -83,10 +83,18 @@ void SheetHelperWindow::closeEvent(QCloseEvent* event) {
     Form_Unload();
 }
 
+// Esc works as Cancel, Enter as the default button OK (when it is enabled), as in a dialog.
 void SheetHelperWindow::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int key = event->key();
+    if (plain && key == Qt::Key_Escape) {
         event->accept();
         RunGuarded(this, [&] { cmdCancel_Click(); });
+        return;
+    }
+    if (plain && (key == Qt::Key_Return || key == Qt::Key_Enter) && cmdOK->isEnabled()) {
+        event->accept();
+        cmdOK->click();
         return;
     }
     QWidget::keyPressEvent(event);

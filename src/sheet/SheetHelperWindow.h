@@ -13,8 +13,8 @@ class frmGridora;
 // What the sheet's small helper windows (Create Formula, Copy Cell) share: a fixed-size tool
 // window of its sheet with a boxed instruction label on top and OK and Cancel at the bottom.
 // Loading sets the caption and the tagged captions; unloading hides the window and releases
-// the sheet's toolbar button that opened it. Showing the window gives it the keyboard, and Esc
-// in it works as Cancel.
+// the sheet's toolbar button that opened it. Showing the window gives it the keyboard; Esc in it
+// works as Cancel and Enter as OK.
 class SheetHelperWindow : public QWidget {
     Q_OBJECT
 

@@ -130,6 +130,8 @@ void frmGridora::SetFormula(const QString& text) {
     DataGrid->SetRow(CurRow);
     DataGrid->SetCol(CurCol);
     StartCellEdit(text);
+    // The keyboard comes back from the Create Formula window to the editor.
+    if (Editing) window()->activateWindow();
 }
 
 // Copying -----------------------------------------------------------------------------------

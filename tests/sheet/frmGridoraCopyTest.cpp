@@ -186,6 +186,24 @@ TEST_F(CopyCommands, KeysTypedAfterEqualsOnTheGridGoToTheFormulaBox) {
     EXPECT_EQ(QStringLiteral("=A1+B1"), FormulaWindow().txtFormula->text());
 }
 
+TEST_F(CopyCommands, EnterInTheFormulaWindowWorksAsOk) {
+    grid->SetRow(4);
+    grid->setFocus();
+    QTest::keyClicks(grid, QStringLiteral("=7*6"));
+    ASSERT_TRUE(FormulaWindow().cmdOK->isEnabled());
+    QTest::keyClick(FormulaWindow().txtFormula, Qt::Key_Return);
+    EXPECT_FALSE(FormulaWindow().isVisible());
+    ASSERT_TRUE(sheet->Editing);
+    EXPECT_EQ(QStringLiteral("=7*6"), sheet->txtEdit->text());
+    QTest::keyClick(sheet->txtEdit, Qt::Key_Return);
+    EXPECT_EQ(42.0, sheet->Cells.Cell(4, 1).Value);
+    // With OK not yet enabled, Enter does nothing.
+    QTest::keyClick(grid, Qt::Key_Equal);
+    ASSERT_FALSE(FormulaWindow().cmdOK->isEnabled());
+    QTest::keyClick(FormulaWindow().txtFormula, Qt::Key_Return);
+    EXPECT_TRUE(FormulaWindow().isVisible());
+}
+
 TEST_F(CopyCommands, EscClosesTheFormulaAndCopyCellWindowsAsCancelDoes) {
     struct Row {
         const char* name;
