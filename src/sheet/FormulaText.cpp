@@ -52,19 +52,10 @@ AppError SyntaxError(bool undefinedFunction) {
 }
 
 int32_t FindRangeFunction(const QString& text, qsizetype& start, qsizetype& end) {
-    struct Name {
-        QLatin1StringView word;
-        RangeKind kind;
-    };
-    static constexpr Name kNames[] = {
-        {QLatin1StringView("sum("), kSum},       {QLatin1StringView("average("), kAverage},
-        {QLatin1StringView("mean("), kAverage},  {QLatin1StringView("mode("), kMode},
-        {QLatin1StringView("median("), kMedian},
-    };
     start = 0;
     end = 0;
     if (!text.contains(QLatin1Char('('))) return kNoRange;
-    for (const Name& name : kNames) {
+    for (const RangeName& name : kRangeNames) {
         const qsizetype at = text.indexOf(name.word, 0, Qt::CaseInsensitive);
         if (at < 0) continue;
         const qsizetype close = text.indexOf(QLatin1Char(')'), at);

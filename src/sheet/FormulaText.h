@@ -27,6 +27,17 @@ AppError SyntaxError(bool undefinedFunction);
 // Kinds of range function.
 enum RangeKind : int32_t { kNoRange = 0, kSum = 1, kAverage = 2, kMedian = 3, kMode = 4 };
 
+// The names of the range functions with their "(", in the order they are looked for.
+struct RangeName {
+    QLatin1StringView word;
+    RangeKind kind;
+};
+inline constexpr RangeName kRangeNames[] = {
+    {QLatin1StringView("sum("), kSum},       {QLatin1StringView("average("), kAverage},
+    {QLatin1StringView("mean("), kAverage},  {QLatin1StringView("mode("), kMode},
+    {QLatin1StringView("median("), kMedian},
+};
+
 // The first of "sum(", "average(", "mean(", "mode(", "median(" (searched in that order,
 // without regard to ASCII letter case) found anywhere in text. start receives its position,
 // end the position after the first ")" that follows it. A function with no ")" after it raises

@@ -397,16 +397,9 @@ void SheetModel::RedisplayCell(int row, int col) {
 template <typename RangeText, typename CellText>
 QString SheetModel::ScanFormula(const QString& text, std::vector<CellLink>& precedents,
                                 RangeText&& rangeText, CellText&& cellText) {
-    static constexpr std::pair<QLatin1StringView, int32_t> kNames[] = {
-        {QLatin1StringView("sum("), FormulaText::kSum},
-        {QLatin1StringView("average("), FormulaText::kAverage},
-        {QLatin1StringView("mean("), FormulaText::kAverage},
-        {QLatin1StringView("mode("), FormulaText::kMode},
-        {QLatin1StringView("median("), FormulaText::kMedian},
-    };
     QString work = text;
     if (work.contains(QLatin1Char('('))) {
-        for (const auto& [name, kind] : kNames) {
+        for (const auto& [name, kind] : FormulaText::kRangeNames) {
             qsizetype at = work.indexOf(name, 0, Qt::CaseInsensitive);
             if (at < 0) continue;
             QString replaced;
@@ -441,12 +434,10 @@ QString SheetModel::ScanFormula(const QString& text, std::vector<CellLink>& prec
         qsizetype refStart = 0;
         const CellRef ref = FormulaText::FindCellRef(work, refStart, pos);
         if (ref.Row == 0) break;
-        if (ref.Col >= 1 && ref.Col <= kCols) {
-            const int index = CellSet::IndexOf(ref.Row, ref.Col);
-            if (!listed.Has(index)) {
-                listed.Add(index);
-                precedents.push_back({LinkKind::kSingleCell, ref.Row, ref.Col});
-            }
+        const int index = CellSet::IndexOf(ref.Row, ref.Col);
+        if (!listed.Has(index)) {
+            listed.Add(index);
+            precedents.push_back({LinkKind::kSingleCell, ref.Row, ref.Col});
         }
         expression.append(QStringView(work).mid(copied, refStart - copied));
         expression.append(cellText(ref));

@@ -33,6 +33,22 @@ class SheetFileBytes {
         return Append(text);
     }
 
+    // A1 the number 4; B1 =A1*2 worth 8 and C1 =A1/3 with the format 0.00, their links, and
+    // for each formula cell the text it showed while it was current: its formula.
+    static QByteArray FormulasStoredAsShown() {
+        SheetFileBytes b;
+        b.Short(1, 310).I32(10).I16(1).I16(3).I32(11).I16(8).Text("");
+        b.Cell(1, 1).I32(101).I16(8).Text("4").Short(110, 7).Long(200, 2).I32(201).I16(5);
+        b.F64(4.0).Long(204, 2).U8(0).I16(1).I16(2).U8(0).I16(1).I16(3);
+        b.Cell(1, 2).I32(101).I16(8).Text("=A1*2").Short(110, 7).Long(200, 3);
+        b.I32(201).I16(5).F64(8.0).I32(202).I16(8).Text("=A1*2");
+        b.Long(203, 1).U8(1).I16(1).I16(1);
+        b.Cell(1, 3).I32(101).I16(8).Text("=A1/3").Long(200, 3).I32(201).I16(5).F64(4.0 / 3.0);
+        b.I32(202).I16(8).Text("=A1/3").Long(203, 1).U8(1).I16(1).I16(1);
+        b.I32(205).I16(8).Text("0.00");
+        return b.data;
+    }
+
     QByteArray data;
 
   private:

@@ -565,20 +565,9 @@ TEST(SheetFileRead, CellsWithMoreLinksThanASheetHoldsAreRefused) {
 // Another writer stores for each formula cell the text the cell showed while it was current,
 // its formula; the cell shows its value when the file is open.
 TEST(SheetFileModel, FormulaCellsShowTheirValuesWhateverTextTheFileGives) {
-    Bytes b;
-    b.Short(1, 310).I32(10).I16(1).I16(3).I32(11).I16(8).Text("");
-    // A1: the number 4, read by B1.
-    b.Cell(1, 1).I32(101).I16(8).Text("4").Short(110, 7).Long(200, 2).I32(201).I16(5).F64(4.0);
-    b.Long(204, 1).U8(0).I16(1).I16(2);
-    // B1: =A1*2 with its value 8, stored with its formula as its text.
-    b.Cell(1, 2).I32(101).I16(8).Text("=A1*2").Short(110, 7).Long(200, 3);
-    b.I32(201).I16(5).F64(8.0).I32(202).I16(8).Text("=A1*2");
-    b.Long(203, 1).U8(1).I16(1).I16(1);
-    // C1: =A1/3 with a format of its own.
-    b.Cell(1, 3).I32(101).I16(8).Text("=A1/3").Long(200, 3).I32(201).I16(5).F64(4.0 / 3.0);
-    b.I32(202).I16(8).Text("=A1/3").I32(205).I16(8).Text("0.00");
     SheetModel model;
-    SheetFile::ApplyToModel(SheetFile::Read(b.data).Document, model);
+    SheetFile::ApplyToModel(SheetFile::Read(Bytes::FormulasStoredAsShown()).Document, model);
+    EXPECT_FALSE(SheetFile::RepairLinks(model));  // the links are sound as they are
     EXPECT_EQ(QStringLiteral("8"), model.Cell(1, 2).Text);
     EXPECT_EQ(QStringLiteral("1.33"), model.Cell(1, 3).Text);
     EXPECT_EQ(QStringLiteral("=A1*2"), model.Cell(1, 2).Formula);

@@ -41,6 +41,15 @@ class SheetFileCommands : public SheetSessionFixture {
 
     QString PathOf(const QString& name) const { return folder_.filePath(name); }
 
+    // Writes bytes into a file of the folder; its path.
+    QString WriteFixture(const QString& name, const QByteArray& bytes) const {
+        const QString path = PathOf(name);
+        QFile out(path);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+        return path;
+    }
+
     // Saves through the Save command under name; the dialog is answered with that name.
     QByteArray SaveAs(frmGridora* sheet, const QString& name) {
         const QString path = PathOf(name);
@@ -427,11 +436,8 @@ TEST_F(SheetFileCommands, GraphsThatCannotBeReadAreLeftOutAndNamed) {
         // The fixture's own records, with the broken graph records after its column widths.
         const qsizetype at = sound.indexOf(SheetFileBytes().Long(13, 3).data);
         ASSERT_GT(at, 0);
-        const QString path = PathOf(QStringLiteral("broken%1.tbg").arg(++file));
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(sound.left(at) + row.graphs + sound.mid(at));
-        out.close();
+        const QString path = WriteFixture(QStringLiteral("broken%1.tbg").arg(++file),
+                                          sound.left(at) + row.graphs + sound.mid(at));
         MessageBox::ScopedResponder boxes;
         frmGridora* sheet = Open(path);
         ASSERT_NE(nullptr, sheet);
@@ -454,20 +460,8 @@ TEST_F(SheetFileCommands, GraphsThatCannotBeReadAreLeftOutAndNamed) {
 // A file of another writer that stores a formula cell's formula as its text: the sheet shows
 // the value, and so do the export and the next save.
 TEST_F(SheetFileCommands, FormulaCellsOfAnotherWritersFileShowTheirValues) {
-    SheetFileBytes b;
-    b.Short(1, 310).I32(10).I16(1).I16(2).I32(11).I16(8).Text("");
-    b.Cell(1, 1).I32(101).I16(8).Text("4").Short(110, 7).Long(200, 2).I32(201).I16(5).F64(4.0);
-    b.Long(204, 1).U8(0).I16(1).I16(2);
-    b.Cell(1, 2).I32(101).I16(8).Text("=A1*2").Short(110, 7).Long(200, 3);
-    b.I32(201).I16(5).F64(8.0).I32(202).I16(8).Text("=A1*2");
-    b.Long(203, 1).U8(1).I16(1).I16(1);
-    const QString path = PathOf(QStringLiteral("other.tbg"));
-    {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(b.data);
-    }
-    frmGridora* sheet = Open(path);
+    frmGridora* sheet =
+        Open(WriteFixture(QStringLiteral("other.tbg"), SheetFileBytes::FormulasStoredAsShown()));
     ASSERT_NE(nullptr, sheet);
     EXPECT_EQ(QStringLiteral("8"), sheet->DataGrid->TextMatrix(1, 2));
     // The formula shows while the cell is current, the value again after.
@@ -482,7 +476,7 @@ TEST_F(SheetFileCommands, FormulaCellsOfAnotherWritersFileShowTheirValues) {
         return true;
     });
     sheet->SubFileMenu_Click(6);
-    EXPECT_EQ(QByteArray("4,8\r\n"), ReadFile(exported));
+    EXPECT_EQ(QByteArray("4,8,1.33\r\n"), ReadFile(exported));
     const SheetDocument saved = SheetFile::Read(SaveAs(sheet, "saved.tbg")).Document;
     EXPECT_EQ(QStringLiteral("8"), saved.Cell(1, 2).Record.Text);
 }
@@ -535,13 +529,7 @@ TEST_F(SheetFileCommands, ColumnWidthsKeepTheirTwips) {
     SheetFileBytes b;
     b.Short(1, 310);
     for (const int32_t width : widths) b.Long(12, width);
-    const QString path = PathOf(QStringLiteral("widths.tbg"));
-    {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(b.data);
-    }
-    frmGridora* sheet = Open(path);
+    frmGridora* sheet = Open(WriteFixture(QStringLiteral("widths.tbg"), b.data));
     ASSERT_NE(nullptr, sheet);
     for (int c = 1; c <= 6; ++c) EXPECT_EQ(widths[c - 1], sheet->DataGrid->ColWidth(c)) << c;
     const SheetDocument saved = SheetFile::Read(SaveAs(sheet, "widths-again.tbg")).Document;
