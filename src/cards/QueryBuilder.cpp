@@ -3,6 +3,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include "cards/CountCondition.h"
 #include "cards/FieldKind.h"
 #include "cards/SqlLiteral.h"
 #include "platform/InterfaceTexts.h"
@@ -92,20 +93,8 @@ QString QueryBuilder::KeywordCondition(int32_t keyId) {
 }
 
 QString QueryBuilder::IncludesPattern(const QString& value) {
-    QString pattern;
-    pattern.reserve(value.size() + 8);
-    for (const QChar c : value) {
-        if (c == QLatin1Char('*') || c == QLatin1Char('?') || c == QLatin1Char('#') ||
-            c == QLatin1Char('[')) {
-            pattern += QLatin1Char('[');
-            pattern += c;
-            pattern += QLatin1Char(']');
-        } else if (c == QLatin1Char('\'')) {
-            pattern += QLatin1String("''");
-        } else {
-            pattern += c;
-        }
-    }
+    QString pattern = LikeEscaped(value);
+    pattern.replace(QLatin1Char('\''), QLatin1String("''"));
     return pattern;
 }
 

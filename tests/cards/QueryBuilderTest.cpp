@@ -123,6 +123,22 @@ TEST(QueryBuilder, ConditionsOfEachKindAndCriterion) {
               13);
 }
 
+// The engine reads numbers with "." as the point whatever the user's locale writes.
+TEST(QueryBuilder, NumbersAreWrittenWithAPointInEveryLocale) {
+    struct RestoredLocale {
+        QLocale pinned;
+        ~RestoredLocale() { QLocale::setDefault(pinned); }
+    } restored;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(QueryBuilder::FieldCondition(OfKind(FieldKind::kCurrency), 0,
+                                           QString::fromUtf8("1.234,5 €")),
+              QStringLiteral("[Field1] = 1234.5"));
+    EXPECT_EQ(QueryBuilder::FieldCondition(OfKind(FieldKind::kDecimalNumber), 3, "2.75"),
+              QStringLiteral("[Field1] > 2.75"));
+    EXPECT_EQ(QueryBuilder::FieldCondition(OfKind(FieldKind::kDate), 2, "31.12.1999"),
+              QStringLiteral("[Field1] < #12-31-1999#"));
+}
+
 TEST(QueryBuilder, KeywordConditionNamesEverySlot) {
     EXPECT_EQ(QueryBuilder::KeywordCondition(12),
               QStringLiteral("(Keyword1 = 12 OR Keyword2 = 12 OR Keyword3 = 12 OR Keyword4 = 12 "
