@@ -350,7 +350,13 @@ void frmRecordia::WriteControl(QWidget* control, int ordinal, std::vector<CountC
         }
     } else if (auto* picker = qobject_cast<DateTimePicker*>(control)) {
         const QVariant stored = cards.Value(ordinal);
-        const QVariant now = picker->Value();
+        QVariant now = picker->Value();
+        if (kind == FieldKind::kTime && !now.isNull()) {
+            // A time alone is kept on the engine's first day, so that times compare as times.
+            QDateTime time = now.toDateTime();
+            time.setDate(QDate(1899, 12, 30));
+            now = time;
+        }
         if (!stored.isNull() && stored == now) return;
         cards.SetValue(ordinal, now);
         if (counted) {

@@ -7,11 +7,15 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <QCheckBox>
+#include <QDateTimeEdit>
 #include "QueryWindowFixture.h"
 #include "cards/CardWindowSupport.h"
+#include "cards/QueryBuilder.h"
 #include "cards/frmRecordiaQueries.h"
 #include "cards/frmRecordiaQuery.h"
 #include "common/TestSupport.h"
+#include "platform/DateTimePicker.h"
 #include "platform/LimitedLineEdit.h"
 
 namespace {
@@ -298,4 +302,39 @@ TEST_F(CardSubsets, HostileStoredQueriesChangeNothing) {
     SubWindowOf(window)->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }));
     EXPECT_EQ(TestSupport::ReadFile(animals.path), before);
+}
+
+// A time typed on a card is found by a query on that time of day.
+TEST_F(CardSubsets, ATimeOfDayIsFoundByItsTime) {
+    {
+        auto file = CardFile::OpenDatabase(animals.path, true);
+        AddField(*file, QStringLiteral("Field7"), FieldKind::kTime, QStringLiteral("Feeds at"));
+        CardFile::SetProperty(file->MainTableDef().FieldByName("Field7").FieldProperties(),
+                              QStringLiteral("FieldFormat"),
+                              FieldKind::DefaultFormat(FieldKind::kTime));
+    }
+    frmRecordia* window = Open(animals.path, kCardFindView);
+    ASSERT_EQ(window->DTPicker.size(), 3);
+    DateTimePicker* feeds = window->DTPicker[2];
+    QTest::mouseClick(feeds->Check(), Qt::LeftButton);
+    QDateTimeEdit* editor = feeds->Editor();
+    editor->setFocus();
+    QTest::mouseClick(editor, Qt::LeftButton, {}, QPoint(4, editor->height() / 2));
+    QTest::keyClicks(editor, QStringLiteral("1430"));
+    window->MoveRecord(3);
+    ASSERT_EQ(window->txtName->text(), QStringLiteral("Bee"));
+    {
+        // On the engine's first day, whatever day the picker showed.
+        auto file = CardFile::OpenDatabase(animals.path, false, true);
+        auto ant = file->DataBase().OpenDynaset(CardFile::kCardTable, "[CardName] = 'Ant'");
+        EXPECT_EQ(ant->Value("Field7").toDateTime(),
+                  QDateTime(QDate(1899, 12, 30), QTime(14, 30), Qt::UTC));
+    }
+    const QueryField field{15, QStringLiteral("Field7"), QStringLiteral("Feeds at"),
+                           FieldKind::kTime};
+    window->CreateSubset(QueryBuilder::FieldCondition(field, QueryBuilder::kEquals,
+                                                      QDateTime(QDate(2030, 6, 1), QTime(14, 30))),
+                         QStringLiteral("Lunch"), 0);
+    EXPECT_EQ(Count(window), QStringLiteral("/1"));
+    EXPECT_EQ(window->txtName->text(), QStringLiteral("Ant"));
 }
