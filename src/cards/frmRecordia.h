@@ -179,8 +179,9 @@ class frmRecordia : public QWidget, public ToolWindow {
     // Nothing until the window is first shown.
     frmRecordiaQueries* QueriesWindow() const;
     // Opens the file again (exclusively for design work, shared after it), settling the
-    // pending card first; the queries not yet saved stay in the list, none applied. False
-    // when the pending card cannot be saved.
+    // pending card first. Every opening of the file keeps the queries not yet saved, none
+    // applied, and reads the stored ones otherwise. False when the pending card cannot be
+    // saved.
     bool ReopenDatabase(bool exclusive);
 
     // Keywords (the count window's tally) -----------------------------------------------------

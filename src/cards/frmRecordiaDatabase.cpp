@@ -62,8 +62,13 @@ void frmRecordia::CloseDatabase() {
 }
 
 void frmRecordia::ReadStoredQueries() {
-    queries_ = cardFile_->ReadStoredQueries();
-    queriesUnsaved_ = false;
+    if (queriesUnsaved_) {
+        // The file opened again (for design work): the queries not yet saved stay, none
+        // applied.
+        for (tbQuery& query : queries_) query.SetApplied(false);
+    } else {
+        queries_ = cardFile_->ReadStoredQueries();
+    }
     emit QueriesChanged();
 }
 

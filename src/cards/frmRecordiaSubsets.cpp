@@ -104,15 +104,7 @@ void frmRecordia::CloseQueryWindows() {
 
 bool frmRecordia::ReopenDatabase(bool exclusive) {
     if (!SettlePendingCard()) return false;
-    std::vector<tbQuery> kept = queries_;
-    const bool unsaved = queriesUnsaved_;
     OpenDatabase(cardFilePath_, exclusive);
-    if (unsaved) {
-        for (tbQuery& query : kept) query.SetApplied(false);
-        queries_ = std::move(kept);
-        queriesUnsaved_ = true;
-        emit QueriesChanged();
-    }
     GetRecordData();
     RebuildKeywordCount();
     return true;
