@@ -64,11 +64,7 @@ struct ConditionFile {
     }
 
     QStringList Matching(const QString& condition) {
-        auto cards =
-            file->DataBase().OpenDynaset(CardFile::kCardTable, condition, {"CardName", false});
-        QStringList names;
-        for (; !cards->IsEOF(); cards->MoveNext()) names << cards->Value("CardName").toString();
-        return names;
+        return CardNamesMatching(file->DataBase(), condition);
     }
 };
 

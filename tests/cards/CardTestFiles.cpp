@@ -49,3 +49,10 @@ void AddCard(jet::Database& db, const QString& name,
     for (const auto& [field, value] : values) rs->SetValue(field, value);
     rs->Update();
 }
+
+QStringList CardNamesMatching(jet::Database& db, const QString& condition) {
+    auto cards = db.OpenDynaset(CardFile::kCardTable, condition, {"CardName", false});
+    QStringList names;
+    for (; !cards->IsEOF(); cards->MoveNext()) names << cards->Value("CardName").toString();
+    return names;
+}

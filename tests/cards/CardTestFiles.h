@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -28,3 +29,6 @@ void WriteOlderLayoutFile(const QString& path);
 // Adds a card with a name and, by field name, further values.
 void AddCard(jet::Database& db, const QString& name,
              const std::vector<std::pair<QString, QVariant>>& values = {});
+
+// The names of the cards that satisfy a condition, in name order.
+QStringList CardNamesMatching(jet::Database& db, const QString& condition);

@@ -66,8 +66,8 @@ TEST_F(CreateQueryDialog, FindViewBuildsTwoConditionsJoinedByOr) {
     EXPECT_TRUE(window.txtQuery->hasFocus());
     ExpectButtons(false, false, "Choose a field to search from the drop down list");
     EXPECT_FALSE(window.cmbCriteria->isEnabled() || window.cmbSearchString->isEnabled());
-    for (const QLabel* label : {window.lblQueryName, window.Label2, window.lblLabel[0],
-                                window.lblLabel[1]}) {
+    for (const QLabel* label :
+         {window.lblQueryName, window.Label2, window.lblLabel[0], window.lblLabel[1]}) {
         SCOPED_TRACE(label->text().toStdString());
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()));
     }
