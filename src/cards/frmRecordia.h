@@ -377,9 +377,6 @@ class frmRecordia : public QWidget, public ToolWindow {
     // Queries (frmRecordiaSubsets.cpp) --------------------------------------------------------
     // At closing: asks whether to save queries not yet saved; false keeps the window open.
     bool AskToSaveQueries();
-    // Shows the cards again after the applied queries changed; a condition the card file
-    // cannot apply raises, leaving the cards as they were.
-    void ShowAppliedQueries();
     void CloseQueryWindows();
     RecordiaQueryOwner queryOwner_{*this};
     QPointer<frmRecordiaQueries> queriesWindow_;

@@ -21,12 +21,6 @@ constexpr int kQueriesButton = 13;
 
 }  // namespace
 
-void frmRecordia::ShowAppliedQueries() {
-    OpenMainRecordSet();
-    GetRecordData();
-    RebuildKeywordCount();
-}
-
 void frmRecordia::CreateSubset(const QString& condition, const QString& name, int32_t queryType) {
     tbQuery query;
     query.SetSQLQuery(condition);
@@ -44,7 +38,7 @@ bool frmRecordia::SetQueryApplied(size_t index, bool applied) {
     tbQuery& query = queries_[index];
     query.SetApplied(applied);
     try {
-        ShowAppliedQueries();
+        OpenMainRecordSet();
     } catch (const AppError& error) {
         // The card set opens the new cards before it lets the old ones go: they are still
         // the ones shown.
@@ -55,6 +49,8 @@ bool frmRecordia::SetQueryApplied(size_t index, bool applied) {
                          MessageBox::kExclamation);
         return false;
     }
+    GetRecordData();
+    RebuildKeywordCount();
     return true;
 }
 
@@ -63,7 +59,11 @@ void frmRecordia::RemoveQuery(size_t index) {
     const bool applied = queries_[index].Applied();
     queries_.erase(queries_.begin() + static_cast<std::ptrdiff_t>(index));
     queriesUnsaved_ = true;
-    if (applied && SettlePendingCard()) ShowAppliedQueries();
+    if (applied && SettlePendingCard()) {
+        OpenMainRecordSet();
+        GetRecordData();
+        RebuildKeywordCount();
+    }
     emit QueriesChanged();
 }
 
