@@ -8,6 +8,7 @@
 
 #include "cards/CountCondition.h"
 #include "cards/CountTally.h"
+#include "cards/CountTarget.h"
 
 class CountOwner;
 class QListWidget;
@@ -20,7 +21,7 @@ class QListWidget;
 //
 // Closing: the user's close hides the window and tells the owner (CountWindowClosing); the
 // owner's CloseList hides it and drops its rows; deleting it is the card window's unload.
-class frmCount : public QWidget {
+class frmCount : public QWidget, public CountTarget {
     Q_OBJECT
 
   public:
@@ -31,7 +32,7 @@ class frmCount : public QWidget {
 
     // Settings, used by the next Clear and RefreshList.
     void SetShowZeroCounts(bool show) { settings_.ShowZeroCounts = show; }
-    void SetDataType(int32_t dataType) { settings_.DataType = dataType; }
+    void SetDataType(int32_t dataType) override { settings_.DataType = dataType; }
     void SetNumberOfDecimalPlaces(int32_t decimals) { settings_.NumberOfDecimalPlaces = decimals; }
     void SetFormatString(const QString& format) { settings_.FormatString = format; }
     bool Group() const { return settings_.Group; }
@@ -51,18 +52,21 @@ class frmCount : public QWidget {
     QString ItemCount(int32_t row) const;
 
     // The tally (CountTally.h): texts, or a field's values with their numbers kept.
-    void AddItem(const QString& text, bool split) { tally_.AddItem(text, split); }
-    void RemoveItem(const QString& text, bool split) { tally_.RemoveItem(text, split); }
-    void AddValue(const QVariant& value, const QString& text) { tally_.AddValue(value, text); }
-    void RemoveValue(const QVariant& value, const QString& text) {
+    void AddItem(const QString& text, bool split) override { tally_.AddItem(text, split); }
+    void RemoveItem(const QString& text, bool split) override { tally_.RemoveItem(text, split); }
+    void AddValue(const QVariant& value, const QString& text) override {
+        tally_.AddValue(value, text);
+    }
+    void RemoveValue(const QVariant& value, const QString& text) override {
         tally_.RemoveValue(value, text);
     }
+    bool NeedsText() const override { return tally_.NeedsText(); }
     // Empties the tally with the settings in effect (making the groups), then rebuilds the rows.
-    void Clear();
+    void Clear() override;
     // Empties it for a count of keywords: texts, never grouped.
-    void ClearForKeywords();
-    void SortKeywords() { tally_.SortKeywords(); }
-    void RefreshList();
+    void ClearForKeywords() override;
+    void SortKeywords() override { tally_.SortKeywords(); }
+    void RefreshList() override;
 
     const CountTally& Tally() const { return tally_; }
     // True while the tally counts into groups (as the last Clear made it).

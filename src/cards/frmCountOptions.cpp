@@ -119,7 +119,8 @@ void frmCountOptions::CreateFrame(int i, QGroupBox* frame) {
     lblNoOfGroups[i] = Placed(new QLabel(QStringLiteral("5"), frame), 2760, at.numberTop, 465, 375);
     lblNoOfGroups[i]->setFrameShape(QFrame::Box);
     lblNoOfGroups[i]->setAlignment(Qt::AlignCenter);
-    UpDown[i] = Placed(new QSpinBox(frame), at.upDownLeft, at.numberTop, 600, 375);
+    // The up-down shows its arrows only: the number label beside it holds the number.
+    UpDown[i] = Placed(new QSpinBox(frame), at.upDownLeft, at.numberTop, 255, 375);
     UpDown[i]->setRange(CountGrouping::kFewestGroups, CountGrouping::kMostProposedGroups);
     UpDown[i]->setValue(5);
     chkSetValues[i] =
@@ -180,6 +181,15 @@ void frmCountOptions::Form_Load() {
     setWindowTitle(General::LoadResText(900));
     General::ApplyTagCaptions(this);
     fmeDates->move(Px(120), Px(1800));
+    // A caption wider in this font than its place pushes the field list to the right.
+    const int needed = lblWhich->sizeHint().width();
+    if (needed > lblWhich->width()) {
+        lblWhich->resize(needed, lblWhich->height());
+        const int left = lblWhich->geometry().right() + Px(105);
+        cmbFieldList->setGeometry(left, cmbFieldList->y(),
+                                  cmbFieldList->geometry().right() + 1 - left,
+                                  cmbFieldList->height());
+    }
 }
 
 void frmCountOptions::Form_Activate() {

@@ -198,5 +198,6 @@ bool frmRecordia::Form_QueryUnload() {
 
 void frmRecordia::Form_Unload() {
     CloseQueryWindows();
+    UnloadCountWindow();
     CloseDatabase();
 }

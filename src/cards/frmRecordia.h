@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cards/CardSet.h"
+#include "cards/CountOwner.h"
 #include "cards/RecordiaQueryOwner.h"
 #include "cards/tbQuery.h"
 #include "frame/ToolWindow.h"
@@ -20,6 +21,7 @@
 class AppError;
 class CardFile;
 class CountTarget;
+class frmCount;
 class DateTimePicker;
 class frmRecordiaQueries;
 class RichTextBox;
@@ -56,11 +58,12 @@ class Recordset;
 //   frmRecordiaFields.cpp    field properties and field controls
 //   frmRecordiaViews.cpp     the three views and the window's size
 //   frmRecordiaRecords.cpp   showing, moving, editing and saving cards
-//   frmRecordiaKeywords.cpp  keywords and the count window's tally
+//   frmRecordiaKeywords.cpp  keywords
 //   frmRecordiaPictures.cpp  stored pictures
 //   frmRecordiaLinks.cpp     web-address and linked-file buttons
 //   frmRecordiaSubsets.cpp   applied queries, the Create Query dialog and the queries window
-class frmRecordia : public QWidget, public ToolWindow {
+//   frmRecordiaCounts.cpp    counting: the count window, the count field, Make Graph
+class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     Q_OBJECT
 
   public:
@@ -82,13 +85,13 @@ class frmRecordia : public QWidget, public ToolWindow {
 
     // The card file ---------------------------------------------------------------------------
     // Nothing (nullptr) while no file is open.
-    jet::Database* DataBase() const;
+    jet::Database* DataBase() const override;
     jet::Recordset* KeywordTable() const { return keywordTable_.get(); }
     jet::Recordset* MainTable() const { return cardSet_.Cards(); }
     // The definition of Tabulon_Card; AppError 3420 while no file is open.
     jet::TableDef MainTableDef() const;
     // The field at an ordinal position of the card table (the Fields of MainTable).
-    jet::Field MainField(int ordinal) const;
+    jet::Field MainField(int ordinal) const override;
     std::vector<tbQuery>& Queries() { return queries_; }
     bool IsReadOnly() const { return readOnlyFile_; }
     const QString& CardFilePath() const { return cardFilePath_; }
@@ -107,8 +110,8 @@ class frmRecordia : public QWidget, public ToolWindow {
     QWidget* SelectedControl() const { return selectedControl_; }
     // The field of SelectedControl; nothing without a selection.
     std::optional<jet::Field> SelectedField() const;
-    int32_t FieldType(const jet::Field& field) const;
-    QString FieldFormat(const jet::Field& field) const;
+    int32_t FieldType(const jet::Field& field) const override;
+    QString FieldFormat(const jet::Field& field) const override;
     void SetFieldFormat(const jet::Field& field, const QString& format);
     QString FieldLabel(const jet::Field& field) const;
     void SetFieldLabel(const jet::Field& field, const QString& label);
@@ -189,12 +192,32 @@ class frmRecordia : public QWidget, public ToolWindow {
     QString GetKeywordString(const QVariant& keyId);
     // The KeyID of a keyword text; raises 3021 when no keyword has it.
     int32_t GetKeywordIDFromKeywordString(const QString& text);
-    // Refills the count window from the card set; nothing while there is no count window.
+    // Refills the count window (made when missing) from the card set: the keywords in the
+    // picture and card views, the count field's values in the find view; nothing at all
+    // without a count field (frmRecordiaCounts.cpp).
     void RebuildKeywordCount();
     // The count window plugs in here (and out, with nullptr, when it goes); the card window
     // keeps its tally up to date as cards are saved.
     void SetCountWindow(CountTarget* window) { countWindow_ = window; }
     CountTarget* CountWindow() const { return countWindow_; }
+
+    // Counting (frmRecordiaCounts.cpp) -------------------------------------------------------
+    // The count window, made hidden and plugged in on first use; it goes with this window.
+    frmCount* CountForm();
+    // Shows the count window owned by the frame, captioned with the file, button 12 down.
+    void ShowCountWindow();
+    void CountWindowClosing() override;
+    // Opens the count options dialog, filled for this window's count field.
+    void ShowCountOptions();
+    void ReadCountOptions() override;
+    // A field clicked with Shift, Ctrl or Alt held (modifiers of the click) becomes the count
+    // field, ungrouped, and is counted; Shift then opens the count options.
+    void SetCountField(int ordinal, Qt::KeyboardModifiers modifiers);
+    // The selected rows of the count window as the items of a new graph plotter window.
+    void MakeCountGraph();
+    // The search condition that finds the cards of a count row, the row given as the count
+    // window passes it on a double-click (FindField's item); empty when no row stands for it.
+    QString CountItemCondition(const QString& item);
 
     // Stored pictures -------------------------------------------------------------------------
     // Writes the picture of the recordset's current row in that long-binary field to a file.
@@ -331,6 +354,7 @@ class frmRecordia : public QWidget, public ToolWindow {
         QString Text;
         bool Split;
         bool Add;
+        QVariant Value = {};  // a number, date or amount, kept beside its text; else null
     };
     void WriteControl(QWidget* control, int ordinal, std::vector<CountChange>& counts);
     void ReportSaveFailure(const AppError& error);
@@ -340,6 +364,7 @@ class frmRecordia : public QWidget, public ToolWindow {
 
     // Keywords and pictures (frmRecordiaKeywords.cpp, frmRecordiaPictures.cpp).
     int32_t AddKeyword(const QString& text);
+    // The count changes of a stored card (frmRecordiaCounts.cpp).
     void ApplyCountChanges(const std::vector<CountChange>& changes);
     void ShowKeyPicture(int slot, bool hasKeyword);
     // Shows a picture file's bytes in picPicture, fitted into its box; none when they are no
@@ -381,4 +406,13 @@ class frmRecordia : public QWidget, public ToolWindow {
     RecordiaQueryOwner queryOwner_{*this};
     QPointer<frmRecordiaQueries> queriesWindow_;
     bool queriesUnsaved_ = false;
+
+    // Counting (frmRecordiaCounts.cpp).
+    void UnloadCountWindow();
+    // Fields whose clicks with a modifier choose the count field.
+    void WatchCountClicks(QWidget* control);
+    void CountFieldValues(CountTarget& count, int ordinal);
+    void CountKeywords(CountTarget& count);
+    QPointer<frmCount> countForm_;
+    QObject* countClicks_ = nullptr;  // the filter of those clicks, a child of the window
 };

@@ -240,6 +240,7 @@ QWidget* frmRecordia::CreateFieldControl(const FieldPlacement& field) {
     Place(element, pattern, field.FieldPos, field.FieldWidth);
     element->setVisible(field.Visible);
     ConnectChange(element);
+    WatchCountClicks(element);
     return element;
 }
 

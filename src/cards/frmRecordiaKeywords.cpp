@@ -1,5 +1,4 @@
-// The card window's keyword lookups and the count window's tally.
-#include "cards/CountTarget.h"
+// The card window's keyword lookups.
 #include "cards/KeywordDictionary.h"
 #include "cards/frmRecordia.h"
 #include "platform/jet/Database.h"
@@ -23,21 +22,4 @@ int32_t frmRecordia::AddKeyword(const QString& text) {
     const int32_t id = KeywordDictionary(*keywordTable_).Add(text);
     DataBase()->Idle();
     return id;
-}
-
-void frmRecordia::ApplyCountChanges(const std::vector<CountChange>& changes) {
-    if (countWindow_ == nullptr || changes.empty()) return;
-    for (const CountChange& change : changes) {
-        if (change.Add) {
-            countWindow_->AddItem(change.Text, change.Split);
-        } else {
-            countWindow_->RemoveItem(change.Text, change.Split);
-        }
-    }
-    countWindow_->SortKeywords();
-    countWindow_->RefreshList();
-}
-
-void frmRecordia::RebuildKeywordCount() {
-    // The tally lives in the count window; it is rebuilt when one is there.
 }

@@ -11,6 +11,7 @@
 #include "cards/RecordiaSupport.h"
 #include "cards/StoredPicture.h"
 #include "cards/frmRecordia.h"
+#include "frame/Documents.h"
 #include "platform/AppError.h"
 #include "platform/DateTimePicker.h"
 #include "platform/InterfaceTexts.h"
@@ -324,7 +325,9 @@ void frmRecordia::WriteControl(QWidget* control, int ordinal, std::vector<CountC
     jet::Recordset& cards = *MainTable();
     const jet::Field field = MainField(ordinal);
     const int32_t kind = FieldType(field);
-    const bool counted = ordinal == cardSet_.CountField();
+    // The find view counts the count field, the other views count keywords.
+    const bool findView = viewType_ == kCardFindView;
+    const bool counted = findView && ordinal == cardSet_.CountField();
     if (control == txtName) {
         cards.SetValue(ordinal, txtName->text().trimmed());
     } else if (control == txtFreeText) {
@@ -341,12 +344,12 @@ void frmRecordia::WriteControl(QWidget* control, int ordinal, std::vector<CountC
         const QString old = GetKeywordString(cards.Value(ordinal));
         const QString now = keyword->text().trimmed();
         if (SameText(old, now)) return;
-        if (!old.isEmpty()) counts.push_back({old, false, false});
+        if (!old.isEmpty() && !findView) counts.push_back({old, false, false});
         if (now.isEmpty()) {
             cards.SetValue(ordinal, QVariant());
         } else {
             cards.SetValue(ordinal, AddKeyword(now));
-            counts.push_back({now, false, true});
+            if (!findView) counts.push_back({now, false, true});
         }
     } else if (auto* picker = qobject_cast<DateTimePicker*>(control)) {
         const QVariant stored = cards.Value(ordinal);
@@ -361,8 +364,9 @@ void frmRecordia::WriteControl(QWidget* control, int ordinal, std::vector<CountC
         cards.SetValue(ordinal, now);
         if (counted) {
             const QString format = ControlFormat(control);
-            counts.push_back({FieldValues::DisplayText(stored, format), false, false});
-            counts.push_back({FieldValues::DisplayText(cards.Value(ordinal), format), false, true});
+            const QVariant storedNow = cards.Value(ordinal);
+            counts.push_back({FieldValues::DisplayText(stored, format), false, false, stored});
+            counts.push_back({FieldValues::DisplayText(storedNow, format), false, true, storedNow});
         }
     } else if (qobject_cast<LimitedLineEdit*>(control) != nullptr ||
                qobject_cast<QComboBox*>(control) != nullptr) {
@@ -375,16 +379,27 @@ void frmRecordia::WriteControl(QWidget* control, int ordinal, std::vector<CountC
             now = static_cast<LimitedLineEdit*>(control)->text().trimmed();
         }
         const QString format = ControlFormat(control);
-        const QString old = FieldValues::DisplayText(cards.Value(ordinal), format);
+        const QVariant stored = cards.Value(ordinal);
+        const QString old = FieldValues::DisplayText(stored, format);
         if (SameText(old, now)) return;
         cards.SetValue(ordinal, FieldValues::StoredValue(now, kind, FieldLabel(field)));
         if (counted) {
             const bool split = kind == FieldKind::kText;
-            counts.push_back({old, split, false});
-            counts.push_back({FieldValues::DisplayText(cards.Value(ordinal), format), split, true});
+            // Numbers and amounts are counted by their value, texts by their text.
+            const bool valued = kind >= FieldKind::kWholeNumber && kind <= FieldKind::kDateTime;
+            const QVariant storedNow = cards.Value(ordinal);
+            counts.push_back({old, split, false, valued ? stored : QVariant()});
+            counts.push_back({FieldValues::DisplayText(storedNow, format), split, true,
+                              valued ? storedNow : QVariant()});
         }
     } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
+        const QString old = FieldValues::FieldString(cards.Value(ordinal));
         cards.SetValue(ordinal, check->isChecked());
+        const QString now = FieldValues::FieldString(cards.Value(ordinal));
+        if (counted && old != now) {
+            counts.push_back({old, false, false});
+            counts.push_back({now, false, true});
+        }
     } else if (auto* button = qobject_cast<QToolButton*>(control)) {
         if (!SameText(button->toolTip(), FieldString(cards.Value(ordinal))))
             cards.SetValue(ordinal, button->toolTip());

@@ -58,6 +58,8 @@ void frmChartora::SetColumnWidths(int width) {
 void frmChartora::GetDataFromGraphObject() {
     FillFromGraph();
     MarkChanged();
+    // Filled from outside (Make Graph): the picture shows the new data.
+    RefreshGraph();
 }
 
 void frmChartora::FillFromGraph() {
