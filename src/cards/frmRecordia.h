@@ -171,6 +171,8 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     // Removes a query from the list; the cards are read again when it was applied.
     void RemoveQuery(size_t index);
     void RenameQuery(size_t index, const QString& name);
+    // What the Create Query dialog and the queries window see of this window.
+    QueryOwner& QueryWindowsOwner() { return queryOwner_; }
     // Queries were created, removed or renamed since the list was read or saved.
     bool QueriesUnsaved() const { return queriesUnsaved_; }
     // The Create Query dialog for this window, modal over the frame.

@@ -9,6 +9,7 @@
 #include "cards/QueryNames.h"
 #include "cards/QueryOwner.h"
 #include "cards/RecordiaSupport.h"
+#include "cards/frmRecordia.h"
 #include "platform/HandlerGuard.h"
 #include "platform/InterfaceTexts.h"
 #include "platform/MessageBox.h"
@@ -92,6 +93,10 @@ void frmRecordiaQueries::SetFormOwner(QueryOwner* owner) {
         if (owner_ != nullptr) owner_->OnQueriesChanged(this, [this] { RefreshQueryList(); });
     }
     RefreshQueryList();
+}
+
+void frmRecordiaQueries::SetFormOwner(frmRecordia* window) {
+    SetFormOwner(window != nullptr ? &window->QueryWindowsOwner() : nullptr);
 }
 
 void frmRecordiaQueries::RefreshQueryList() {

@@ -7,6 +7,7 @@ class QListWidget;
 class QListWidgetItem;
 class QPushButton;
 class QueryOwner;
+class frmRecordia;
 
 // The queries window of one card window: the card window's queries with a check box each.
 // Ticking a query applies it, so the card window shows only the cards that every ticked query
@@ -26,6 +27,8 @@ class frmRecordiaQueries : public QWidget {
     // The card window served; the list follows its queries from then on. Set before every
     // showing.
     void SetFormOwner(QueryOwner* owner);
+    // The same for the card window itself, as its window factory hands it over.
+    void SetFormOwner(frmRecordia* window);
 
     QListWidget* lstQueries = nullptr;
     // 0 Add, 1 Delete, 2 Rename.

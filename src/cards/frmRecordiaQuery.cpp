@@ -14,6 +14,7 @@
 #include "cards/QueryOwner.h"
 #include "cards/RecordiaSupport.h"
 #include "cards/StoredPicture.h"
+#include "cards/frmRecordia.h"
 #include "platform/DateTimePicker.h"
 #include "platform/HandlerGuard.h"
 #include "platform/InterfaceTexts.h"
@@ -156,6 +157,10 @@ void frmRecordiaQuery::connectSignals() {
     connect(cmdOR, &QPushButton::clicked, this, &frmRecordiaQuery::cmdOR_Click);
     connect(cmdCreate, &QPushButton::clicked, this, &frmRecordiaQuery::cmdCreate_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void frmRecordiaQuery::SetFormOwner(frmRecordia* window) {
+    SetFormOwner(window != nullptr ? &window->QueryWindowsOwner() : nullptr);
 }
 
 void frmRecordiaQuery::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 #include "cards/QueryBuilder.h"
 
 class DateTimePicker;
+class frmRecordia;
 class LimitedLineEdit;
 class QComboBox;
 class QGroupBox;
@@ -30,6 +31,8 @@ class frmRecordiaQuery : public QDialog {
 
     // The card window served; set before the dialog is shown.
     void SetFormOwner(QueryOwner* owner) { owner_ = owner; }
+    // The same for the card window itself, as its window factory hands it over.
+    void SetFormOwner(frmRecordia* window);
 
     // Controls ---------------------------------------------------------------------------------
     QLabel* lblInstructions = nullptr;

@@ -76,13 +76,13 @@ void frmRecordia::RenameQuery(size_t index, const QString& name) {
 
 void frmRecordia::OpenCreateQueryDialog() {
     frmRecordiaQuery dialog(DialogParent(this));
-    dialog.SetFormOwner(&queryOwner_);
+    dialog.SetFormOwner(this);
     dialog.exec();
 }
 
 void frmRecordia::ShowQueriesWindow() {
     if (!queriesWindow_) queriesWindow_ = new frmRecordiaQueries(DialogParent(this));
-    queriesWindow_->SetFormOwner(&queryOwner_);
+    queriesWindow_->SetFormOwner(this);
     queriesWindow_->setWindowTitle(General::LoadResText(kQueriesCaption) + cardFileTitle_);
     queriesWindow_->show();
     queriesWindow_->raise();
