@@ -32,6 +32,7 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QMenu;
+class QMimeData;
 class QToolBar;
 class QToolButton;
 struct FieldPlacement;
@@ -63,6 +64,7 @@ class Recordset;
 //   frmRecordiaLinks.cpp     web-address and linked-file buttons
 //   frmRecordiaSubsets.cpp   applied queries, the Create Query dialog and the queries window
 //   frmRecordiaCounts.cpp    counting: the count window, the count field, Make Graph
+//   frmRecordiaEditing.cpp   editing the user fields: key filters, Enter, Delete
 class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     Q_OBJECT
 
@@ -363,6 +365,36 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     // The card shown was deleted by another user: says so and shows a card that exists.
     void RecoverFromDeletedCard();
     bool CardHasContent() const;
+
+    // Field editing (frmRecordiaEditing.cpp).
+    // Connects a user-field control's keys, clicks and drops to the window's handlers.
+    void WatchFieldControl(QWidget* control);
+    // The events of the user-field controls that the window handles; true when one is taken.
+    bool FieldControlEvent(QObject* watched, QEvent* event);
+    // Decides a character typed, pasted or dropped into a field's text box (0 refuses it).
+    void txtField_KeyPress(const LimitedLineEdit* box, int& keyAscii);
+    void chkField_Click(QCheckBox* box);
+    // In design mode asks, then deletes the control's field; nothing otherwise.
+    void DeleteField(QWidget* control);
+
+    // Web-address and linked-file buttons (frmRecordiaLinks.cpp).
+    void cmdURL_Click(int index);
+    void cmdURL_MouseDown(int index, Qt::MouseButton button);
+    void cmdURL_KeyDown(int index, int keyCode);
+    void cmdResource_Click(int index);
+    void cmdResource_MouseDown(int index, Qt::MouseButton button);
+    void cmdResource_KeyDown(int index, int keyCode);
+    // Takes the one file of a drop as the button's link; false (no effect) for anything else.
+    // A drag over the button only asks (drop false).
+    bool ResourceFileDrop(QToolButton* button, const QMimeData* data, bool drop);
+    void EnterURL(QToolButton* button);
+    void ChooseResource(QToolButton* button);
+    // Sets a chosen or dropped path, refused with a message when the field cannot hold it.
+    void SetLinkedFile(QToolButton* button, const QString& path);
+    void OpenWebAddress(const QString& address);
+    void OpenLinkedFile(QToolButton* button);
+    // The most characters the button's field holds.
+    int LinkLength(const QToolButton* button) const;
 
     // Keywords and pictures (frmRecordiaKeywords.cpp, frmRecordiaPictures.cpp).
     int32_t AddKeyword(const QString& text);

@@ -241,6 +241,7 @@ QWidget* frmRecordia::CreateFieldControl(const FieldPlacement& field) {
     element->setVisible(field.Visible);
     ConnectChange(element);
     WatchCountClicks(element);
+    WatchFieldControl(element);
     return element;
 }
 

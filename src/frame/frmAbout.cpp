@@ -1,7 +1,6 @@
 #include "frame/frmAbout.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QEvent>
 #include <QFile>
 #include <QFrame>
@@ -12,6 +11,7 @@
 #include <QPushButton>
 #include <QTextStream>
 
+#include "platform/DesktopLinks.h"
 #include "platform/InterfaceTexts.h"
 
 namespace {
@@ -20,11 +20,6 @@ constexpr int kClientWidth = 381;
 constexpr int kClientHeight = 239;
 constexpr int kTitleHeightWithoutLogo = 68;
 const QString kAppTitle = QStringLiteral("Tabulon");
-
-frmAbout::UrlOpener& CurrentOpener() {
-    static frmAbout::UrlOpener opener;
-    return opener;
-}
 
 QString VersionText() {
     return QStringLiteral("%1.%2.%3")
@@ -78,16 +73,18 @@ frmAbout::frmAbout(QWidget* owner, const QString& brandingFolder)
 }
 
 bool frmAbout::IsOpenableAddress(const QString& url) {
-    const QUrl parsed(url.trimmed(), QUrl::StrictMode);
-    if (!parsed.isValid()) return false;
-    const QString scheme = parsed.scheme().toLower();
-    if (scheme == QLatin1String("mailto")) return !parsed.path().isEmpty();
-    return (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !parsed.host().isEmpty();
+    return DesktopLinks::IsWebAddress(url);
 }
 
 void frmAbout::SetUrlOpener(UrlOpener opener) {
-    CurrentOpener() = std::move(opener);
+    if (!opener) {
+        DesktopLinks::SetOpener({});
+        return;
+    }
+    DesktopLinks::SetOpener([opener = std::move(opener)](const QUrl& url) {
+        opener(url);
+        return true;
+    });
 }
 
 void frmAbout::createControls() {
@@ -207,10 +204,5 @@ void frmAbout::lblOEM_URL_Click() {
 
 void frmAbout::OpenURL(const QString& url) {
     if (!IsOpenableAddress(url)) return;
-    const QUrl address(url.trimmed(), QUrl::StrictMode);
-    if (const UrlOpener& opener = CurrentOpener()) {
-        opener(address);
-    } else {
-        QDesktopServices::openUrl(address);
-    }
+    DesktopLinks::Open(QUrl(url.trimmed(), QUrl::StrictMode));
 }

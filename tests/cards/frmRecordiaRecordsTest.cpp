@@ -179,8 +179,9 @@ TEST_F(CardRecords, NumberAndCurrencyFieldsStoreWhatTheTextMeans) {
         const char* name;
         const char* count;
         QVariant stored;
-    } rows[] = {{"A", "12 apples", QVariant::fromValue<qint32>(12)},
-                {"B", "apples", QVariant()},
+    } rows[] = {// the box takes digits, "-" and "." only: what it stores of such texts
+                {"A", "12-3", QVariant::fromValue<qint32>(12)},
+                {"B", "--", QVariant()},
                 {"C", "0", QVariant::fromValue<qint32>(0)}};
     for (const auto& row : rows) {
         TypeInto(window->txtName, QLatin1String(row.name));
@@ -193,7 +194,7 @@ TEST_F(CardRecords, NumberAndCurrencyFieldsStoreWhatTheTextMeans) {
     }
     MessageBox::ScopedResponder boxes;
     TypeInto(window->txtName, QStringLiteral("D"));
-    TypeInto(window->txtField[8], QStringLiteral("lots"));
+    TypeInto(window->txtField[8], QStringLiteral("1.2.3"));
     QTest::keyClick(window->txtField[8], Qt::Key_PageDown);
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral("'Price'")));
