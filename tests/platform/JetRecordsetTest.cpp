@@ -420,3 +420,41 @@ TEST(JetRecordset, MovingDuringAnAdditionDropsTheNewRow) {
     EXPECT_TRUE(rs->IsEOF());
     EXPECT_EQ(file.db->OpenDynaset(QStringLiteral("People"))->RecordCount(), 4);
 }
+
+TEST(JetRecordset, CloneReadsTheSameRowsInTheSameOrderWithoutMovingTheOriginal) {
+    PeopleFile file;
+    // Sorted by age with a keyset read whole, and by name with one read as far as needed.
+    for (const QString& order : {QStringLiteral("Age"), QStringLiteral("Name")}) {
+        SCOPED_TRACE(order.toStdString());
+        auto people = file.db->OpenDynaset(QStringLiteral("People"), {}, {order, false});
+        people->AddNew();
+        const QString added = QStringLiteral("Aaron by ") + order;
+        people->SetValue(QStringLiteral("Name"), added);
+        people->SetValue(QStringLiteral("Age"), 1);  // first by either order, when sorted
+        people->Update();  // a dynaset shows the row it added after all the others
+        const QStringList expected = NamesInOrder(*people);
+        ASSERT_EQ(expected.back(), added);
+        people->SetAbsolutePosition(2);
+        people->Edit();
+        people->SetValue(QStringLiteral("Age"), 7);
+
+        auto clone = people->Clone();
+        EXPECT_EQ(clone->AbsolutePosition(), 0);
+        EXPECT_EQ(clone->EditMode(), Recordset::kEditNone);
+        EXPECT_EQ(clone->RecordCount(), people->RecordCount());
+        EXPECT_EQ(NamesInOrder(*clone), expected);
+        clone->SetAbsolutePosition(2);
+        EXPECT_EQ(clone->Bookmark(), people->Bookmark());
+
+        EXPECT_EQ(people->EditMode(), Recordset::kEditInProgress) << "the edit is kept";
+        EXPECT_EQ(people->AbsolutePosition(), 2);
+        EXPECT_EQ(people->Value(QStringLiteral("Age")).toInt(), 7);
+        people->Update();
+        clone->Move(0);
+        EXPECT_EQ(clone->Value(QStringLiteral("Age")).toInt(), 7) << "rows are read when current";
+    }
+    auto empty = file.db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Age] > 200"));
+    auto none = empty->Clone();
+    EXPECT_TRUE(none->IsEOF());
+    EXPECT_EQ(none->AbsolutePosition(), -1);
+}

@@ -33,10 +33,8 @@ Recordset::Recordset(Database& db, Type type, const QString& table, const QStrin
     fields_ = catalogue::Fields(db.Handle(), table_);
     indexes_ = catalogue::Indexes(db.Handle(), table_);
     if (!order_.Field.isEmpty()) order_.Field = FieldInfo(FieldIndex(order_.Field)).Name;
-    QStringList columns;
     sortKeyColumns_.assign(fields_.size(), QString());
     for (size_t i = 0; i < fields_.size(); ++i) {
-        columns << QuoteIdentifier(fields_[i].Name);
         if (!sortkeys::IsKeyed(db, table_, fields_[i].Name) ||
             !sortkeys::HasKeyColumn(db, table_, fields_[i].Name)) {
             continue;
@@ -45,10 +43,38 @@ Recordset::Recordset(Database& db, Type type, const QString& table, const QStrin
         if (sortkeys::Ready(db, table_, fields_[i].Name))
             sortKeyColumns_[i] = sortkeys::KeyColumn(fields_[i].Name);
     }
-    selectRow_ = std::make_unique<Statement>(
-        db.Handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                         .arg(columns.join(QStringLiteral(", ")), QuoteIdentifier(table_)));
+    PrepareRowReading();
     MakeKeyset();
+}
+
+Recordset::Recordset(const Recordset& original, CloneOf)
+    : db_(original.db_),
+      life_(original.life_),
+      type_(original.type_),
+      table_(original.table_),
+      condition_(original.condition_),
+      order_(original.order_),
+      fields_(original.fields_),
+      indexes_(original.indexes_),
+      keyedFields_(original.keyedFields_),
+      sortKeyColumns_(original.sortKeyColumns_),
+      index_(original.index_),
+      keyset_(std::make_unique<Keyset>(*original.keyset_)) {
+    PrepareRowReading();
+    position_ = keyset_->Reach(0) ? 0 : -1;
+}
+
+std::unique_ptr<Recordset> Recordset::Clone() const {
+    CheckOpen();
+    return std::unique_ptr<Recordset>(new Recordset(*this, CloneOf{}));
+}
+
+void Recordset::PrepareRowReading() {
+    QStringList columns;
+    for (const FieldSpec& field : fields_) columns << QuoteIdentifier(field.Name);
+    selectRow_ = std::make_unique<Statement>(
+        db_->Handle(), QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                           .arg(columns.join(QStringLiteral(", ")), QuoteIdentifier(table_)));
 }
 
 Recordset::~Recordset() {

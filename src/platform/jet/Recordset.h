@@ -52,6 +52,11 @@ class Recordset {
     Recordset(const Recordset&) = delete;
     Recordset& operator=(const Recordset&) = delete;
 
+    // A second recordset over the same rows in the same order (the rows this recordset added
+    // included), with a position of its own on the first row and no pending edit: the rows can
+    // be read through it while this recordset, its current row and its edit stay as they are.
+    std::unique_ptr<Recordset> Clone() const;
+
     Type RecordsetType() const { return type_; }
     const QString& TableName() const { return table_; }
 
@@ -112,6 +117,11 @@ class Recordset {
 
   private:
     enum class FindFrom { First, Next, Previous, Last };
+    struct CloneOf {};
+
+    Recordset(const Recordset& original, CloneOf);
+    // Prepares the statement that reads one row's values.
+    void PrepareRowReading();
 
     void CheckOpen() const;
     Database& Db() const;
