@@ -41,6 +41,11 @@ void DrawPage(QPainter& painter) {
     painter.drawPath(page);
 }
 
+void DrawLines(QPainter& painter) {
+    painter.setPen(QPen(QColor(0, 0, 128), 1.5));
+    for (const int y : {10, 14, 18, 22, 26}) painter.drawLine(QPointF(11, y), QPointF(22, y));
+}
+
 void DrawFolder(QPainter& painter) {
     painter.setPen(QPen(QColor(120, 90, 0), 1));
     painter.setBrush(QColor(240, 200, 60));
@@ -59,12 +64,16 @@ void DrawProhibition(QPainter& painter) {
 }  // namespace
 
 QIcon Icon(int id) {
-    if (id < 133 || id > 136) return {};
+    if (id != 131 && (id < 133 || id > 136)) return {};
     QPixmap pixmap(kSide, kSide);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setRenderHint(QPainter::Antialiasing);
     switch (id) {
+        case 131:
+            DrawPage(painter);
+            DrawLines(painter);
+            break;
         case 133:
             DrawGlobe(painter);
             DrawLinks(painter);

@@ -2,7 +2,9 @@
 
 #include <QIcon>
 
-// The pictures of the web-address and linked-file buttons, drawn in code:
+// Pictures of the card tool, drawn in code: the report display window's icon,
+//   131 a page with lines of text,
+// and the pictures of the web-address and linked-file buttons:
 //   133 a globe with red points joined by lines (a web address)
 //   134 the globe under a red prohibition sign (no web address)
 //   135 a blank page under a red prohibition sign (no linked file, or one that is gone)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/SharedFunctions.h"
+
 namespace CardLayout {
 namespace {
 
@@ -46,6 +48,20 @@ QPoint KeyPictureLabelPos(int k) {
 
 QPoint KeyPictureCentre(int k) {
     return {2228 + 2280 * (k % 3), k < 3 ? 4028 : 5228};
+}
+
+QRect CardPicturePlace(const QSize& natural) {
+    // The box's centre in whole twips (6607.5, 2467.5, a half to even).
+    const QPoint centre(General::NearestInt(kPicture.x() + kPicture.width() / 2.0),
+                        General::NearestInt(kPicture.y() + kPicture.height() / 2.0));
+    return General::FitPictureRect(natural.width(), natural.height(), kPicture.width(),
+                                   kPicture.height(), centre.x(), centre.y());
+}
+
+QRect KeyPicturePlace(int k, const QSize& natural) {
+    const QPoint centre = KeyPictureCentre(k);
+    return General::FitPictureRect(natural.width(), natural.height(), kKeyPictureBox.width(),
+                                   kKeyPictureBox.height(), centre.x(), centre.y());
 }
 
 }  // namespace CardLayout

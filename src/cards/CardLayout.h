@@ -55,4 +55,9 @@ QPoint KeywordBoxPos(int k);
 QPoint KeyPictureLabelPos(int k);
 QPoint KeyPictureCentre(int k);
 
+// Where a picture of that natural size (twips) shows: fitted into the card picture's box, or
+// into key-picture slot k's box, around the box's centre and never enlarged.
+QRect CardPicturePlace(const QSize& natural);
+QRect KeyPicturePlace(int k, const QSize& natural);
+
 }  // namespace CardLayout

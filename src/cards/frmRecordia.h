@@ -35,12 +35,17 @@ class QMenu;
 class QMimeData;
 class QToolBar;
 class QToolButton;
+struct CardPrintRange;
 struct FieldPlacement;
 
 namespace jet {
 class Database;
 class Recordset;
 }  // namespace jet
+
+namespace CardPrintout {
+struct Page;
+}
 
 // The card window: one card file in a frame child, shown one card at a time in one of three
 // views (picture view 2, card view 3, find view 4). The fixed controls show the card's name,
@@ -234,6 +239,23 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     void SetURL(QToolButton* button, const QString& address);
     void SetResource(QToolButton* button, const QString& path);
 
+    // Reports, exports and card printing -------------------------------------------------------
+    // The Create Report dialog, for a report (0) or a comma-separated export (1).
+    void ShowExportDialog(int32_t exportType);
+    // The print dialog; message 838 instead when the card set holds no card.
+    void ShowPrintDialog();
+    // Prints the cards of the range, one to a page, each as the window lays it out: the pending
+    // card is settled first and the range read after it; the card shown stays as it is. A
+    // failing printer ends the document and raises AppError.
+    void PrintCards(const CardPrintRange& range);
+    // Before a command that reads every card: saves a pending edit or a new card with a name
+    // (showing it with its number); a new card without a name is no card yet and stays as it
+    // is. False, after the save's own message, when the card could not be saved.
+    bool SettleForReading();
+    // A second recordset over the cards of the card set, in its order, on its first card;
+    // nullptr while no card set is open. Reading through it leaves the card shown alone.
+    std::unique_ptr<jet::Recordset> CardReader() const;
+
     // Field controls and views ----------------------------------------------------------------
     void CreateFieldControls();
     int32_t ViewType() const { return viewType_; }
@@ -395,6 +417,13 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     void OpenLinkedFile(QToolButton* button);
     // The most characters the button's field holds.
     int LinkLength(const QToolButton* button) const;
+
+    // Card printing (frmRecordiaPrinting.cpp): the page of the card at a position of the
+    // cards, laid out as the window lays out the card shown.
+    CardPrintout::Page PrintedCard(const jet::Recordset& cards, int position);
+    void AddPrintedField(CardPrintout::Page& page, QWidget* control, const QVariant& value,
+                         int ordinal);
+    void AddPrintedKeyword(CardPrintout::Page& page, int slot, const QString& text);
 
     // Keywords and pictures (frmRecordiaKeywords.cpp, frmRecordiaPictures.cpp).
     int32_t AddKeyword(const QString& text);

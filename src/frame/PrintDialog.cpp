@@ -12,7 +12,8 @@
 #include "platform/Printer.h"
 #include "platform/PrintingFunctions.h"
 
-PrintDialog::PrintDialog(int captionId, bool withOrientation) : captionId_(captionId) {
+PrintDialog::PrintDialog(int captionId, bool withOrientation, QWidget* parent)
+    : QDialog(parent), captionId_(captionId) {
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     setModal(true);
     auto* layout = new QVBoxLayout(this);

@@ -44,8 +44,8 @@ class PrintDialog : public QDialog {
 
   protected:
     // captionId: the dialog's caption text; withOrientation adds the orientation frame with
-    // Landscape selected.
-    PrintDialog(int captionId, bool withOrientation);
+    // Landscape selected. A dialog with a parent window centres on it.
+    PrintDialog(int captionId, bool withOrientation, QWidget* parent = nullptr);
 
     // The area below the printer list where a tool's dialog puts its own options.
     QVBoxLayout* OptionsLayout() const { return options_; }

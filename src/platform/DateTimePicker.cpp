@@ -59,14 +59,29 @@ void DateTimePicker::SetValue(const QVariant& value) {
     if (had != Value().isValid() || before != editor_->dateTime()) emit Change();
 }
 
-void DateTimePicker::SetCustomFormat(const QString& format) {
+namespace {
+
+// The editor's pattern for a display pattern in the picker's tokens.
+QString EditorPattern(const QString& format) {
     QString pattern = format;
     if (pattern.isEmpty()) {
         pattern = QLocale().dateFormat(QLocale::ShortFormat) + QLatin1Char(' ') +
                   QLocale().timeFormat(QLocale::ShortFormat);
     }
     pattern.replace(QLatin1String("tt"), QLatin1String("AP"));
-    editor_->setDisplayFormat(pattern);
+    return pattern;
+}
+
+}  // namespace
+
+void DateTimePicker::SetCustomFormat(const QString& format) {
+    editor_->setDisplayFormat(EditorPattern(format));
+}
+
+QString DateTimePicker::DisplayText(const QVariant& value, const QString& format) {
+    if (value.isNull() || !value.toDateTime().isValid()) return {};
+    const QDateTime when = value.toDateTime();
+    return QLocale().toString(QDateTime(when.date(), when.time(), Qt::UTC), EditorPattern(format));
 }
 
 void DateTimePicker::SetReadOnly(bool readOnly) {

@@ -27,6 +27,8 @@ class DateTimePicker : public QWidget {
     // The display pattern in the picker's tokens (d dd ddd dddd M MM MMM MMMM yy yyyy h hh H HH
     // m mm s ss t tt); empty shows the locale's short date and time.
     void SetCustomFormat(const QString& format);
+    // The text a picker with that display pattern shows for a value; "" for none.
+    static QString DisplayText(const QVariant& value, const QString& format);
     void SetReadOnly(bool readOnly);
 
     QCheckBox* Check() const { return check_; }

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+// The texts the Create Report dialog makes of the cards of a card set: a comma-separated
+// export, or a rich-text report in the label layout (one block per card) or the table layout
+// (one line per card under a header line, with a tab stop after the widest entry of each
+// column).
+//
+// Report markup is an RTF fragment, "{\fswiss\fs20", the cards, "}", for the report display's
+// rich-text box. Texts from the cards and the list go in through Rtf::Escape, so that a
+// backslash or a brace shows as it stands and a line break inside a text breaks the line. A
+// label-layout card reads
+//     {\b Name}\par \par free text\par Label value\par \par
+// (find view) or ... Keywords: owl, wren\par \par (picture and card views); a table layout
+//     \pard \tx1755\tx3030 {\b Card Name\tab Colour\tab Legs}\par \par Ant\tab red\tab 6\par
+//
+// The export is the RFC 4180 form: every field between double quotes, a double quote inside a
+// text doubled, fields split by commas, lines by CR LF, no line end after the last line. The
+// header names every column the lines have, the six keyword columns included.
+namespace CardReport {
+
+enum ExportType : int32_t { kReport = 0, kCommaSeparated = 1 };
+
+// The views that decide what the item list offers.
+inline constexpr int32_t kPictureView = 2;
+inline constexpr int32_t kCardView = 3;
+inline constexpr int32_t kFindView = 4;
+
+// One entry of the dialog's list: its text and whether its tick box is ticked.
+struct Item {
+    QString Text;
+    bool Ticked = true;
+};
+
+// The dialog's list: in a label-layout report first "Text Area" (the free text); then, in the
+// find view, one item per user field, else one item for the card's keywords.
+struct ItemList {
+    int32_t View = kCardView;
+    bool HasTextArea = false;
+    std::vector<Item> Items;
+
+    // The items after the Text Area (the fields, or the keyword item), counted from 0.
+    int FieldItemCount() const;
+    const Item& FieldItem(int i) const;
+    bool TextAreaTicked() const { return HasTextArea && !Items.empty() && Items[0].Ticked; }
+    // The keyword item is ticked (picture and card views).
+    bool KeywordsTicked() const;
+};
+
+// The list for a view, every item ticked: the Text Area only for a label-layout report; "Key
+// Pictures" in the picture view, "Keywords" in the card view, the labels of the user fields in
+// the find view.
+ItemList FillFieldList(int32_t view, bool labelLayout, int32_t exportType,
+                       const QStringList& fieldLabels);
+
+// One card as the texts take it.
+struct Card {
+    QString Name;
+    QString FreeText;      // as plain text
+    QStringList Keywords;  // the texts of the six keyword slots, "" for an empty slot
+    QStringList Values;    // find view: each field item's value as the card shows it
+};
+
+QString ExportText(const ItemList& list, const std::vector<Card>& cards);
+// Writes an export's text as it stands: Windows-1252 when every character fits, else UTF-8
+// after a byte-order mark. The file is put in place only when complete; AppError 75, any old
+// file kept, when it cannot be written.
+void SaveExport(const QString& path, const QString& text);
+QString LabelReport(const ItemList& list, const std::vector<Card>& cards);
+
+// Widths of texts in pixels of the measuring font (Arial, 10 points), and that font's pixels
+// per inch.
+struct Measure {
+    std::function<int32_t(const QString&)> WidthOf;
+    int32_t DpiX = 96;
+};
+QString TableReport(const ItemList& list, const std::vector<Card>& cards, const Measure& measure);
+
+}  // namespace CardReport

@@ -1,0 +1,255 @@
+#include <QGroupBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QTimer>
+
+#include "cards/CardTestFiles.h"
+#include "cards/CardWindowSupport.h"
+#include "cards/FieldKind.h"
+#include "cards/ReportTestSupport.h"
+#include "cards/frmRecordiaReport.h"
+#include "cards/frmReportDisplay.h"
+#include "common/TestSupport.h"
+#include "platform/LimitedLineEdit.h"
+#include "platform/RichTextBox.h"
+#include "platform/Rtf.h"
+
+namespace {
+
+// Cards of animals in a find-view file: Field2 labelled Colour, a whole-number field Legs.
+class ReportTest : public CardWindowTest {
+  protected:
+    void TearDown() override {
+        dialog.reset();  // before the frame, its parent
+        CardWindowTest::TearDown();
+    }
+
+    frmRecordia* OpenAnimals(int16_t view = kCardFindView,
+                             const QString& name = QStringLiteral("animals.tbr")) {
+        const QString path = CardFileWith(name, {}, view);
+        {
+            auto file = CardFile::OpenDatabase(path, false);
+            SetFieldLabel(*file, QStringLiteral("Field2"), QStringLiteral("Colour"));
+            AddField(*file, QStringLiteral("Field7"), FieldKind::kWholeNumber,
+                     QStringLiteral("Legs"));
+            const int32_t owl = AddKeyword(*file, QStringLiteral("owl"));
+            const int32_t wren = AddKeyword(*file, QStringLiteral("wren"));
+            AddCard(file->DataBase(), QStringLiteral("Ant"),
+                    {{"Field2", QStringLiteral("red")},
+                     {"Field7", 6},
+                     {"Keyword2", owl},
+                     {"Keyword5", wren},
+                     {"FreeText", QStringLiteral("{\\rtf1 Small and {\\b busy}.\\par}")}});
+            AddCard(file->DataBase(), QStringLiteral("Wasp"),
+                    {{"Field2", QStringLiteral("yellow and black")}, {"Field7", 6}});
+            AddCard(file->DataBase(), QStringLiteral("Daddy longlegs"),
+                    {{"Field2", QStringLiteral("brown")}, {"Field7", 8}});
+        }
+        window = Open(path, view);
+        return window;
+    }
+
+    // The dialog as the card window shows it, but modeless, for the test to drive.
+    frmRecordiaReport& ShowDialog(int32_t exportType) {
+        dialog = std::make_unique<frmRecordiaReport>(frame);
+        dialog->SetFormOwner(window);
+        dialog->SetExportType(exportType);
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return *dialog;
+    }
+
+    static void Click(QAbstractButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+    }
+
+    // Toggles the tick of list rows with the keyboard: Space on each row in turn.
+    void Toggle(std::initializer_list<int> rows) {
+        QListWidget* list = dialog->lstFields;
+        list->setFocus();
+        for (const int row : rows) {
+            QTest::keyClick(list, Qt::Key_Home);
+            for (int i = 0; i < row; ++i) QTest::keyClick(list, Qt::Key_Down);
+            QTest::keyClick(list, Qt::Key_Space);
+        }
+    }
+
+    QStringList ListTexts() const {
+        QStringList texts;
+        for (int i = 0; i < dialog->lstFields->count(); ++i)
+            texts << dialog->lstFields->item(i)->text();
+        return texts;
+    }
+
+    frmReportDisplay& Display() {
+        frmReportDisplay* display = frmReportDisplay::Existing();
+        EXPECT_NE(display, nullptr);
+        return *display;
+    }
+
+    frmRecordia* window = nullptr;
+    std::unique_ptr<frmRecordiaReport> dialog;
+};
+
+// Where the text at a position of a laid-out block starts, in pixels.
+double XAt(const QTextBlock& block, int position) {
+    const QTextLine line = block.layout()->lineForTextPosition(position);
+    return line.cursorToX(position);
+}
+
+}  // namespace
+
+TEST_F(ReportTest, FindViewTableOfColourAndLegsStopsEachColumnAfterItsWidestEntry) {
+    OpenAnimals();
+    frmRecordiaReport& report = ShowDialog(0);
+    EXPECT_TRUE(report.fmeLayout->isVisible());
+    EXPECT_EQ(report.windowTitle(), QStringLiteral("Export Data"));
+    EXPECT_EQ(ListTexts().front(), QStringLiteral("Text Area"));
+    Click(report.optLayout[1]);
+    ASSERT_EQ(ListTexts(), (QStringList{"Field Label", "Colour", "Field Label", "Field Label",
+                                        "Field Label", "Field Label", "Legs"}));
+    Toggle({0, 2, 3, 4, 5});
+    Click(report.cmdOK);
+    EXPECT_FALSE(report.isVisible());
+
+    frmReportDisplay& display = Display();
+    EXPECT_TRUE(display.isVisible());
+    EXPECT_EQ(display.windowTitle(), QStringLiteral("Seekora - animals [Report]"));
+    EXPECT_FALSE(display.Wrap());
+    const QTextDocument& shown = *display.txtRichText->document();
+    EXPECT_EQ(shown.toPlainText(),
+              "Card Name\tColour\tLegs\n\nAnt\tred\t6\nDaddy longlegs\tbrown\t8\n"
+              "Wasp\tyellow and black\t6");
+    EXPECT_GE(shown.begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    // Every column starts at one place on every line, clear of the widest entry before it.
+    std::vector<double> starts;
+    std::vector<double> widestEnds(3, 0);
+    int lines = 0;
+    for (QTextBlock block = shown.begin(); block.isValid(); block = block.next()) {
+        const QStringList columns = block.text().split(QLatin1Char('\t'));
+        if (columns.size() != 3) continue;
+        ++lines;
+        int position = 0;
+        for (size_t c = 0; c < 3; ++c) {
+            const double start = XAt(block, position);
+            if (starts.size() < 3) starts.push_back(start);
+            EXPECT_DOUBLE_EQ(start, starts[c]) << block.text().toStdString();
+            position += static_cast<int>(columns[static_cast<qsizetype>(c)].size());
+            widestEnds[c] = std::max(widestEnds[c], XAt(block, position));
+            ++position;
+        }
+    }
+    EXPECT_EQ(lines, 4);
+    EXPECT_GT(starts[1] - widestEnds[0], 10.0) << "room after the widest name";
+    EXPECT_GT(starts[2] - widestEnds[1], 10.0) << "room after the widest colour";
+}
+
+TEST_F(ReportTest, LabelReportsWriteKeywordsInCardAndPictureViewsAndFieldsInTheFindView) {
+    struct Row {
+        const char* name;
+        int16_t view;
+        std::initializer_list<int> untick;
+        QString text;
+    };
+    const Row rows[] = {
+        {"card view",
+         kCardCardView,
+         {},
+         "Ant\n\nSmall and busy.\nKeywords: owl, wren\n\nDaddy longlegs\n\n\nKeywords: \n\n"
+         "Wasp\n\n\nKeywords: \n"},
+        {"picture view without the text area",
+         kCardPictureView,
+         {0},
+         "Ant\n\nKeywords: owl, wren\n\nDaddy longlegs\n\nKeywords: \n\nWasp\n\nKeywords: \n"},
+        {"find view, Legs only",
+         kCardFindView,
+         {1, 2, 3, 4, 5, 6},
+         "Ant\n\nSmall and busy.\nLegs 6\n\nDaddy longlegs\n\n\nLegs 8\n\nWasp\n\n\nLegs 6\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        OpenAnimals(row.view, QString::fromLatin1(row.name) + QStringLiteral(".tbr"));
+        ShowDialog(0);
+        Toggle(row.untick);
+        Click(dialog->cmdOK);
+        EXPECT_TRUE(Display().Wrap());
+        // Paragraphs shown as "|", so that a missing empty line shows in a failure.
+        EXPECT_EQ(Display().txtRichText->Text().replace('\n', '|'),
+                  QString(row.text).replace('\n', '|'));
+    }
+}
+
+TEST_F(ReportTest, ChoosingALayoutRefillsTheListAndAnExportOffersNoLayout) {
+    OpenAnimals(kCardCardView);
+    frmRecordiaReport& report = ShowDialog(0);
+    EXPECT_EQ(ListTexts(), (QStringList{"Text Area", "Keywords"}));
+    Toggle({1});
+    Click(report.optLayout[1]);
+    EXPECT_EQ(ListTexts(), QStringList{"Keywords"});
+    EXPECT_EQ(report.lstFields->item(0)->checkState(), Qt::Checked) << "ticked again";
+    EXPECT_EQ(report.lstFields->currentItem(), nullptr);
+    Click(report.cmdCancel);
+    EXPECT_EQ(frmReportDisplay::Existing(), nullptr) << "Cancel writes nothing";
+
+    // The next use starts afresh, in the label layout.
+    report.SetFormOwner(window);
+    report.SetExportType(0);
+    EXPECT_TRUE(report.optLayout[0]->isChecked());
+    EXPECT_EQ(ListTexts(), (QStringList{"Text Area", "Keywords"}));
+    report.SetExportType(1);
+    report.show();
+    EXPECT_FALSE(report.fmeLayout->isVisible());
+    EXPECT_EQ(ListTexts(), QStringList{"Keywords"});
+}
+
+TEST_F(ReportTest, CardsAreReadWithoutMovingTheCardShownAndAPendingEditIsSavedFirst) {
+    OpenAnimals();
+    window->MoveRecord(3);  // Daddy longlegs, the second card
+    LimitedLineEdit* colour = window->txtField[2];
+    colour->setFocus();
+    colour->end(false);
+    QTest::keyClicks(colour, QStringLiteral(" and cream"));
+    ASSERT_EQ(window->MainTable()->EditMode(), jet::Recordset::kEditInProgress);
+    ShowDialog(1);
+    Toggle({0, 2, 3, 4, 5, 6});
+    Click(dialog->cmdOK);
+    EXPECT_EQ(Display().txtRichText->Text(),
+              "\"Card Name\",\"Colour\"\n\"Ant\",\"red\"\n\"Daddy longlegs\",\"brown and cream\"\n"
+              "\"Wasp\",\"yellow and black\"");
+    EXPECT_EQ(window->MainTable()->EditMode(), jet::Recordset::kEditNone) << "saved";
+    EXPECT_EQ(window->MainTable()->AbsolutePosition(), 1);
+    EXPECT_EQ(window->txtName->text(), QStringLiteral("Daddy longlegs"));
+    EXPECT_EQ(window->txtRecordNo->text(), QStringLiteral("2"));
+
+    // A new card without a name is no card yet: it stays as the user left it.
+    window->AddRecord();
+    window->txtFreeText->setFocus();
+    QTest::keyClicks(window->txtFreeText, QStringLiteral("to do"));
+    ShowDialog(1);
+    Click(dialog->cmdOK);
+    EXPECT_FALSE(Display().txtRichText->Text().contains(QStringLiteral("to do")));
+    EXPECT_EQ(Display().txtRichText->Text().count(QLatin1Char('\n')), 3);
+    EXPECT_EQ(window->MainTable()->EditMode(), jet::Recordset::kEditAdd);
+    EXPECT_EQ(window->txtFreeText->Text(), QStringLiteral("to do"));
+}
+
+TEST_F(ReportTest, TheCardWindowShowsTheDialogModallyForAReportOrAnExport) {
+    OpenAnimals(kCardCardView);
+    bool seen = false;
+    QTimer::singleShot(0, frame, [&] {
+        auto* shown = qobject_cast<frmRecordiaReport*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        seen = true;
+        EXPECT_FALSE(shown->fmeLayout->isVisible());
+        EXPECT_EQ(shown->lstFields->count(), 1);
+        QTest::keyClick(shown, Qt::Key_Return);  // OK is the default button
+    });
+    window->ShowExportDialog(1);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(Display().txtRichText->Text().startsWith(QStringLiteral("\"Card Name\",")));
+    EXPECT_EQ(Display().ExportType(), 1);
+}
