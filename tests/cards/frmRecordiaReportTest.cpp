@@ -95,6 +95,14 @@ class ReportTest : public CardWindowTest {
     std::unique_ptr<frmRecordiaReport> dialog;
 };
 
+// Types text into a box key by key, letters beyond ASCII included.
+void Type(QWidget* box, const QString& text) {
+    box->setFocus();
+    for (const QChar c : text) {
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 // Where the text at a position of a laid-out block starts, in pixels.
 double XAt(const QTextBlock& block, int position) {
     const QTextLine line = block.layout()->lineForTextPosition(position);
@@ -252,4 +260,42 @@ TEST_F(ReportTest, TheCardWindowShowsTheDialogModallyForAReportOrAnExport) {
     EXPECT_TRUE(seen);
     EXPECT_TRUE(Display().txtRichText->Text().startsWith(QStringLiteral("\"Card Name\",")));
     EXPECT_EQ(Display().ExportType(), 1);
+}
+
+TEST_F(ReportTest, ASavedReportReadsBackAsShownAndAsLibreOfficeWriterSavedIt) {
+    OpenAnimals();
+    // A card being added, with a name: saved before the report, and written after the others,
+    // where the card set shows it.
+    window->AddRecord();
+    const std::pair<QWidget*, QString> typed[] = {
+        {window->txtName, QStringLiteral("\u0141o\u015b")},
+        {window->txtField[2], QStringLiteral("br\u0105zowy")},
+        {window->txtField[7], QStringLiteral("4")}};
+    for (const auto& [box, text] : typed) Type(box, text);
+    ShowDialog(0);
+    Click(dialog->optLayout[1]);
+    Toggle({0, 2, 3, 4, 5});
+    Click(dialog->cmdOK);
+    const QString shown = Display().txtRichText->Text();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("\u0141o\u015b\tbr\u0105zowy\t4")));
+    EXPECT_EQ(window->txtRecordNo->text(), QStringLiteral("4"));
+    const QString path = folder.filePath(QStringLiteral("animals.rtf"));
+    AnswerDialog({path});
+    Display().mnuSubFile[0]->trigger();
+    QTextDocument ours;
+    Rtf::Read(QString::fromLatin1(TestSupport::ReadFile(path)), ours);
+    EXPECT_EQ(ours.toPlainText(), shown);
+
+    // The same report opened and saved again by LibreOffice Writer.
+    QTextDocument theirs;
+    Rtf::Read(QString::fromLatin1(
+                  TestSupport::ReadFile(TestSupport::DataPath("rtf/libreoffice-report.rtf"))),
+              theirs);
+    EXPECT_EQ(theirs.toPlainText(), shown);
+    const QTextBlock header = theirs.begin();
+    EXPECT_GE(header.begin().fragment().charFormat().fontWeight(), QFont::Bold);
+    const QList<QTextOption::Tab> stops = theirs.lastBlock().blockFormat().tabPositions();
+    ASSERT_EQ(stops.size(), 2);
+    EXPECT_DOUBLE_EQ(stops[0].position, 1635 / 15.0);
+    EXPECT_DOUBLE_EQ(stops[1].position, 3360 / 15.0);
 }

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QToolBar>
+#include <memory>
+
+#include "cards/ReportTestSupport.h"
+#include "cards/frmReportDisplay.h"
+#include "common/TestSupport.h"
+#include "platform/CommonDialog.h"
+#include "platform/Cp1252.h"
+#include "platform/MessageBox.h"
+#include "platform/RichTextBox.h"
+#include "platform/Rtf.h"
+
+namespace {
+
+// A label report and an export with texts Windows-1252 holds and one it does not.
+const QString kReport = QStringLiteral(
+    "{\\fswiss\\fs20{\\b Zo\u00eb \\{x\\} a\\\\b}\\par \\par \u0141\u00f3d\u017a is a city.\\par "
+    "Keywords: owl, wren\\par \\par }");
+const QString kExport = QStringLiteral("\"Card Name\",\"Colour\"\r\n\"Zo\u00eb\",\"r\u00e9d\"");
+
+class ReportDisplayTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        display = std::make_unique<frmReportDisplay>();
+        display->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(display.get()));
+    }
+    void TearDown() override {
+        CommonDialog::SetResponder({});
+        display.reset();
+    }
+
+    // Answers the save box with a file and a filter, recording how the box was set up.
+    void AnswerSave(const QString& name, int32_t filterIndex) {
+        CommonDialog::SetResponder(
+            [this, name, filterIndex](CommonDialog::Kind kind, CommonDialog& dialog) {
+                EXPECT_EQ(kind, CommonDialog::Kind::Save);
+                asked = dialog;
+                dialog.FileName = folder.filePath(name);
+                dialog.FilterIndex = filterIndex;
+                return true;
+            });
+    }
+
+    void PressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QApplication::setActiveWindow(display.get());
+        display->txtRichText->setFocus();
+        QTest::keyClick(display->txtRichText, key, modifiers);
+    }
+
+    void ClickButton(int index) {
+        QWidget* button = display->Toolbar->widgetForAction(display->Buttons[index]);
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QByteArray Saved(const QString& name) const {
+        return TestSupport::ReadFile(folder.filePath(name));
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<frmReportDisplay> display;
+    CommonDialog asked;
+};
+
+}  // namespace
+
+TEST_F(ReportDisplayTest, LoadsItsCaptionMenuAndToolbar) {
+    EXPECT_EQ(display->windowTitle(), QStringLiteral("Report"));
+    EXPECT_FALSE(display->windowIcon().isNull());
+    EXPECT_EQ(display->mnuFile->title(), QStringLiteral("&File"));
+    EXPECT_EQ(display->mnuSubFile[0]->text(), QStringLiteral("Save &As..."));
+    EXPECT_EQ(display->mnuSubFile[1]->text(), QStringLiteral("&Close"));
+    EXPECT_FALSE(display->mnuSubFile[2]->isVisible());
+    EXPECT_FALSE(display->mnuSubFile[3]->isVisible());
+    EXPECT_FALSE(display->mnuSubFile[3]->isEnabled());
+    EXPECT_EQ(display->Buttons[1]->toolTip(), QStringLiteral("Save"));
+    EXPECT_EQ(display->Buttons[2]->toolTip(), QStringLiteral("Print"));
+    EXPECT_FALSE(display->Wrap());
+    EXPECT_EQ(display->ExportType(), 0);
+}
+
+TEST_F(ReportDisplayTest, AReportSavesAsRichTextThatReadsBackAsShownOrAsItsPlainText) {
+    display->SetReportMarkup(kReport);
+    const QString shown = display->txtRichText->Text();
+    ASSERT_EQ(shown, QStringLiteral("Zo\u00eb {x} a\\b\n\n\u0141\u00f3d\u017a is a city.\n"
+                                    "Keywords: owl, wren\n"));
+    AnswerSave(QStringLiteral("report.rtf"), 1);
+    PressKey(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(asked.DialogTitle, QStringLiteral("Export Data"));
+    EXPECT_EQ(asked.Filter, QStringLiteral("Rich Text Files|*.rtf|Plain Text Files|*.txt"));
+    EXPECT_EQ(asked.DefaultExt, QStringLiteral("RTF"));
+    EXPECT_EQ(asked.FilterIndex, 1);
+    EXPECT_EQ(asked.Flags, 0x288806);
+    EXPECT_EQ(asked.FileName, QStringLiteral("Report"));
+    const QByteArray rtf = Saved(QStringLiteral("report.rtf"));
+    ASSERT_TRUE(rtf.startsWith("{\\rtf1"));
+    EXPECT_TRUE(std::all_of(rtf.begin(), rtf.end(), [](char c) { return (c & 0x80) == 0; }));
+    EXPECT_TRUE(rtf.contains("\\u321?")) << "characters beyond the code page as \\uN?";
+    QTextDocument read;
+    Rtf::Read(QString::fromLatin1(rtf), read);
+    EXPECT_EQ(read.toPlainText(), shown);
+    EXPECT_GE(read.begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
+
+    AnswerSave(QStringLiteral("report.txt"), 2);
+    ClickButton(1);
+    const QByteArray text = Saved(QStringLiteral("report.txt"));
+    EXPECT_EQ(text, QByteArray("\xEF\xBB\xBF") + QString(shown).replace("\n", "\r\n").toUtf8())
+        << "UTF-8 after a byte-order mark: the text has a character Windows-1252 lacks";
+}
+
+TEST_F(ReportDisplayTest, AnExportSavesItsTextAsItStandsInTheCodePageWhenItFits) {
+    display->SetExportType(1);
+    display->SetExportText(kExport);
+    AnswerSave(QStringLiteral("cards.csv"), 1);
+    ClickButton(1);
+    EXPECT_EQ(asked.Filter, QStringLiteral("CSV Files|*.csv"));
+    EXPECT_EQ(asked.DefaultExt, QStringLiteral("CSV"));
+    EXPECT_EQ(asked.FileName, QStringLiteral("Report"));
+    EXPECT_EQ(Saved(QStringLiteral("cards.csv")), Cp1252::Encode(kExport));
+    EXPECT_EQ(Saved(QStringLiteral("cards.csv")).right(4), QByteArray("r\xE9"
+                                                                      "d\""))
+        << "no line end after the last line";
+
+    display->SetExportText(QStringLiteral("\"Card Name\"\r\n\"\u0141\u00f3d\u017a\""));
+    AnswerSave(QStringLiteral("cities.csv"), 1);
+    ClickButton(1);
+    EXPECT_EQ(Saved(QStringLiteral("cities.csv")),
+              QByteArray("\xEF\xBB\xBF\"Card Name\"\r\n\"") +
+                  QStringLiteral("\u0141\u00f3d\u017a").toUtf8() + "\"");
+}
+
+TEST_F(ReportDisplayTest, ACancelledSaveWritesNothingAndAFailedOneIsReported) {
+    display->SetReportMarkup(kReport);
+    bool offered = false;
+    CommonDialog::SetResponder([&offered](CommonDialog::Kind, CommonDialog&) {
+        offered = true;
+        return false;
+    });
+    PressKey(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(offered) << "Ctrl+S opens the save box";
+    EXPECT_TRUE(QDir(folder.path()).isEmpty());
+
+    MessageBox::ScopedResponder boxes;
+    CommonDialog::SetResponder([this](CommonDialog::Kind, CommonDialog& dialog) {
+        dialog.FileName = folder.filePath(QStringLiteral("no such folder/report.rtf"));
+        return true;
+    });
+    ClickButton(1);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("Error 75: ")))
+        << boxes.Boxes()[0].text.toStdString();
+    EXPECT_TRUE(display->isVisible());
+}
+
+TEST_F(ReportDisplayTest, WrapsLongLinesShortOfTheWindowsWidthOnlyWhenAskedAndNeverShrinksAway) {
+    display->resize(400, 300);
+    display->SetReportMarkup(QStringLiteral("{\\fswiss\\fs20 ") +
+                             QStringLiteral("a long line of words ").repeated(20) +
+                             QStringLiteral("\\par }"));
+    const auto lines = [this] {
+        QTextDocument* shown = display->txtRichText->document();
+        shown->documentLayout();  // the box lays its text out as it shows it
+        (void)shown->size();
+        return shown->begin().layout()->lineCount();
+    };
+    display->SetWrap(true);
+    EXPECT_EQ(display->txtRichText->lineWrapMode(), QTextEdit::FixedPixelWidth);
+    EXPECT_EQ(display->txtRichText->lineWrapColumnOrWidth(), (400 * 15 - 8) / 15);
+    EXPECT_GT(lines(), 4);
+    display->resize(600, 300);
+    EXPECT_EQ(display->txtRichText->lineWrapColumnOrWidth(), (600 * 15 - 8) / 15);
+    display->SetWrap(false);
+    EXPECT_EQ(display->txtRichText->lineWrapMode(), QTextEdit::NoWrap);
+    EXPECT_EQ(lines(), 1);
+
+    display->resize(20, 10);
+    EXPECT_GE(display->txtRichText->width(), 3) << "50 twips at the least";
+    EXPECT_GE(display->txtRichText->height(), 3);
+    EXPECT_GE(display->txtRichText->y(), display->Toolbar->geometry().bottom());
+}
+
+TEST_F(ReportDisplayTest, PrintsFromItsToolbarOnlyAndClosingDiscardsTheTextButKeepsTheSettings) {
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    ScopedPdfPrinter printer(pdf);
+    display->SetReportMarkup(kReport);
+    PressKey(Qt::Key_P, Qt::ControlModifier);
+    EXPECT_FALSE(QFile::exists(pdf)) << "Ctrl+P does nothing";
+    ClickButton(2);
+    ASSERT_EQ(PdfPages(pdf), 1);
+    EXPECT_TRUE(PdfPageText(pdf, 1).contains(QStringLiteral("is a city."))) << "printed";
+
+    display->SetWrap(true);
+    display->SetExportType(1);
+    display->mnuSubFile[1]->trigger();
+    EXPECT_FALSE(display->isVisible());
+    display->show();
+    EXPECT_TRUE(display->txtRichText->Text().isEmpty());
+    EXPECT_TRUE(display->Wrap());
+    EXPECT_EQ(display->ExportType(), 1);
+}
