@@ -223,6 +223,61 @@ TEST(JetRecordset, LockedWriteIsRetriedThenReported) {
     table->Update();
 }
 
+// A pessimistic edit holds a lock that other connections meet, whether or not the editing
+// connection is inside a transaction, and only until the edit or the transaction ends.
+TEST(JetRecordset, PessimisticEditHoldsTheLockInsideATransactionToo) {
+    PeopleFile file;
+    auto other = file.Open();
+    other->SetLockRetry(0, 0);
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "inside a transaction" : "outside a transaction");
+        if (inTransaction) file.db->BeginTrans();
+        auto mine =
+            file.db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Name] = 'bob'"));
+        mine->SetLockEdits(true);
+        mine->Edit();
+        EXPECT_EQ(ErrorNumberOf([&] { AddPerson(*other, QStringLiteral("Intruder"), 1); }),
+                  Error::kLocked);
+        mine->SetValue(QStringLiteral("Age"), 26);
+        mine->Update();
+        if (inTransaction) {
+            EXPECT_EQ(ErrorNumberOf([&] { AddPerson(*other, QStringLiteral("Intruder"), 1); }),
+                      Error::kLocked)
+                << "the lock lasts as long as the transaction";
+            file.db->CommitTrans();
+        }
+        AddPerson(*other, QStringLiteral("Guest") + QString::number(inTransaction), 1);
+    }
+    auto check = other->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Name] = 'bob'"));
+    EXPECT_EQ(check->Value(QStringLiteral("Age")).toInt(), 26);
+}
+
+// An update whose commit another connection's reading keeps out fails with kLocked, writes
+// nothing and stays pending, so that it can be tried again.
+TEST(JetRecordset, PessimisticUpdateKeptOutByAReaderCanBeTriedAgain) {
+    PeopleFile file;
+    file.db->SetLockRetry(0, 0);
+    auto reader = file.Open();
+    reader->BeginTrans();
+    auto held = reader->OpenDynaset(QStringLiteral("People"));
+    held->MoveFirst();
+    held->Value(QStringLiteral("Name"));  // the open read keeps the file from being written
+    jet::Statement(reader->Handle(), QStringLiteral("SELECT count(*) FROM People")).Step();
+
+    auto mine = file.db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Name] = 'bob'"));
+    mine->SetLockEdits(true);
+    mine->Edit();
+    mine->SetValue(QStringLiteral("Age"), 70);
+    EXPECT_EQ(ErrorNumberOf([&] { mine->Update(); }), Error::kLocked);
+    EXPECT_EQ(mine->EditMode(), Recordset::kEditInProgress);
+    reader->CommitTrans();
+    auto before = reader->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Name] = 'bob'"));
+    EXPECT_EQ(before->Value(QStringLiteral("Age")).toInt(), 25) << "nothing was written";
+    mine->Update();
+    auto after = reader->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Name] = 'bob'"));
+    EXPECT_EQ(after->Value(QStringLiteral("Age")).toInt(), 70);
+}
+
 TEST(JetRecordset, ChunksOverSeveralBlocksRoundTrip) {
     PeopleFile file;
     QByteArray picture;

@@ -481,10 +481,7 @@ void Recordset::Edit() {
     if (mode_ != kEditNone) CancelUpdate();
     RequireCurrentRow();
     Db().CheckWritable();
-    if (pessimistic_ && sqlite3_get_autocommit(db_->Handle()) != 0) {
-        Statement(db_->Handle(), QStringLiteral("BEGIN IMMEDIATE")).Run();
-        holdsWriteLock_ = true;
-    }
+    if (pessimistic_) TakeWriteLock();
     cacheValid_ = false;
     try {
         original_ = CurrentRow();
@@ -520,6 +517,21 @@ void Recordset::CancelUpdate() {
     mode_ = kEditNone;
     buffer_.clear();
     if (holdsWriteLock_) EndPessimisticLock(false);
+}
+
+// Outside a transaction the edit opens one of its own that holds the file's write lock until
+// Update or CancelUpdate. Inside the caller's transaction a write that changes nothing takes
+// the same lock at once; it lasts until that transaction ends.
+void Recordset::TakeWriteLock() {
+    if (sqlite3_get_autocommit(db_->Handle()) != 0) {
+        Statement(db_->Handle(), QStringLiteral("BEGIN IMMEDIATE")).Run();
+        holdsWriteLock_ = true;
+    } else {
+        Statement(
+            db_->Handle(),
+            QStringLiteral("UPDATE %1 SET rowid = rowid WHERE 0").arg(QuoteIdentifier(table_)))
+            .Run();
+    }
 }
 
 void Recordset::EndPessimisticLock(bool commit) {
@@ -672,10 +684,20 @@ void Recordset::Update() {
     } else {
         Rewrite();
     }
+    if (holdsWriteLock_) {
+        try {
+            EndPessimisticLock(true);
+        } catch (const AppError&) {
+            // A commit that another connection's readers keep out: nothing was written, the
+            // edit stays pending without a lock, and Update may be tried again.
+            sqlite3_exec(db_->Handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+            cacheValid_ = false;
+            throw;
+        }
+    }
     mode_ = kEditNone;
     buffer_.clear();
     cacheValid_ = false;
-    if (holdsWriteLock_) EndPessimisticLock(true);
 }
 
 void Recordset::Delete() {

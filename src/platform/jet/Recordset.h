@@ -40,7 +40,9 @@ class Statement;
 // Update writes (checking Required, zero-length, text size and uniqueness). Update of an Edit
 // fails with kWriteConflict when another connection changed or deleted the row since Edit
 // (optimistic locking). With LockEdits (pessimistic locking) Edit takes the file's write lock
-// at once, so a conflict shows as kLocked at Edit instead. Moving cancels a pending edit.
+// at once, inside a transaction as outside one, so that other connections meet it (kLocked)
+// until the edit ends (outside a transaction) or the transaction does. Moving cancels a
+// pending edit. An Update that fails leaves the edit pending.
 class Recordset {
   public:
     enum class Type { Dynaset, Table };
@@ -145,6 +147,7 @@ class Recordset {
     void Insert();
     void Rewrite();
     void WriteSortKeys(int64_t rowId, bool onlyChanged);
+    void TakeWriteLock();
     void EndPessimisticLock(bool commit);
     int64_t ValueBytes(const QVariant& stored) const;
 
