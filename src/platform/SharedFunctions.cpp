@@ -120,7 +120,8 @@ namespace {
 ScopedPauseRecorder* activePauseRecorder = nullptr;
 }  // namespace
 
-ScopedPauseRecorder::ScopedPauseRecorder() : previous_(activePauseRecorder) {
+ScopedPauseRecorder::ScopedPauseRecorder(std::function<void(int)> onPause)
+    : onPause_(std::move(onPause)), previous_(activePauseRecorder) {
     activePauseRecorder = this;
 }
 
@@ -130,7 +131,9 @@ ScopedPauseRecorder::~ScopedPauseRecorder() {
 
 void Pause(int32_t seconds) {
     if (activePauseRecorder) {
-        activePauseRecorder->pauses_.push_back(seconds);
+        ScopedPauseRecorder& recorder = *activePauseRecorder;
+        recorder.pauses_.push_back(seconds);
+        if (recorder.onPause_) recorder.onPause_(static_cast<int>(recorder.pauses_.size()));
         return;
     }
     using Clock = std::chrono::steady_clock;

@@ -22,6 +22,7 @@ double Max(double a, double b);
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace General {
@@ -58,10 +59,11 @@ QStringList SplitCommaList(QString& text);
 // (measured on a monotonic clock).
 void Pause(int32_t seconds);
 
-// While one exists, Pause records its argument and returns at once (tests of retry loops).
+// While one exists, Pause records its argument, calls the function given (if any) with the
+// number of pauses so far, and returns at once (tests of retry loops).
 class ScopedPauseRecorder {
   public:
-    ScopedPauseRecorder();
+    explicit ScopedPauseRecorder(std::function<void(int)> onPause = {});
     ~ScopedPauseRecorder();
     ScopedPauseRecorder(const ScopedPauseRecorder&) = delete;
     ScopedPauseRecorder& operator=(const ScopedPauseRecorder&) = delete;
@@ -72,6 +74,7 @@ class ScopedPauseRecorder {
   private:
     friend void Pause(int32_t seconds);
     std::vector<int32_t> pauses_;
+    std::function<void(int)> onPause_;
     ScopedPauseRecorder* previous_;
 };
 

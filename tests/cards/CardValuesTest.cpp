@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QProcess>
 
 #include "cards/CardTestFiles.h"
 #include "cards/FieldKind.h"
@@ -164,4 +165,78 @@ TEST(KeywordDictionary, KeywordThatCannotBeAddedFailsAfterTenAttempts) {
     EXPECT_EQ(pauses.Pauses(), std::vector<int32_t>(10, 2)) << "ten attempts, each with its pause";
     holding.Rollback();
     EXPECT_EQ(created.file->DataBase().OpenDynaset(CardFile::kKeywordTable)->RecordCount(), 0);
+}
+
+// Only a lock is waited for: any other failure ends the addition at once with its message.
+TEST(KeywordDictionary, FailureOtherThanALockIsReportedWithoutWaiting) {
+    NewCardFile created;
+    auto table = created.file->OpenKeywordTable();
+    General::ScopedPauseRecorder pauses;
+    try {
+        KeywordDictionary(*table).Add(QString(25, QLatin1Char('x')));  // longer than KeyText
+        FAIL() << "added";
+    } catch (const AppError& error) {
+        EXPECT_NE(error.Number(), jet::Error::kLocked);
+        EXPECT_TRUE(error.Description().startsWith(QStringLiteral("Cannot add keyword xxx")))
+            << error.Description().toStdString();
+    }
+    EXPECT_TRUE(pauses.Pauses().empty());
+}
+
+// Another program holds the file's write lock; the addition waits, and once the lock goes
+// (here after the third pause) the next attempt adds the keyword.
+TEST(KeywordDictionary, LockOfAnotherProgramIsWaitedForAndTheKeywordAddedOnceItGoes) {
+    NewCardFile created;
+    created.file->DataBase().SetLockRetry(0, 0);
+    QProcess holder;
+    holder.start(QStringLiteral(TABULON_CARD_FILE_HELPER),
+                 {QStringLiteral("lock"), created.path, QStringLiteral("-")});
+    ASSERT_TRUE(holder.waitForStarted(30000));
+    const auto nextLine = [&holder] {
+        while (!holder.canReadLine() && holder.state() == QProcess::Running)
+            holder.waitForReadyRead(30000);
+        return holder.readLine().trimmed();
+    };
+    ASSERT_EQ(nextLine(), QByteArray("locked"));
+    auto table = created.file->OpenKeywordTable();
+    General::ScopedPauseRecorder pauses([&](int made) {
+        if (made != 3) return;
+        holder.write("release\n");
+        EXPECT_EQ(nextLine(), QByteArray("released"));
+    });
+    const int32_t id = KeywordDictionary(*table).Add(QStringLiteral("Owl"));
+    EXPECT_EQ(pauses.Pauses(), std::vector<int32_t>(3, 2));
+    EXPECT_EQ(KeywordDictionary(*table).TextOf(id), QStringLiteral("Owl"));
+    holder.closeWriteChannel();
+    EXPECT_TRUE(holder.waitForFinished(30000));
+}
+
+// Removing waits for a lock like adding; a keyword that is not there is no failure.
+TEST(KeywordDictionary, RemovingDeletesTheKeywordAndNumbersAreNotReused) {
+    NewCardFile created;
+    auto table = created.file->OpenKeywordTable();
+    KeywordDictionary keywords(*table);
+    const int32_t cat = keywords.Add(QStringLiteral("Cat"));
+    keywords.Remove(QStringLiteral("CAT"));
+    keywords.Remove(QStringLiteral("Emu"));
+    EXPECT_EQ(keywords.TextOf(cat), QString());
+    EXPECT_GT(keywords.Add(QStringLiteral("Cat")), cat);
+
+    created.file->DataBase().SetLockRetry(0, 0);
+    auto other = CardFile::OpenDatabase(created.path, false);
+    jet::Transaction holding(other->DataBase());
+    {
+        auto rs = other->DataBase().OpenTable(CardFile::kKeywordTable);
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("KeyText"), QStringLiteral("Held"));
+        rs->Update();
+    }
+    General::ScopedPauseRecorder pauses;
+    try {
+        keywords.Remove(QStringLiteral("Cat"));
+        FAIL() << "removed";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.Description(), QStringLiteral("Cannot delete keyword Cat"));
+    }
+    EXPECT_EQ(pauses.Pauses().size(), 10u);
 }

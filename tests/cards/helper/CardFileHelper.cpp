@@ -3,6 +3,9 @@
 //   card_file_helper write FILE COUNT     adds COUNT cards with long texts to FILE in one
 //                                         transaction, prints "ready" and waits, holding the
 //                                         transaction open, until it is killed
+//   card_file_helper lock FILE -           takes FILE's write lock, prints "locked", holds it
+//                                         until a line comes on its input, then releases it,
+//                                         prints "released" and waits for its input to end
 //   card_file_helper compact FILE BYTES   compacts FILE in place with every file it writes
 //                                         limited to BYTES; the write that passes the limit
 //                                         kills the program
@@ -20,6 +23,7 @@
 
 #include "platform/AppError.h"
 #include "platform/jet/Database.h"
+#include "platform/jet/Statement.h"
 
 namespace {
 
@@ -39,6 +43,22 @@ int Write(const QString& path, int count) {
     while (std::getchar() != EOF) {
     }
     _exit(2);
+}
+
+int Lock(const QString& path) {
+    auto db = jet::Database::Open(path, jet::Database::Mode::Shared, false);
+    jet::Statement(db->Handle(), QStringLiteral("BEGIN IMMEDIATE")).Run();
+    std::puts("locked");
+    std::fflush(stdout);
+    int c = 0;
+    while ((c = std::getchar()) != EOF && c != '\n') {
+    }
+    jet::Statement(db->Handle(), QStringLiteral("ROLLBACK")).Run();
+    std::puts("released");
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return 0;
 }
 
 void KillAtOnce(int) {
@@ -76,6 +96,7 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("read")) {
             return Read(path, static_cast<uid_t>(std::strtoul(argv[3], nullptr, 10)));
         }
+        if (command == QLatin1String("lock")) return Lock(path);
         if (command == QLatin1String("compact"))
             return Compact(path, std::strtoull(argv[3], nullptr, 10));
     } catch (const AppError& error) {
