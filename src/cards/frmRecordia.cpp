@@ -8,6 +8,7 @@
 #include "cards/CardFile.h"
 #include "cards/CardLayout.h"
 #include "cards/RecordiaSupport.h"
+#include "cards/frmPictureLibrary.h"
 #include "frame/Documents.h"
 #include "platform/AppError.h"
 #include "platform/CommonDialog.h"
@@ -15,6 +16,7 @@
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
 #include "platform/MessageBox.h"
+#include "platform/PictureFile.h"
 #include "platform/RichTextBox.h"
 #include "platform/SharedFunctions.h"
 #include "platform/ToolbarImages.h"
@@ -35,6 +37,7 @@ frmRecordia::frmRecordia(int32_t docType, QWidget* parent)
     : QWidget(parent), docType_(docType), viewType_(CardLayout::ViewFor(docType).Code) {
     CreateControls();
     CreateMenus();
+    CreatePictureMenu();
     CreateToolbar();
     connectSignals();
     SetClientTwips(CardLayout::ViewFor(viewType_).Client.isEmpty()
@@ -43,6 +46,7 @@ frmRecordia::frmRecordia(int32_t docType, QWidget* parent)
 }
 
 frmRecordia::~frmRecordia() {
+    delete pictureLibrary_;
     Form_Unload();
     General::FreeSlot(*this);
     General::DisconnectChildren(*this);

@@ -22,6 +22,9 @@ class AppError;
 class CardFile;
 class CountTarget;
 class frmCount;
+class PictureFile;
+class frmPictureLibrary;
+class QMimeData;
 class DateTimePicker;
 class frmRecordiaQueries;
 class RichTextBox;
@@ -66,6 +69,7 @@ struct Page;
 //   frmRecordiaRecords.cpp   showing, moving, editing and saving cards
 //   frmRecordiaKeywords.cpp  keywords
 //   frmRecordiaPictures.cpp  stored pictures
+//   frmRecordiaPictureCommands.cpp  the picture commands, key-picture slots, picture library
 //   frmRecordiaLinks.cpp     web-address and linked-file buttons
 //   frmRecordiaSubsets.cpp   applied queries, the Create Query dialog and the queries window
 //   frmRecordiaCounts.cpp    counting: the count window, the count field, Make Graph
@@ -234,6 +238,37 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
                      const QString& file);
     // Stores a picture file in a long-binary field of a row being edited or added.
     void WritePictureToDataBase(jet::Recordset& recordset, int field, const QString& file);
+
+    // Card pictures and key pictures (frmRecordiaPictureCommands.cpp) --------------------------
+    // The picture commands of the File and Record menus and of the picture's pop-up menu.
+    void LoadCardPicture();
+    void ExportCardPicture();
+    void RemoveCardPicture();
+    void CopyCardPicture();
+    void ShowFullSizePicture();
+    // The picture the card picture box shows (none: IsNull).
+    const PictureFile& CardPicture() const { return *cardPicture_; }
+    // Whether the drag data offer exactly one picture file; on the drop the card takes it.
+    bool PictureFileDrop(const QMimeData* data, bool drop);
+    // A picture-library image dropped on key-picture slot index gives the card its keyword.
+    void picKeyPicture_DragDrop(int index, QWidget* source);
+    void picKeyPicture_DblClick(int index);
+    void picPicture_DblClick();
+    void picPicture_MouseDown(Qt::MouseButton button, const QPoint& at);
+    void PictureSubMenu_Click(int index);
+    // The pop-up menu of the card picture, not shown in the menu bar.
+    QMenu* PicturePopupMenu = nullptr;
+    QList<QAction*> PictureSubMenu;
+
+    // Keywords and the picture library (frmRecordiaPictureCommands.cpp) ---------------------
+    // Deletes the keyword of that text; "Cannot delete keyword ..." when it stays locked.
+    void RemoveKeyword(const QString& text);
+    // The card window's own picture library, made on first use.
+    frmPictureLibrary* PictureLibraryWindow();
+    void ShowPictureLibrary();
+    void PictureLibraryClosing();
+    // Moves to the next card that carries the keyword of that text.
+    void FindField(const QString& item);
 
     // Web-address and linked-file buttons -----------------------------------------------------
     void SetURL(QToolButton* button, const QString& address);
@@ -433,7 +468,13 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     // Shows a picture file's bytes in picPicture, fitted into its box; none when they are no
     // picture the program can read.
     void ShowCardPicture(const QByteArray& bytes);
+    // Raises AppError for a file that cannot be read or shown.
     void LoadPictureFile(const QString& file);
+    void ShowPicture(const PictureFile& picture);
+    // The fitted place of a picture of that natural size in slot k.
+    void FitKeyPicture(int slot, const QSize& naturalTwips);
+    void CreatePictureMenu();
+    bool PictureEvent(QObject* watched, QEvent* event);
 
     // State -----------------------------------------------------------------------------------
     QString tag_;
@@ -461,6 +502,8 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     bool editRefusalReported_ = false;  // a refused edit is reported once per card shown
     bool recovering_ = false;
     CountTarget* countWindow_ = nullptr;  // not owned
+    std::unique_ptr<PictureFile> cardPicture_;
+    QPointer<frmPictureLibrary> pictureLibrary_;
 
     // Queries (frmRecordiaSubsets.cpp) --------------------------------------------------------
     // At closing: asks whether to save queries not yet saved; false keeps the window open.

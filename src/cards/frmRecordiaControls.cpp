@@ -254,6 +254,7 @@ void frmRecordia::keyPressEvent(QKeyEvent* event) {
 }
 
 bool frmRecordia::eventFilter(QObject* watched, QEvent* event) {
+    if (PictureEvent(watched, event)) return true;
     if (FieldControlEvent(watched, event)) return true;
     if (watched == txtRecordNo && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);

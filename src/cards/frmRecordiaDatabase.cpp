@@ -4,6 +4,7 @@
 #include "cards/CardFile.h"
 #include "cards/CardLayout.h"
 #include "cards/RecordiaSupport.h"
+#include "cards/frmPictureLibrary.h"
 #include "cards/frmRecordia.h"
 #include "frame/Documents.h"
 #include "platform/AppError.h"
@@ -102,6 +103,7 @@ void frmRecordia::RefreshDatabase() {
     if (jet::Recordset* cards = MainTable()) cards->Requery();
     GetRecordData();
     RebuildKeywordCount();
+    if (pictureLibrary_) pictureLibrary_->BuildPictureLibrary();
 }
 
 void frmRecordia::BeginTransaction() {

@@ -1,7 +1,4 @@
 // Pictures stored in the card file: the card's picture and the keywords' key pictures.
-#include <QBuffer>
-#include <QImage>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 
@@ -9,6 +6,8 @@
 #include "cards/RecordiaSupport.h"
 #include "cards/StoredPicture.h"
 #include "cards/frmRecordia.h"
+#include "platform/AppError.h"
+#include "platform/PictureFile.h"
 #include "platform/SharedFunctions.h"
 #include "platform/jet/Recordset.h"
 
@@ -18,19 +17,6 @@ namespace {
 
 // The centre of the card picture's box, whole twips (6607.5, 2467.5 a half to even).
 constexpr QPoint kPictureCentre{6608, 2468};
-
-QImage ReadImage(const QByteArray& bytes) {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    return reader.read();
-}
-
-// A picture's natural size in twips, at the reference screen's 96 dots per inch.
-QSize NaturalTwips(const QImage& image) {
-    return {static_cast<int>(Twips(image.width())), static_cast<int>(Twips(image.height()))};
-}
 
 }  // namespace
 
@@ -45,31 +31,40 @@ void frmRecordia::WritePictureToDataBase(jet::Recordset& recordset, int field,
 }
 
 void frmRecordia::ShowCardPicture(const QByteArray& bytes) {
-    const QImage image = bytes.isEmpty() ? QImage() : ReadImage(bytes);
-    if (image.isNull()) {
+    ShowPicture(bytes.isEmpty() ? PictureFile() : PictureFile::FromBytes(bytes));
+}
+
+// A picture that cannot be shown leaves the box empty at its own place, saying why.
+void frmRecordia::ShowPicture(const PictureFile& picture) {
+    *cardPicture_ = picture;
+    if (picture.IsNull()) {
         picPicture->clear();
         picPicture->setGeometry(Px(CardLayout::kPicture));
+        if (!picture.Bytes().isEmpty()) picPicture->setText(picture.Problem());
+        picPicture->show();
         return;
     }
-    const QSize natural = NaturalTwips(image);
+    const QSize natural = picture.NaturalTwips();
     const QRect fitted = General::FitPictureRect(
         natural.width(), natural.height(), CardLayout::kPicture.width(),
         CardLayout::kPicture.height(), kPictureCentre.x(), kPictureCentre.y());
-    picPicture->setPixmap(QPixmap::fromImage(image));
+    picPicture->setPixmap(QPixmap::fromImage(picture.Image()));
     picPicture->setGeometry(Px(fitted));
+    picPicture->show();
 }
 
 void frmRecordia::LoadPictureFile(const QString& file) {
-    QImage image(file);
-    if (image.isNull()) {
-        picPicture->clear();
-        return;
-    }
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    ShowCardPicture(bytes);
+    const PictureFile picture = PictureFile::FromFile(file);
+    if (picture.IsNull()) throw AppError(RuntimeError::kInvalidPicture, picture.Problem());
+    ShowPicture(picture);
+}
+
+void frmRecordia::FitKeyPicture(int slot, const QSize& natural) {
+    const QPoint centre = CardLayout::KeyPictureCentre(slot);
+    const QRect fitted = General::FitPictureRect(
+        natural.width(), natural.height(), CardLayout::kKeyPictureBox.width(),
+        CardLayout::kKeyPictureBox.height(), centre.x(), centre.y());
+    picKeyPicture[slot]->setGeometry(Px(fitted));
 }
 
 // Slot k shows the key picture of the keyword the keyword table stands on; an empty slot a
@@ -84,14 +79,11 @@ void frmRecordia::ShowKeyPicture(int slot, bool hasKeyword) {
     } else if (keywordTable_) {
         const int column = keywordTable_->FieldIndex(QStringLiteral("KeyPicture"));
         if (StoredPicture::HoldsPicture(keywordTable_->FieldSize(column))) {
-            const QImage picture = ReadImage(StoredPicture::FileBytes(*keywordTable_, column));
-            if (!picture.isNull()) {
-                const QSize natural = NaturalTwips(picture);
-                const QRect fitted = General::FitPictureRect(
-                    natural.width(), natural.height(), CardLayout::kKeyPictureBox.width(),
-                    CardLayout::kKeyPictureBox.height(), centre.x(), centre.y());
-                image->setPixmap(QPixmap::fromImage(picture));
-                image->setGeometry(Px(fitted));
+            const PictureFile picture =
+                PictureFile::FromBytes(StoredPicture::FileBytes(*keywordTable_, column));
+            if (!picture.IsNull()) {
+                image->setPixmap(QPixmap::fromImage(picture.Image()));
+                FitKeyPicture(slot, picture.NaturalTwips());
             }
         }
     }

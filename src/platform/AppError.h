@@ -35,5 +35,6 @@ inline constexpr int32_t kPermissionDenied = 70;
 inline constexpr int32_t kPathFileAccess = 75;
 inline constexpr int32_t kInvalidProcedureCall = 5;
 inline constexpr int32_t kModalFormOpen = 402;
+inline constexpr int32_t kInvalidPicture = 481;
 inline constexpr int32_t kCancel = 32755;  // a common dialog closed with Cancel
 }  // namespace RuntimeError

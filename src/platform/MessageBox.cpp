@@ -58,6 +58,8 @@ int AnswerOf(int button) {
 int Show(QWidget* parent, const QString& text, int style, const QString& title) {
     if (const Responder& responder = CurrentResponder()) return responder({text, style, title});
     QMessageBox box(IconOf(style), title, text, ButtonsOf(style), parent);
+    if ((style & kDefaultButton2) != 0 && (style & 0x7) == kYesNo)
+        box.setDefaultButton(QMessageBox::No);
     return AnswerOf(box.exec());
 }
 

@@ -21,6 +21,7 @@ enum Style : int {
     kQuestion = 32,
     kExclamation = 48,
     kInformation = 64,
+    kDefaultButton2 = 256,  // the second button (No of Yes and No) is the default
 };
 
 // Answers, as the runtime's codes.
