@@ -1,0 +1,293 @@
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+#include <QUrl>
+
+#include "cards/CardWindowSupport.h"
+#include "cards/RecordiaSupport.h"
+#include "cards/StoredPicture.h"
+#include "cards/frmPicture.h"
+#include "common/TestSupport.h"
+#include "platform/InterfaceTexts.h"
+#include "platform/LimitedLineEdit.h"
+#include "platform/PictureFile.h"
+#include "platform/SharedFunctions.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Transaction.h"
+
+namespace {
+
+QByteArray StoredBytes(const QString& path, const QString& card) {
+    auto file = CardFile::OpenDatabase(path, false, true);
+    auto rs = file->DataBase().OpenDynaset(CardFile::kCardTable,
+                                           QStringLiteral("[CardName] = '%1'").arg(card));
+    const int column = rs->FieldIndex(QStringLiteral("Picture"));
+    return rs->GetChunk(column, 0, rs->FieldSize(column));
+}
+
+// Stores bytes as another program would: straight into the card's Picture column.
+void StorePicture(const QString& path, const QString& card, const QByteArray& value) {
+    auto file = CardFile::OpenDatabase(path, false);
+    auto rs = file->DataBase().OpenDynaset(CardFile::kCardTable,
+                                           QStringLiteral("[CardName] = '%1'").arg(card));
+    rs->Edit();
+    rs->AppendChunk(rs->FieldIndex(QStringLiteral("Picture")), value);
+    rs->Update();
+}
+
+QMimeData* FilesData(const QStringList& paths) {
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    data->setUrls(urls);
+    return data;
+}
+
+// What the picture box does with a drag of these files: whether it offers to copy.
+bool DragAccepted(QWidget* target, QMimeData* data) {
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    return enter.isAccepted();
+}
+
+void Drop(QWidget* target, QMimeData* data) {
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+class CardPictures : public CardWindowTest {
+  protected:
+    QString Bitmap(const QString& name, int width, int height, const char* format = "BMP") {
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(QColor(40, 120, 200));
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, x * height / std::max(1, width), 0xffcc00);
+        const QString path = folder.filePath(name);
+        EXPECT_TRUE(image.save(path, format));
+        return path;
+    }
+    static QByteArray Read(const QString& path) { return TestSupport::ReadFile(path); }
+};
+
+}  // namespace
+
+// Load Picture fits the picture into its box, the next card move stores it with its
+// extension, and Export writes the very file back with that extension as the default.
+TEST_F(CardPictures, LoadedPictureIsFittedStoredAndExportedByteForByte) {
+    const QString path = CardFileWith(QStringLiteral("pets.tbr"), {"Rex", "Tibbles"});
+    frmRecordia* window = Open(path);
+    window->show();
+    struct Row {
+        const char* file;
+        int width, height;  // pixels: 15 twips each
+        QRect expected;     // twips
+    };
+    const Row rows[] = {
+        {"large.bmp", 322, 274, QRect(5400, 1440, 2415, 2055)},  // 4830 x 4110 twips
+        {"small.DIB", 40, 20, QRect(6308, 2318, 600, 300)},      // kept at its size, centred
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file);
+        const QString file = Bitmap(QString::fromLatin1(row.file), row.width, row.height);
+        AnswerDialog({file});
+        window->LoadCardPicture();
+        EXPECT_EQ(window->picPicture->geometry(), RecordiaSupport::Px(row.expected));
+        window->MoveRecord(1);  // stores the card
+        const QByteArray stored = StoredBytes(path, QStringLiteral("Rex"));
+        EXPECT_EQ(stored.size(), Read(file).size() + 6);
+        EXPECT_EQ(StoredPicture::Extension(stored), QString::fromLatin1(row.file).right(3));
+
+        QString defaultExtension;
+        const QString exported =
+            folder.filePath(QStringLiteral("exported.") + QString::fromLatin1(row.file).right(3));
+        CommonDialog::SetResponder([&](CommonDialog::Kind, CommonDialog& dialog) {
+            defaultExtension = dialog.DefaultExt;
+            dialog.FileName = exported;
+            return true;
+        });
+        window->ExportCardPicture();
+        EXPECT_EQ(defaultExtension, QString::fromLatin1(row.file).right(3));
+        EXPECT_EQ(Read(exported), Read(file)) << "the file as it was loaded";
+    }
+}
+
+// The picture box takes one file whose extension it knows, in any letter case, even a
+// cursor, which the open dialog does not list.
+TEST_F(CardPictures, DropsTakeOnePictureFileWithAKnownExtension) {
+    const QString path = CardFileWith(QStringLiteral("drops.tbr"), {"Rex"});
+    frmRecordia* window = Open(path);
+    window->show();
+    const QString bmp = Bitmap(QStringLiteral("one.bmp"), 30, 30);
+    const QString jpeg = Bitmap(QStringLiteral("photo.jpeg"), 30, 30, "JPG");
+    QImage icon(16, 16, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+    const QString cursor = folder.filePath(QStringLiteral("POINTER.CUR"));
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        icon.save(&buffer, "ICO");
+        bytes[2] = 2;
+        QFile out(cursor);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    struct Row {
+        const char* what;
+        QStringList files;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {"two files", {bmp, bmp}, false},
+        {".jpeg", {jpeg}, false},
+        {".CUR", {cursor}, true},
+        {"one .bmp", {bmp}, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::unique_ptr<QMimeData> data(FilesData(row.files));
+        EXPECT_EQ(DragAccepted(window->picPicture, data.get()), row.accepted);
+    }
+    std::unique_ptr<QMimeData> data(FilesData({cursor}));
+    Drop(window->picPicture, data.get());
+    EXPECT_FALSE(window->CardPicture().IsNull());
+    EXPECT_EQ(window->CardPicture().Image().size(), QSize(16, 16));
+    window->MoveRecord(1);
+    EXPECT_EQ(StoredPicture::Extension(StoredBytes(path, QStringLiteral("Rex"))),
+              QStringLiteral("CUR"));
+}
+
+// Remove asks first (No is the default); Yes stores no picture at the next save.
+TEST_F(CardPictures, RemovingAsksAndStoresNoPictureOnlyOnYes) {
+    const QString path = CardFileWith(QStringLiteral("remove.tbr"), {"Rex"});
+    StorePicture(path, QStringLiteral("Rex"),
+                 StoredPicture::Header(QStringLiteral("a.png")) +
+                     Read(Bitmap(QStringLiteral("a.png"), 20, 20, "PNG")));
+    frmRecordia* window = Open(path);
+    window->show();
+    ASSERT_FALSE(window->CardPicture().IsNull());
+    for (const int answer : {MessageBox::kNo, MessageBox::kYes}) {
+        MessageBox::ScopedResponder boxes([answer](const MessageBox::Shown& shown) {
+            EXPECT_NE(shown.style & MessageBox::kDefaultButton2, 0);
+            return answer;
+        });
+        window->RemoveCardPicture();
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, General::LoadResText(836));
+        window->MoveRecord(1);
+        EXPECT_EQ(StoredBytes(path, QStringLiteral("Rex")).isEmpty(), answer == MessageBox::kYes);
+    }
+}
+
+// A right click opens the pop-up menu with the items the picture allows; a double click shows
+// the picture at its natural size in the preview, which a second card window reuses.
+TEST_F(CardPictures, PopUpMenuAndFullSizePreviewFollowThePicture) {
+    const QString first = CardFileWith(QStringLiteral("first.tbr"), {"Rex", "Zed"});
+    StorePicture(first, QStringLiteral("Rex"),
+                 StoredPicture::Header(QStringLiteral("a.bmp")) +
+                     Read(Bitmap(QStringLiteral("a.bmp"), 400, 300)));
+    const QString second = CardFileWith(QStringLiteral("second.tbr"), {"Tom"});
+    StorePicture(second, QStringLiteral("Tom"),
+                 StoredPicture::Header(QStringLiteral("b.bmp")) +
+                     Read(Bitmap(QStringLiteral("b.bmp"), 100, 50)));
+    frmRecordia* window = Open(first);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QTest::mouseClick(window->picPicture, Qt::RightButton, {}, QPoint(5, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(window->PicturePopupMenu->isVisible(), 20000);
+    for (const int index : {0, 2, 4, 5, 6}) EXPECT_TRUE(window->PictureSubMenu[index]->isEnabled());
+    window->PicturePopupMenu->hide();
+
+    QTest::mouseDClick(window->picPicture, Qt::LeftButton, {}, QPoint(5, 5));
+    frmPicture* preview = frmPicture::Existing();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Preview"));
+    EXPECT_EQ(preview->size(), QSize(400, 300)) << "6000 x 4500 twips";
+    window->CopyCardPicture();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(400, 300));
+
+    frmRecordia* other = Open(second);
+    other->show();
+    QTest::mouseDClick(other->picPicture, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(frmPicture::Existing(), preview) << "one preview for the program";
+    EXPECT_EQ(preview->size(), QSize(100, 50));
+
+    window->MoveRecord(3);  // "Zed": no picture
+    QTest::mouseClick(window->picPicture, Qt::RightButton, {}, QPoint(5, 5));
+    QTRY_VERIFY_WITH_TIMEOUT(window->PicturePopupMenu->isVisible(), 20000);
+    for (const int index : {0, 2, 4, 6}) EXPECT_FALSE(window->PictureSubMenu[index]->isEnabled());
+    EXPECT_TRUE(window->PictureSubMenu[5]->isEnabled());
+    window->PicturePopupMenu->hide();
+    preview->close();
+}
+
+// Pictures other programs stored show in the card: an enhanced metafile drawn, a Windows
+// metafile named as one that cannot be shown; loading a Windows metafile is refused.
+TEST_F(CardPictures, MetafilesOfOtherProgramsShowAndWindowsMetafilesAreRefused) {
+    const QString path = CardFileWith(QStringLiteral("meta.tbr"), {"Graph", "Old"});
+    StorePicture(path, QStringLiteral("Graph"),
+                 StoredPicture::Header(QStringLiteral("g.emf")) +
+                     TestSupport::ReadFile(TestSupport::DataPath("metafile-sample.emf")));
+    QByteArray wmf = QByteArray::fromHex("d7cdc69a0000000000000010e80300000000000000000900");
+    StorePicture(path, QStringLiteral("Old"), StoredPicture::Header(QStringLiteral("o.wmf")) + wmf);
+    frmRecordia* window = Open(path);
+    window->show();
+    window->MoveRecord(1);
+    ASSERT_EQ(window->txtName->text(), QStringLiteral("Graph"));
+    EXPECT_EQ(window->CardPicture().PictureKind(), PictureFile::Kind::Metafile);
+    EXPECT_FALSE(window->picPicture->pixmap().isNull());
+    window->MoveRecord(3);
+    EXPECT_EQ(window->txtName->text(), QStringLiteral("Old"));
+    EXPECT_TRUE(window->picPicture->text().contains(QLatin1String(".wmf")));
+
+    const QString file = folder.filePath(QStringLiteral("drawing.wmf"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(wmf);
+    }
+    AnswerDialog({file});
+    MessageBox::ScopedResponder boxes;
+    window->LoadCardPicture();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains(QLatin1String("(.wmf)")));
+    window->MoveRecord(1);
+    EXPECT_EQ(StoredPicture::Extension(StoredBytes(path, QStringLiteral("Old"))),
+              QStringLiteral("wmf"))
+        << "the stored picture stays as it was";
+}
+
+// With the dictionary held by another user for longer than the retries last, a save waits
+// ten times and then says "Cannot add keyword "; the card is not stored with a dead number.
+TEST_F(CardPictures, KeywordThatStaysLockedIsReportedAfterTenWaits) {
+    const QString path = CardFileWith(QStringLiteral("locked.tbr"), {"Rex"});
+    frmRecordia* window = Open(path);
+    window->show();
+    window->DataBase()->SetLockRetry(0, 0);
+    auto other = CardFile::OpenDatabase(path, false);
+    jet::Transaction holding(other->DataBase());
+    {
+        auto rs = other->DataBase().OpenTable(CardFile::kKeywordTable);
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("KeyText"), QStringLiteral("Held"));
+        rs->Update();
+    }
+    window->txtKeyWord[0]->setFocus();
+    QTest::keyClicks(window->txtKeyWord[0], QStringLiteral("Owl"));
+    General::ScopedPauseRecorder pauses;
+    MessageBox::ScopedResponder boxes;
+    window->MoveRecord(1);
+    EXPECT_EQ(pauses.Pauses(), std::vector<int32_t>(10, 2));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("Cannot add keyword Owl"));
+    EXPECT_EQ(boxes.Boxes()[0].style & 0x70, MessageBox::kExclamation);
+    holding.Rollback();
+}
