@@ -10,6 +10,7 @@
 
 #include "cards/CardLayout.h"
 #include "cards/RecordiaSupport.h"
+#include "cards/frmPictureLibrary.h"
 #include "cards/frmRecordia.h"
 #include "frame/frmMDI.h"
 #include "platform/DateTimePicker.h"
@@ -201,6 +202,17 @@ void frmRecordia::connectSignals() {
         QWidget* frame = parentWidget() != nullptr ? parentWidget() : this;
         frame->close();
     });
+    connect(SubViewMenu[5], &QAction::triggered, this,
+            [this] { RunGuarded(this, [this] { ShowPictureLibrary(); }); });
+    connect(Buttons[14], &QAction::triggered, this, [this](bool pressed) {
+        RunGuarded(this, [this, pressed] {
+            if (pressed) {
+                ShowPictureLibrary();
+            } else if (pictureLibrary_) {
+                pictureLibrary_->hide();
+            }
+        });
+    });
     connect(SubHelpMenu[0], &QAction::triggered, this, [] {
         if (frmMDI* frame = MDIForm()) frame->ShowAbout();
     });
@@ -213,11 +225,14 @@ void frmRecordia::DisableCommandsWithoutHandlers() {
     for (const int i : fileItems) SubFileMenu[i]->setEnabled(false);
     for (QAction* item : SubEditMenu) item->setEnabled(false);
     SubViewMenu[3]->setEnabled(false);
-    SubViewMenu[5]->setEnabled(false);
+    // The picture library serves the picture view of a file that can be written.
+    const bool library = viewType_ == 2 && !readOnlyFile_;
+    SubViewMenu[5]->setEnabled(library);
+    Buttons[14]->setEnabled(library);
     for (const int i : {6, 8}) SubRecordMenu[i]->setEnabled(false);
     SubRecordMenu[5]->setEnabled(!readOnlyFile_);
     for (QAction* item : SubDataMenu) item->setEnabled(false);
-    for (const int index : {1, 2, 9, 10, 12, 13, 14, 16}) Buttons[index]->setEnabled(false);
+    for (const int index : {1, 2, 9, 10, 12, 13, 16}) Buttons[index]->setEnabled(false);
 }
 
 void frmRecordia::ConnectChange(QWidget* control) {

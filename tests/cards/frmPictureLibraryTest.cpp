@@ -32,8 +32,8 @@ class PictureLibrary : public CardWindowTest {
     // Keywords with stored values (empty: no picture), as another program would store them.
     QString FileWithKeywords(const QString& name,
                              const std::vector<std::pair<QString, QByteArray>>& keywords,
-                             const QStringList& cards = {"Rex"}) {
-        const QString path = CardFileWith(name, cards);
+                             const QStringList& cards = {"Rex"}, int16_t view = 3) {
+        const QString path = CardFileWith(name, cards, view);
         auto file = CardFile::OpenDatabase(path, false);
         auto table = file->DataBase().OpenTable(CardFile::kKeywordTable);
         for (const auto& [text, value] : keywords) {
@@ -285,4 +285,46 @@ TEST_F(PictureLibrary, KeySlotDropTakesTheKeywordFoundFirst) {
     EXPECT_TRUE(window->picKeyPicture[4]->pixmap().isNull());
     window->MoveRecord(1);
     EXPECT_EQ(CardKeyword(path, QStringLiteral("Rex"), 4).toInt(), 1) << "Owl stored in slot 4";
+}
+
+// The picture view of a card with a picture and key pictures, left as a file and a picture
+// for people to look at (the program run on the file under a real display).
+TEST_F(PictureLibrary, PictureViewShowsTheCardPictureAndItsKeyPictures) {
+    std::vector<std::pair<QString, QByteArray>> keywords;
+    const QColor colours[] = {Qt::red, Qt::darkGreen, Qt::blue, Qt::darkYellow, Qt::magenta};
+    for (int i = 0; i < 13; ++i)
+        keywords.emplace_back(QStringLiteral("Animal %1").arg(i + 1),
+                              Picture("png", colours[i % 5]));
+    const QString path =
+        FileWithKeywords(QStringLiteral("animals.tbr"), keywords, {"Rex", "Graph"}, 2);
+    for (int slot = 1; slot <= 3; ++slot) SetCardKeyword(path, QStringLiteral("Rex"), slot, slot);
+    {
+        auto file = CardFile::OpenDatabase(path, false);
+        auto rs = file->DataBase().OpenDynaset(CardFile::kCardTable);
+        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) {
+            const bool rex =
+                rs->Value(QStringLiteral("CardName")).toString() == QLatin1String("Rex");
+            rs->Edit();
+            rs->AppendChunk(
+                rs->FieldIndex(QStringLiteral("Picture")),
+                rex ? StoredPicture::Header(QStringLiteral("r.png")) + Png(300, 200, Qt::darkCyan)
+                    : StoredPicture::Header(QStringLiteral("g.emf")) +
+                          TestSupport::ReadFile(TestSupport::DataPath("metafile-sample.emf")));
+            rs->Update();
+        }
+    }
+    QFile::remove(TestSupport::ArtefactPath(QStringLiteral("animals.tbr")));
+    QFile::copy(path, TestSupport::ArtefactPath(QStringLiteral("animals.tbr")));
+    frmRecordia* window = Open(path, kCardPictureView);
+    window->show();
+    window->MoveRecord(4);  // Rex
+    ASSERT_EQ(window->txtName->text(), QStringLiteral("Rex"));
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(window->picKeyPicture[k]->isVisible());
+        EXPECT_FALSE(window->picKeyPicture[k]->pixmap().isNull());
+        EXPECT_EQ(window->lblKeyPicture[k]->text(), QStringLiteral("Animal %1").arg(k + 1));
+    }
+    EXPECT_FALSE(window->picPicture->pixmap().isNull());
+    window->grab().save(
+        TestSupport::ArtefactPath(QStringLiteral("picture-view-with-pictures.png")));
 }
