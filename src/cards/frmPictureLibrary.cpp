@@ -551,10 +551,6 @@ void frmPictureLibrary::closeEvent(QCloseEvent* event) {
     if (owner_) owner_->PictureLibraryClosing();
 }
 
-void frmPictureLibrary::keyPressEvent(QKeyEvent* event) {
-    QWidget::keyPressEvent(event);
-}
-
 int frmPictureLibrary::IndexOfImage(const QObject* object) const {
     for (int n = 1; n < imgKeyPicture.size(); ++n)
         if (imgKeyPicture[n] == object) return n;
