@@ -299,3 +299,25 @@ TEST_F(ReportTest, ASavedReportReadsBackAsShownAndAsLibreOfficeWriterSavedIt) {
     EXPECT_DOUBLE_EQ(stops[0].position, 1635 / 15.0);
     EXPECT_DOUBLE_EQ(stops[1].position, 3360 / 15.0);
 }
+
+TEST_F(ReportTest, AnExportSavesQuotedFieldsInTheCodePageWithLineBreaksInsideTheirQuotes) {
+    const QString path = CardFileWith(QStringLiteral("odd.tbr"), {}, kCardFindView);
+    {
+        auto file = CardFile::OpenDatabase(path, false);
+        SetFieldLabel(*file, QStringLiteral("Field1"), QStringLiteral("Note, \"short\""));
+        AddCard(file->DataBase(), QStringLiteral("Zo\u00eb, the \"brave\""),
+                {{"Field1", QStringLiteral("line one\r\nline two")}});
+        AddCard(file->DataBase(), QStringLiteral("caf\u00e9"), {});
+    }
+    window = Open(path, kCardFindView);
+    ShowDialog(1);
+    Toggle({1, 2, 3, 4, 5});
+    Click(dialog->cmdOK);
+    const QString csv = folder.filePath(QStringLiteral("odd.csv"));
+    AnswerDialog({csv});
+    Display().mnuSubFile[0]->trigger();
+    EXPECT_EQ(TestSupport::ReadFile(csv),
+              QByteArray("\"Card Name\",\"Note, \"\"short\"\"\"\r\n"
+                         "\"caf\xE9\",\"\"\r\n"
+                         "\"Zo\xEB, the \"\"brave\"\"\",\"line one\r\nline two\""));
+}
