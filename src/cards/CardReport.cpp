@@ -1,11 +1,9 @@
 #include "cards/CardReport.h"
 
-#include <QDir>
-#include <QSaveFile>
 #include <algorithm>
 
-#include "platform/AppError.h"
 #include "platform/Cp1252.h"
+#include "platform/FileSaving.h"
 
 #include "platform/InterfaceTexts.h"
 #include "platform/Rtf.h"
@@ -110,15 +108,7 @@ QString ExportText(const ItemList& list, const std::vector<Card>& cards) {
 }
 
 void SaveExport(const QString& path, const QString& text) {
-    const QByteArray bytes = Cp1252::EncodeForExport(text);
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written) {
-        throw AppError(RuntimeError::kPathFileAccess,
-                       QStringLiteral("The file %1 could not be written: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
+    General::SaveFileBytes(path, Cp1252::EncodeForExport(text));
 }
 
 QString LabelReport(const ItemList& list, const std::vector<Card>& cards) {

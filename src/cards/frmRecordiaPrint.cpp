@@ -2,7 +2,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -27,7 +26,12 @@ frmRecordiaPrint::frmRecordiaPrint(QWidget* parent) : PrintDialog(1011, false, p
         txtRange[i] = new LimitedLineEdit(5, fmeRange);
         txtRange[i]->setAlignment(Qt::AlignCenter);
         txtRange[i]->setMaximumWidth(60);
-        txtRange[i]->installEventFilter(this);
+        // Digits only, typed, pasted or dropped.
+        txtRange[i]->SetKeyFilter([](char16_t typed) -> char16_t {
+            if (typed >= 0x80) return 0;
+            return static_cast<char16_t>(
+                General::FilterKey(static_cast<int16_t>(typed), QStringLiteral("N")));
+        });
         grid->addWidget(lblRange[i], 2, 2 * i);
         grid->addWidget(txtRange[i], 2, 2 * i + 1);
         connect(optRange[i], &QRadioButton::clicked, this,
@@ -75,26 +79,6 @@ void frmRecordiaPrint::UpdateRangeControls() {
         txtRange[0]->setFocus();
         txtRange[0]->selectAll();
     }
-}
-
-// The range boxes take digits, Backspace and Enter only.
-bool frmRecordiaPrint::eventFilter(QObject* watched, QEvent* event) {
-    const bool rangeBox = watched == txtRange[0] || watched == txtRange[1];
-    if (!rangeBox || event->type() != QEvent::KeyPress)
-        return PrintDialog::eventFilter(watched, event);
-    const auto* key = static_cast<QKeyEvent*>(event);
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    int16_t keyAscii = 0;
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        keyAscii = 13;
-    } else if (key->key() == Qt::Key_Backspace) {
-        keyAscii = 8;
-    } else if (key->text().size() == 1 && key->text()[0].unicode() < 0x80) {
-        keyAscii = static_cast<int16_t>(key->text()[0].unicode());
-    } else {
-        return false;  // moving the caret, deleting: the box's own
-    }
-    return General::FilterKey(keyAscii, QStringLiteral("N")) == 0;
 }
 
 void frmRecordiaPrint::PrintOwner() {

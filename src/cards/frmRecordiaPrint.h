@@ -36,7 +36,6 @@ class frmRecordiaPrint : public PrintDialog {
   protected:
     void PrintOwner() override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QPointer<frmRecordia> owner_;

@@ -62,6 +62,8 @@ frmReportDisplay::frmReportDisplay(QWidget* parent) : QWidget(parent) {
     connectSignals();
     Form_Load();
     resize(Px(7695), Px(5340));
+    // It first shows over the middle of the frame.
+    if (parent != nullptr) move(parent->geometry().center() - rect().center());
 }
 
 frmReportDisplay::~frmReportDisplay() {

@@ -1,11 +1,9 @@
 #include "platform/RichTextBox.h"
 
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
-#include <QSaveFile>
 #include <QScopeGuard>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -14,6 +12,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Cp1252.h"
+#include "platform/FileSaving.h"
 #include "platform/Rtf.h"
 #include "platform/SharedFunctions.h"
 
@@ -148,14 +147,7 @@ void RichTextBox::SaveFile(const QString& path, FileFormat format) const {
         format == FileFormat::Rtf
             ? TextRTF().toLatin1()
             : Cp1252::EncodeForExport(Text().replace(QLatin1Char('\n'), QLatin1StringView("\r\n")));
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written) {
-        throw AppError(RuntimeError::kPathFileAccess,
-                       QStringLiteral("The file %1 could not be written: %2")
-                           .arg(QDir::toNativeSeparators(path), file.errorString()));
-    }
+    General::SaveFileBytes(path, bytes);
 }
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {

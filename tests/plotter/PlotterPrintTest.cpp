@@ -10,6 +10,7 @@
 
 #include "chart/DisplayList.h"
 #include "chart/MetaFilePicture.h"
+#include "common/PdfPrinting.h"
 #include "common/TestSupport.h"
 #include "frame/PrintDialog.h"
 #include "platform/FlexGrid.h"
@@ -20,19 +21,6 @@
 #include "plotter/frmChartoraPrint.h"
 
 namespace {
-
-// Prints to a PDF file in the test's folder, with no system printer.
-class ScopedPdfPrinter {
-  public:
-    explicit ScopedPdfPrinter(const QString& path) {
-        Printers::SetSource({[] { return QStringList(); }, [] { return QString(); }, true});
-        Printers::SetPdfOutputFile(path);
-    }
-    ~ScopedPdfPrinter() {
-        Printers::SetPdfOutputFile(QString());
-        Printers::ResetSource();
-    }
-};
 
 // The first page of a PDF as a picture, through poppler's pdftoppm.
 QImage FirstPage(const QString& pdf, const QString& stem) {
