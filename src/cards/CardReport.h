@@ -17,7 +17,9 @@
 // label-layout card reads
 //     {\b Name}\par \par free text\par Label value\par \par
 // (find view) or ... Keywords: owl, wren\par \par (picture and card views); a table layout
-//     \pard \tx1755\tx3030 {\b Card Name\tab Colour\tab Legs}\par \par Ant\tab red\tab 6\par
+//     \pard \tx1770\tx3750 {\b Card Name\tab Colour\tab Legs}\par \par Ant\tab red\tab 6\par
+// where each stop is 300 twips after the widest entry of the column before it (names 98 pixels
+// wide at 96 to the inch: 98 x 15 + 300 = 1770).
 //
 // The export is the RFC 4180 form: every field between double quotes, a double quote inside a
 // text doubled, fields split by commas, lines by CR LF, no line end after the last line. The
