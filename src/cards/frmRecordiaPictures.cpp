@@ -13,13 +13,6 @@
 
 using namespace RecordiaSupport;
 
-namespace {
-
-// The centre of the card picture's box, whole twips (6607.5, 2467.5 a half to even).
-constexpr QPoint kPictureCentre{6608, 2468};
-
-}  // namespace
-
 void frmRecordia::SavePicture(const jet::Recordset& recordset, const QString& fieldName,
                               const QString& file) {
     StoredPicture::Save(recordset, recordset.FieldIndex(fieldName), file);
@@ -44,12 +37,8 @@ void frmRecordia::ShowPicture(const PictureFile& picture) {
         picPicture->show();
         return;
     }
-    const QSize natural = picture.NaturalTwips();
-    const QRect fitted = General::FitPictureRect(
-        natural.width(), natural.height(), CardLayout::kPicture.width(),
-        CardLayout::kPicture.height(), kPictureCentre.x(), kPictureCentre.y());
     picPicture->setPixmap(QPixmap::fromImage(picture.Image()));
-    picPicture->setGeometry(Px(fitted));
+    picPicture->setGeometry(Px(CardLayout::CardPicturePlace(picture.NaturalTwips())));
     picPicture->show();
 }
 
@@ -60,11 +49,7 @@ void frmRecordia::LoadPictureFile(const QString& file) {
 }
 
 void frmRecordia::FitKeyPicture(int slot, const QSize& natural) {
-    const QPoint centre = CardLayout::KeyPictureCentre(slot);
-    const QRect fitted = General::FitPictureRect(
-        natural.width(), natural.height(), CardLayout::kKeyPictureBox.width(),
-        CardLayout::kKeyPictureBox.height(), centre.x(), centre.y());
-    picKeyPicture[slot]->setGeometry(Px(fitted));
+    picKeyPicture[slot]->setGeometry(Px(CardLayout::KeyPicturePlace(slot, natural)));
 }
 
 // Slot k shows the key picture of the keyword the keyword table stands on; an empty slot a

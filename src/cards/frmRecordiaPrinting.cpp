@@ -2,7 +2,6 @@
 // window lays out the card shown.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QPrinter>
@@ -21,6 +20,7 @@
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
 #include "platform/MessageBox.h"
+#include "platform/PictureFile.h"
 #include "platform/Printer.h"
 #include "platform/RichTextBox.h"
 #include "platform/Rtf.h"
@@ -69,13 +69,10 @@ CardPrintout::Text LabelText(const QLabel* label, Align align) {
     return TextAt(label, align, 0, kLabelRise, label->text());
 }
 
-QImage StoredImage(const jet::Recordset& record, int field) {
+// The picture stored in a field; none when it holds none the program can show.
+PictureFile StoredImage(const jet::Recordset& record, int field) {
     if (!StoredPicture::HoldsPicture(record.FieldSize(field))) return {};
-    return QImage::fromData(StoredPicture::FileBytes(record, field));
-}
-
-QSize NaturalTwips(const QImage& image) {
-    return {static_cast<int>(Twips(image.width())), static_cast<int>(Twips(image.height()))};
+    return PictureFile::FromBytes(StoredPicture::FileBytes(record, field));
 }
 
 }  // namespace
@@ -136,10 +133,10 @@ CardPrintout::Page frmRecordia::PrintedCard(const jet::Recordset& cards, int pos
             AddPrintedKeyword(page, slot, GetKeywordString(cards.Value(ordinal)));
         } else if (control->isVisibleTo(this)) {
             if (control == picPicture) {
-                const QImage image = StoredImage(cards, ordinal);
-                if (!image.isNull()) {
+                const PictureFile picture = StoredImage(cards, ordinal);
+                if (!picture.IsNull()) {
                     page.Items.emplace_back(CardPrintout::Picture{
-                        CardLayout::CardPicturePlace(NaturalTwips(image)), image});
+                        CardLayout::CardPicturePlace(picture.NaturalTwips()), picture.Image()});
                 }
             } else {
                 AddPrintedField(page, control, cards.Value(ordinal), ordinal);
@@ -202,11 +199,11 @@ void frmRecordia::AddPrintedKeyword(CardPrintout::Page& page, int slot, const QS
         page.Items.emplace_back(TextAt(lblKeyPicture[slot], Align::Centre, 0, 0, text));
         if (text.isEmpty() || !keywordTable_) return;
         // The keyword table stands on the keyword just looked up.
-        const QImage image =
+        const PictureFile picture =
             StoredImage(*keywordTable_, keywordTable_->FieldIndex(QStringLiteral("KeyPicture")));
-        if (!image.isNull()) {
+        if (!picture.IsNull()) {
             page.Items.emplace_back(CardPrintout::Picture{
-                CardLayout::KeyPicturePlace(slot, NaturalTwips(image)), image});
+                CardLayout::KeyPicturePlace(slot, picture.NaturalTwips()), picture.Image()});
         }
     }
 }
