@@ -1,6 +1,15 @@
 #include "cards/CardTool.h"
 
+#include "cards/SatelliteWindows.h"
+#include "cards/frmCount.h"
+#include "cards/frmCountOptions.h"
+#include "cards/frmPicture.h"
+#include "cards/frmPictureLibrary.h"
 #include "cards/frmRecordia.h"
+#include "cards/frmRecordiaPrint.h"
+#include "cards/frmRecordiaQueries.h"
+#include "cards/frmRecordiaQuery.h"
+#include "cards/frmRecordiaReport.h"
 #include "frame/DatabaseCompaction.h"
 #include "frame/Documents.h"
 #include "platform/jet/Database.h"
@@ -10,6 +19,21 @@ void RegisterCardTool() {
         General::RegisterToolWindowFactory(
             view, [](int32_t docType) -> ToolWindow* { return new frmRecordia(docType); });
     }
+    // The windows around the card window register with its factory (SatelliteWindows.h), one
+    // line each; a window not registered leaves its commands disabled.
+    SatelliteWindows::Register<Satellite::Count, frmCount>();
+    SatelliteWindows::Register<Satellite::CountOptions, frmCountOptions>();
+    SatelliteWindows::Register<Satellite::Queries, frmRecordiaQueries>();
+    SatelliteWindows::Register<Satellite::Report, frmRecordiaReport>();
+    SatelliteWindows::Register<Satellite::PictureLibrary, frmPictureLibrary>();
+    // The preview is the program's one, made by its own class.
+    SatelliteWindows::Registration preview;
+    preview.Create = [](QWidget*) -> QWidget* { return frmPicture::Instance(); };
+    SatelliteWindows::Register(Satellite::Picture, std::move(preview));
+    SatelliteWindows::Register<Satellite::Print, frmRecordiaPrint>();
+    SatelliteWindows::Register<Satellite::CreateQuery, frmRecordiaQuery>(
+        SatelliteWindows::Lifetime::EachShowing);
+
     // The frame's Compact Database command compacts card files through the card file layer.
     General::CompactionEngine = [](const QString& source, const QString& destination) {
         jet::CompactDatabase(source, destination);

@@ -46,7 +46,6 @@ frmRecordia::frmRecordia(int32_t docType, QWidget* parent)
 }
 
 frmRecordia::~frmRecordia() {
-    delete pictureLibrary_;
     Form_Unload();
     General::FreeSlot(*this);
     General::DisconnectChildren(*this);
@@ -77,6 +76,7 @@ void frmRecordia::Form_Load() {
     }
     SetCaptions();
     recordShown_ = true;
+    satellites_.Window(Satellite::PictureLibrary);
 }
 
 QPoint frmRecordia::KeyPictureCentres(int k) const {
@@ -165,8 +165,9 @@ QSize frmRecordia::ClientTwips() const {
 // Any close request. Only a pending card that cannot be saved keeps the window open.
 bool frmRecordia::Form_QueryUnload() {
     try {
-        // The satellite windows (count, picture library, table view, queries) and the
-        // edit-fields palette are released here once they exist.
+        // The companions go first, hidden or not; a failed save below leaves the window open
+        // without them.
+        UnloadCompanions();
         jet::Recordset* cards = MainTable();
         if (cards != nullptr && cards->EditMode() != jet::Recordset::kEditNone) {
             // A blank new card that nobody touched holds nothing to save.
@@ -201,7 +202,6 @@ bool frmRecordia::Form_QueryUnload() {
 }
 
 void frmRecordia::Form_Unload() {
-    CloseQueryWindows();
-    UnloadCountWindow();
+    UnloadCompanions();
     CloseDatabase();
 }

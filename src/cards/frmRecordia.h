@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "cards/CardSet.h"
 #include "cards/CountOwner.h"
 #include "cards/RecordiaQueryOwner.h"
+#include "cards/SatelliteWindows.h"
 #include "cards/tbQuery.h"
 #include "frame/ToolWindow.h"
 #include "platform/jet/Field.h"
@@ -32,6 +35,7 @@ class LimitedLineEdit;
 class QAction;
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -62,7 +66,8 @@ struct Page;
 // CardLayout (where controls go), KeywordDictionary and StoredPicture. The window's source
 // files are split by concern:
 //   frmRecordia.cpp          life: load, FileName, a new file, closing
-//   frmRecordiaControls.cpp  fixed controls, menus, toolbar, captions, keys
+//   frmRecordiaControls.cpp  fixed controls, menus, toolbar, captions, enabling
+//   frmRecordiaSatellites.cpp  the satellite windows and dialogs (SatelliteWindows)
 //   frmRecordiaDatabase.cpp  opening, closing, properties, queries, the card set
 //   frmRecordiaFields.cpp    field properties and field controls
 //   frmRecordiaViews.cpp     the three views and the window's size
@@ -215,7 +220,8 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     CountTarget* CountWindow() const { return countWindow_; }
 
     // Counting (frmRecordiaCounts.cpp) -------------------------------------------------------
-    // The count window, made hidden and plugged in on first use; it goes with this window.
+    // The count window, made hidden and plugged in on first use (nothing while no count
+    // window is registered); it goes with this window.
     frmCount* CountForm();
     // Shows the count window owned by the frame, captioned with the file, button 12 down.
     void ShowCountWindow();
@@ -302,6 +308,11 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     // Centre (twips) of key-picture slot k, 0 to 5.
     QPoint KeyPictureCentres(int k) const;
 
+    // Satellite windows ----------------------------------------------------------------------
+    // The windows around this card window (count, queries, picture library, table view) and the
+    // program's dialogs it opens, all made and shown through this one factory.
+    SatelliteWindows& Satellites() { return satellites_; }
+
     // Controls --------------------------------------------------------------------------------
     QToolBar* dbToolbar = nullptr;
     QAction* Buttons[18] = {};  // by button index 1 to 17 (3, 8, 11 and 15 are separators)
@@ -378,10 +389,37 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     void CreateToolbar();
     void connectSignals();
     void SetCaptions();
-    void DisableCommandsWithoutHandlers();
+    // The commands of the menu items and toolbar buttons. An item without a command, or whose
+    // window is not registered (SatelliteWindows), stays disabled whatever its rule says; to
+    // give an item its command, one line in WireCommands: Wire(item, [window] { ... }).
+    struct Command {
+        std::function<void()> Run;
+        std::optional<Satellite> Needs;  // the window the command opens
+    };
+    void WireCommands();
+    void Wire(QAction* item, std::function<void()> run);
+    // A command that opens a window: available once the window is registered.
+    void Wire(QAction* item, Satellite needs, std::function<void()> run);
+    bool Available(const QAction* item) const;
+    void Enable(QAction* item, bool rule);
+    // The one state function: every menu item's and button's enabled state from the window's
+    // state, each time a menu opens and each time the view is laid out.
+    void UpdateCommands();
+    void dbToolbar_Change();
     // Connects a data control's change to BeginEdit.
     void ConnectChange(QWidget* control);
     void txtRecordNo_KeyPress(int& keyAscii);
+
+    // Satellite windows (frmRecordiaSatellites.cpp).
+    void ShowFindCard();
+    void ShowTableView();
+    void ShowSortDialog();
+    // Toolbar buttons 12 to 14: pressed shows their window, released hides it.
+    void ToggleCompanion(Satellite kind);
+    // The window goes (made again when next used) and its button is released.
+    void UnloadCompanion(Satellite kind);
+    void UnloadCompanions();
+    QAction* ButtonOf(Satellite kind) const;
 
     // Database (frmRecordiaDatabase.cpp).
     void OpenDatabase(const QString& file, bool exclusive);
@@ -503,22 +541,22 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     bool recovering_ = false;
     CountTarget* countWindow_ = nullptr;  // not owned
     std::unique_ptr<PictureFile> cardPicture_;
-    QPointer<frmPictureLibrary> pictureLibrary_;
 
     // Queries (frmRecordiaSubsets.cpp) --------------------------------------------------------
     // At closing: asks whether to save queries not yet saved; false keeps the window open.
     bool AskToSaveQueries();
-    void CloseQueryWindows();
+    // Shows the cards again after the applied queries changed; a condition the card file
+    // cannot apply raises, leaving the cards as they were.
+    void ShowAppliedQueries();
     RecordiaQueryOwner queryOwner_{*this};
-    QPointer<frmRecordiaQueries> queriesWindow_;
     bool queriesUnsaved_ = false;
 
     // Counting (frmRecordiaCounts.cpp).
-    void UnloadCountWindow();
     // Fields whose clicks with a modifier choose the count field.
     void WatchCountClicks(QWidget* control);
     void CountFieldValues(CountTarget& count, int ordinal);
     void CountKeywords(CountTarget& count);
-    QPointer<frmCount> countForm_;
     QObject* countClicks_ = nullptr;  // the filter of those clicks, a child of the window
+    QHash<const QAction*, Command> commands_;
+    SatelliteWindows satellites_{*this};  // goes first: its windows hold this window
 };

@@ -8,15 +8,17 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include "cards/CardCommandRules.h"
 #include "cards/CardLayout.h"
 #include "cards/RecordiaSupport.h"
-#include "cards/frmPictureLibrary.h"
 #include "cards/frmRecordia.h"
 #include "frame/frmMDI.h"
+#include "platform/AppError.h"
 #include "platform/DateTimePicker.h"
 #include "platform/HandlerGuard.h"
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
+#include "platform/PictureFile.h"
 #include "platform/RichTextBox.h"
 #include "platform/SharedFunctions.h"
 #include "platform/ToolbarImages.h"
@@ -155,9 +157,7 @@ void frmRecordia::CreateToolbar() {
         Buttons[index] = button;
     }
     for (int index = 12; index <= 14; ++index) Buttons[index]->setCheckable(true);
-    ToolbarLayout::EnableCustomizing(dbToolbar, [this] {
-        if (!restoringToolbar_) ToolbarLayout::Save(dbToolbar, ToolbarLayoutKey());
-    });
+    ToolbarLayout::EnableCustomizing(dbToolbar, [this] { dbToolbar_Change(); });
 }
 
 void frmRecordia::SetCaptions() {
@@ -185,54 +185,151 @@ void frmRecordia::connectSignals() {
     ConnectChange(txtFreeText);
     for (LimitedLineEdit* box : txtKeyWord) ConnectChange(box);
     txtRecordNo->installEventFilter(this);
-    for (int where = 1; where <= 4; ++where) {
-        auto move = [this, where] { RunGuarded(this, [this, where] { MoveRecord(where); }); };
-        connect(SubRecordMenu[where - 1], &QAction::triggered, this, move);
-        connect(Buttons[where + 3], &QAction::triggered, this, move);
-    }
-    connect(SubRecordMenu[5], &QAction::triggered, this,
-            [this] { RunGuarded(this, [this] { AddRecord(); }); });
-    connect(Buttons[17], &QAction::triggered, this,
-            [this] { RunGuarded(this, [this] { RefreshDatabase(); }); });
-    for (int i = 0; i <= 2; ++i) {
-        connect(SubViewMenu[i], &QAction::triggered, this,
-                [this, i] { RunGuarded(this, [this, i] { SetView(2 + i); }); });
-    }
-    connect(SubFileMenu[2], &QAction::triggered, this, [this] {
-        QWidget* frame = parentWidget() != nullptr ? parentWidget() : this;
+    for (QMenu* menu : {FileMenu, EditMenu, ViewMenu, RecordMenu, DataMenu})
+        connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
+    WireCommands();
+}
+
+// The command of each menu item and toolbar button (the menus' item handlers and the
+// toolbar's button handler).
+void frmRecordia::WireCommands() {
+    frmRecordia* const window = this;
+    Wire(SubFileMenu[0], [] {
+        if (MDIForm() != nullptr) MDIForm()->ShowNewFileChooser();
+    });
+    Wire(SubFileMenu[1], [] {
+        if (MDIForm() != nullptr) MDIForm()->FileOpen(3);
+    });
+    Wire(SubFileMenu[2], [window] {
+        QWidget* frame = window->parentWidget() != nullptr ? window->parentWidget() : window;
         frame->close();
     });
-    connect(SubViewMenu[5], &QAction::triggered, this,
-            [this] { RunGuarded(this, [this] { ShowPictureLibrary(); }); });
-    connect(Buttons[14], &QAction::triggered, this, [this](bool pressed) {
-        RunGuarded(this, [this, pressed] {
-            if (pressed) {
-                ShowPictureLibrary();
-            } else if (pictureLibrary_) {
-                pictureLibrary_->hide();
+    Wire(SubFileMenu[4], [window] { window->LoadCardPicture(); });
+    Wire(SubFileMenu[5], [window] { window->ExportCardPicture(); });
+    Wire(SubExportMenu[0], Satellite::Report, [window] { window->ShowExportDialog(0); });
+    Wire(SubExportMenu[1], Satellite::Report, [window] { window->ShowExportDialog(1); });
+    Wire(SubFileMenu[8], Satellite::Print, [window] { window->ShowPrintDialog(); });
+    Wire(SubFileMenu[10], [] {
+        if (MDIForm() != nullptr) MDIForm()->close();
+    });
+
+    Wire(SubEditMenu[4], Satellite::FindCard, [window] { window->ShowFindCard(); });
+    Wire(SubEditMenu[5], Satellite::CreateQuery, [window] { window->OpenCreateQueryDialog(); });
+    Wire(SubEditMenu[6], Satellite::Queries, [window] { window->ShowQueriesWindow(); });
+
+    for (int i = 0; i <= 2; ++i) Wire(SubViewMenu[i], [window, i] { window->SetView(2 + i); });
+    Wire(SubViewMenu[3], Satellite::TableView, [window] { window->ShowTableView(); });
+    Wire(SubViewMenu[5], Satellite::PictureLibrary, [window] { window->ShowPictureLibrary(); });
+
+    for (int where = 1; where <= 4; ++where) {
+        Wire(SubRecordMenu[where - 1], [window, where] { window->MoveRecord(where); });
+        Wire(Buttons[where + 3], [window, where] { window->MoveRecord(where); });
+    }
+    Wire(SubRecordMenu[5], [window] { window->AddRecord(); });
+    Wire(SubRemoveMenu[0], [window] { window->RemoveCardPicture(); });
+
+    Wire(SubDataMenu[0], Satellite::Count, [window] { window->ShowCountWindow(); });
+    Wire(SubDataMenu[1], Satellite::CountOptions, [window] { window->ShowCountOptions(); });
+    Wire(SubDataMenu[3], Satellite::Count, [window] { window->MakeCountGraph(); });
+    Wire(SubDataMenu[5], Satellite::Sort, [window] { window->ShowSortDialog(); });
+
+    Wire(SubHelpMenu[0], [] {
+        if (MDIForm() != nullptr) MDIForm()->ShowAbout();
+    });
+
+    Wire(Buttons[1], [] {
+        if (MDIForm() != nullptr) MDIForm()->FileOpen(3);
+    });
+    Wire(Buttons[2], Satellite::Print, [window] { window->ShowPrintDialog(); });
+    Wire(Buttons[9], Satellite::FindCard, [window] { window->ShowFindCard(); });
+    Wire(Buttons[10], Satellite::CreateQuery, [window] { window->OpenCreateQueryDialog(); });
+    Wire(Buttons[12], Satellite::Count, [window] { window->ToggleCompanion(Satellite::Count); });
+    Wire(Buttons[13], Satellite::Queries,
+         [window] { window->ToggleCompanion(Satellite::Queries); });
+    Wire(Buttons[14], Satellite::PictureLibrary,
+         [window] { window->ToggleCompanion(Satellite::PictureLibrary); });
+    Wire(Buttons[16], Satellite::Count, [window] { window->MakeCountGraph(); });
+    Wire(Buttons[17], [window] { window->RefreshDatabase(); });
+}
+
+void frmRecordia::Wire(QAction* item, Satellite needs, std::function<void()> run) {
+    Wire(item, std::move(run));
+    commands_[item].Needs = needs;
+}
+
+void frmRecordia::Wire(QAction* item, std::function<void()> run) {
+    const bool first = !commands_.contains(item);
+    commands_[item] = Command{std::move(run), std::nullopt};
+    if (!first) return;
+    connect(item, &QAction::triggered, this, [this, item] {
+        const auto found = commands_.constFind(item);
+        if (found == commands_.constEnd()) return;
+        const std::function<void()> run = found->Run;  // the command may rewire the table
+        const bool fileMenu = SubFileMenu.contains(item) || SubExportMenu.contains(item);
+        RunGuarded(this, [&] {
+            try {
+                run();
+            } catch (const AppError&) {
+                // The File menu's commands end silently on a failure; each says itself what
+                // the user must know.
+                if (!fileMenu) throw;
             }
         });
     });
-    connect(SubHelpMenu[0], &QAction::triggered, this, [] {
-        if (frmMDI* frame = MDIForm()) frame->ShowAbout();
-    });
 }
 
-// The commands whose handlers the window does not have yet stay disabled whatever their
-// enabling rule says, so that no menu item or button does nothing when chosen.
-void frmRecordia::DisableCommandsWithoutHandlers() {
-    static const int fileItems[] = {0, 1, 4, 5, 6, 8, 10};
-    for (const int i : fileItems) SubFileMenu[i]->setEnabled(false);
-    for (QAction* item : SubEditMenu) item->setEnabled(false);
-    SubViewMenu[3]->setEnabled(false);
-    // The picture library serves the picture view of a file that can be written.
-    const bool library = viewType_ == 2 && !readOnlyFile_;
-    SubViewMenu[5]->setEnabled(library);
-    Buttons[14]->setEnabled(library);
-    for (const int i : {6, 8}) SubRecordMenu[i]->setEnabled(false);
-    SubRecordMenu[5]->setEnabled(!readOnlyFile_);
-    for (QAction* item : SubDataMenu) item->setEnabled(false);
-    for (const int index : {1, 2, 9, 10, 12, 13, 16}) Buttons[index]->setEnabled(false);
+bool frmRecordia::Available(const QAction* item) const {
+    const auto found = commands_.constFind(item);
+    if (found == commands_.constEnd()) return false;
+    return !found->Needs || SatelliteWindows::IsRegistered(*found->Needs);
+}
+
+void frmRecordia::Enable(QAction* item, bool rule) {
+    item->setEnabled(rule && Available(item));
+}
+
+void frmRecordia::UpdateCommands() {
+    CardCommandRules::State state;
+    state.View = viewType_;
+    state.ReadOnly = readOnlyFile_;
+    state.HasCardSet = MainTable() != nullptr;
+    state.HasPicture = !CardPicture().IsNull();
+    state.HasFile = cardFile_ != nullptr;
+    const CardCommandRules rules = CardCommandRules::For(state);
+
+    for (const int i : {0, 1, 2, 8, 10}) Enable(SubFileMenu[i], true);
+    Enable(SubFileMenu[4], rules.LoadPicture);
+    Enable(SubFileMenu[5], rules.ExportPicture);
+    for (QAction* item : SubExportMenu) Enable(item, true);
+    SubFileMenu[6]->setEnabled(Available(SubExportMenu[0]) || Available(SubExportMenu[1]));
+
+    for (const int i : {0, 1, 2, 4, 5, 6}) Enable(SubEditMenu[i], true);
+    Enable(SubEditMenu[8], rules.EditFields);
+
+    for (int i = 0; i <= 2; ++i) Enable(SubViewMenu[i], true);
+    Enable(SubViewMenu[3], rules.TableView);
+    Enable(SubViewMenu[5], rules.PictureLibrary);
+
+    // The moves backward follow the card shown (GetRecordData).
+    for (const int i : {2, 3}) Enable(SubRecordMenu[i], true);
+    Enable(SubRecordMenu[5], rules.AddRecord);
+    Enable(SubRecordMenu[6], rules.DeleteRecord);
+    Enable(SubRemoveMenu[0], rules.RemovePicture);
+    SubRecordMenu[8]->setEnabled(rules.Remove && Available(SubRemoveMenu[0]));
+
+    Enable(SubDataMenu[0], true);
+    Enable(SubDataMenu[1], rules.CountOptions);
+    Enable(SubDataMenu[3], true);
+    Enable(SubDataMenu[5], rules.SortRecords);
+    Enable(SubHelpMenu[0], true);
+
+    for (const int index : {1, 2, 9, 10, 12, 13, 16, 17}) Enable(Buttons[index], true);
+    Enable(Buttons[14], rules.PictureLibrary);
+}
+
+// The user changed the toolbar's layout (not the restoring of it when a file opens).
+void frmRecordia::dbToolbar_Change() {
+    if (!restoringToolbar_) ToolbarLayout::Save(dbToolbar, ToolbarLayoutKey());
 }
 
 void frmRecordia::ConnectChange(QWidget* control) {

@@ -34,14 +34,6 @@ namespace {
 const char* const kTooManyItems =
     "A graph holds 256 items at most: the first 256 of the items selected were sent to it.";
 
-// The count options dialog, one for the program. It belongs to the frame (to the card window
-// that made it where there is no frame), and keeps its settings between showings.
-frmCountOptions& CountOptionsDialog(QWidget* owner) {
-    static QPointer<frmCountOptions> dialog;
-    if (!dialog) dialog = new frmCountOptions(owner);
-    return *dialog;
-}
-
 // A click with Shift, Ctrl or Alt on a field's control makes that field the count field,
 // once the click has had its own effect.
 class CountClickFilter : public QObject {
@@ -76,27 +68,23 @@ class CountClickFilter : public QObject {
 }  // namespace
 
 frmCount* frmRecordia::CountForm() {
-    if (!countForm_) {
-        // A tool window over the frame, as the program's other satellites are.
-        countForm_ = new frmCount(window());
-        countForm_->SetFormOwner(this);
-        frmCount* made = countForm_;
-        connect(made, &QObject::destroyed, this, [this, made] {
-            if (countWindow_ == static_cast<CountTarget*>(made)) countWindow_ = nullptr;
+    const bool made = satellites_.Existing(Satellite::Count) == nullptr;
+    frmCount* count = satellites_.Window<frmCount>(Satellite::Count);
+    if (made && count != nullptr) {
+        count->SetFormOwner(this);
+        connect(count, &QObject::destroyed, this, [this, count] {
+            if (countWindow_ == static_cast<CountTarget*>(count)) countWindow_ = nullptr;
         });
-        SetCountWindow(made);
+        SetCountWindow(count);
     }
-    return countForm_;
-}
-
-void frmRecordia::UnloadCountWindow() {
-    delete countForm_;
+    return count;
 }
 
 void frmRecordia::RebuildKeywordCount() {
     const int ordinal = cardSet_.CountField();
     if (ordinal < 0) return;  // a card file without user fields: nothing changes
     if (countWindow_ == nullptr) CountForm();
+    if (countWindow_ == nullptr) return;
     CountTarget& count = *countWindow_;
     if (viewType_ == kCardFindView) {
         count.SetDataType(FieldKind::CountDataType(FieldType(MainField(ordinal))));
@@ -181,23 +169,11 @@ void frmRecordia::CountKeywords(CountTarget& count) {
     }
 }
 
-void frmRecordia::ShowCountWindow() {
-    frmCount* count = CountForm();
-    count->SetFormOwner(this);
-    count->setWindowTitle(General::LoadResText(839) + cardFileTitle_);
-    count->show();
-    count->raise();
-    count->activateWindow();
-    Buttons[12]->setChecked(true);
-    count->RefreshList();
-}
-
-void frmRecordia::CountWindowClosing() {
-    Buttons[12]->setChecked(false);
-}
-
 void frmRecordia::ShowCountOptions() {
-    frmCountOptions& dialog = CountOptionsDialog(window());
+    auto* options = satellites_.Window<frmCountOptions>(Satellite::CountOptions);
+    frmCount* count = CountForm();
+    if (options == nullptr || count == nullptr) return;
+    frmCountOptions& dialog = *options;
     dialog.SetFormOwner(this);
     {
         const QSignalBlocker quiet(dialog.cmbFieldList);
@@ -208,17 +184,19 @@ void frmRecordia::ShowCountOptions() {
     // Choosing the row and ticking the box run the dialog's own handlers.
     const int row = dialog.cmbFieldList->findData(CountField());
     dialog.cmbFieldList->setCurrentIndex(row >= 0 ? row : 0);
-    dialog.chkGroupItems->setChecked(CountForm()->Group());
-    dialog.exec();
+    dialog.chkGroupItems->setChecked(count->Group());
+    satellites_.ShowModal(Satellite::CountOptions);
 }
 
 void frmRecordia::ReadCountOptions() {
-    frmCountOptions& dialog = CountOptionsDialog(window());
+    auto* options = satellites_.Existing<frmCountOptions>(Satellite::CountOptions);
+    frmCount* count = CountForm();
+    if (options == nullptr || count == nullptr) return;
+    frmCountOptions& dialog = *options;
     const int row = dialog.cmbFieldList->currentIndex();
     if (row < 0) return;  // a file without user fields has no field to count
     const int ordinal = dialog.cmbFieldList->itemData(row).toInt();
     cardSet_.SetCountField(ordinal);
-    frmCount* count = CountForm();
     count->SetGroup(dialog.chkGroupItems->isChecked());
     if (count->Group()) {
         const jet::Field field = MainField(ordinal);
@@ -239,7 +217,7 @@ void frmRecordia::SetCountField(int ordinal, Qt::KeyboardModifiers modifiers) {
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (held != Qt::NoModifier && ordinal != CountField()) {
         cardSet_.SetCountField(ordinal);
-        CountForm()->SetGroup(false);
+        if (frmCount* count = CountForm()) count->SetGroup(false);
         RebuildKeywordCount();
     }
     if (modifiers & Qt::ShiftModifier) ShowCountOptions();
@@ -256,7 +234,7 @@ void frmRecordia::WatchCountClicks(QWidget* control) {
 }
 
 void frmRecordia::MakeCountGraph() {
-    frmCount* count = countForm_;
+    frmCount* count = satellites_.Existing<frmCount>(Satellite::Count);
     bool selected = false;
     if (count != nullptr && count->isVisible()) {
         for (int32_t row = 0; row < count->ListCount() && !selected; ++row)
@@ -298,7 +276,8 @@ void frmRecordia::MakeCountGraph() {
 }
 
 QString frmRecordia::CountItemCondition(const QString& item) {
-    if (!countForm_ || CountField() < 0) return {};
+    const frmCount* count = satellites_.Existing<frmCount>(Satellite::Count);
+    if (count == nullptr || CountField() < 0) return {};
     const jet::Field field = MainField(CountField());
-    return countForm_->ItemCondition(item, {field.Name(), FieldType(field), field.Type()});
+    return count->ItemCondition(item, {field.Name(), FieldType(field), field.Type()});
 }

@@ -103,7 +103,8 @@ void frmRecordia::RefreshDatabase() {
     if (jet::Recordset* cards = MainTable()) cards->Requery();
     GetRecordData();
     RebuildKeywordCount();
-    if (pictureLibrary_) pictureLibrary_->BuildPictureLibrary();
+    if (auto* library = satellites_.Existing<frmPictureLibrary>(Satellite::PictureLibrary))
+        library->BuildPictureLibrary();
 }
 
 void frmRecordia::BeginTransaction() {

@@ -183,10 +183,10 @@ void frmRecordia::CopyCardPicture() {
 
 void frmRecordia::ShowFullSizePicture() {
     if (cardPicture_->IsNull()) return;
-    frmPicture* preview = frmPicture::Instance();
+    auto* preview = satellites_.Window<frmPicture>(Satellite::Picture);
+    if (preview == nullptr) return;
     preview->SetPicture(*cardPicture_);
-    preview->show();
-    preview->raise();
+    satellites_.ShowModeless(Satellite::Picture);
 }
 
 bool frmRecordia::PictureFileDrop(const QMimeData* data, bool drop) {
@@ -280,22 +280,7 @@ void frmRecordia::RemoveKeyword(const QString& text) {
 }
 
 frmPictureLibrary* frmRecordia::PictureLibraryWindow() {
-    if (!pictureLibrary_) {
-        pictureLibrary_ = new frmPictureLibrary(MDIForm());
-        pictureLibrary_->SetOwner(this);
-    }
-    return pictureLibrary_;
-}
-
-void frmRecordia::ShowPictureLibrary() {
-    frmPictureLibrary* library = PictureLibraryWindow();
-    library->setWindowTitle(General::LoadResText(837) + CardFileTitle());
-    library->Show();
-    Buttons[14]->setChecked(true);
-}
-
-void frmRecordia::PictureLibraryClosing() {
-    Buttons[14]->setChecked(false);
+    return satellites_.Window<frmPictureLibrary>(Satellite::PictureLibrary);
 }
 
 // Moves to the next card carrying the keyword, from the first card again when no later card

@@ -14,12 +14,10 @@
 #include "cards/RecordiaSupport.h"
 #include "cards/StoredPicture.h"
 #include "cards/frmRecordia.h"
-#include "cards/frmRecordiaPrint.h"
 #include "platform/AppError.h"
 #include "platform/DateTimePicker.h"
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
-#include "platform/MessageBox.h"
 #include "platform/PictureFile.h"
 #include "platform/Printer.h"
 #include "platform/RichTextBox.h"
@@ -76,17 +74,6 @@ PictureFile StoredImage(const jet::Recordset& record, int field) {
 }
 
 }  // namespace
-
-void frmRecordia::ShowPrintDialog() {
-    const jet::Recordset* cards = MainTable();
-    if (cards == nullptr || cards->RecordCount() == 0) {
-        MessageBox::Show(DialogParent(this), General::LoadResText(838), MessageBox::kExclamation);
-        return;
-    }
-    frmRecordiaPrint& dialog = PrintDialogInstance<frmRecordiaPrint>();
-    dialog.SetFormOwner(this);
-    dialog.exec();
-}
 
 void frmRecordia::PrintCards(const CardPrintRange& range) {
     if (!SettleForReading()) return;

@@ -1,34 +1,8 @@
-// The card window's reports and exports, and the reading of every card they share with
-// printing.
-#include <QPointer>
-
+// The reading of every card that the card window's reports, exports and printing share (the
+// Create Report dialog opens through the satellite factory, frmRecordiaSatellites.cpp).
 #include "cards/frmRecordia.h"
-#include "cards/frmRecordiaReport.h"
-#include "frame/frmMDI.h"
 #include "platform/LimitedLineEdit.h"
 #include "platform/jet/Recordset.h"
-
-namespace {
-
-// The program's one Create Report dialog, owned by the frame (by the first card window to use
-// it when there is no frame).
-frmRecordiaReport& ReportDialog(QWidget* window) {
-    static QPointer<frmRecordiaReport> dialog;
-    if (!dialog) {
-        QWidget* owner = MDIForm();
-        dialog = new frmRecordiaReport(owner != nullptr ? owner : window);
-    }
-    return *dialog;
-}
-
-}  // namespace
-
-void frmRecordia::ShowExportDialog(int32_t exportType) {
-    frmRecordiaReport& dialog = ReportDialog(this);
-    dialog.SetFormOwner(this);
-    dialog.SetExportType(exportType);
-    dialog.exec();
-}
 
 bool frmRecordia::SettleForReading() {
     jet::Recordset* cards = MainTable();

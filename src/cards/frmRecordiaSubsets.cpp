@@ -1,12 +1,8 @@
-// The card window's queries: applying and releasing them, the changes of the list, the Create
-// Query dialog and the queries window, and the list's fate when the file is opened again or
-// the window closes.
-#include <QAction>
-
+// The card window's queries: applying and releasing them, the changes of the list, and the
+// list's fate when the file is opened again or the window closes. The Create Query dialog and
+// the queries window open through the satellite factory (frmRecordiaSatellites.cpp).
 #include "cards/RecordiaSupport.h"
 #include "cards/frmRecordia.h"
-#include "cards/frmRecordiaQueries.h"
-#include "cards/frmRecordiaQuery.h"
 #include "platform/AppError.h"
 #include "platform/InterfaceTexts.h"
 #include "platform/MessageBox.h"
@@ -15,9 +11,7 @@ using namespace RecordiaSupport;
 
 namespace {
 
-constexpr int32_t kQueriesCaption = 761;
 constexpr int32_t kNotSaved = 1115;
-constexpr int kQueriesButton = 13;
 
 }  // namespace
 
@@ -72,34 +66,6 @@ void frmRecordia::RenameQuery(size_t index, const QString& name) {
     queries_[index].SetQueryName(name);
     queriesUnsaved_ = true;
     emit QueriesChanged();
-}
-
-void frmRecordia::OpenCreateQueryDialog() {
-    frmRecordiaQuery dialog(DialogParent(this));
-    dialog.SetFormOwner(this);
-    dialog.exec();
-}
-
-void frmRecordia::ShowQueriesWindow() {
-    if (!queriesWindow_) queriesWindow_ = new frmRecordiaQueries(DialogParent(this));
-    queriesWindow_->SetFormOwner(this);
-    queriesWindow_->setWindowTitle(General::LoadResText(kQueriesCaption) + cardFileTitle_);
-    queriesWindow_->show();
-    queriesWindow_->raise();
-    queriesWindow_->activateWindow();
-    if (QAction* button = Buttons[kQueriesButton]) button->setChecked(true);
-}
-
-frmRecordiaQueries* frmRecordia::QueriesWindow() const {
-    return queriesWindow_;
-}
-
-void frmRecordia::QueriesWindowClosing() {
-    if (QAction* button = Buttons[kQueriesButton]) button->setChecked(false);
-}
-
-void frmRecordia::CloseQueryWindows() {
-    delete queriesWindow_;
 }
 
 bool frmRecordia::ReopenDatabase(bool exclusive) {

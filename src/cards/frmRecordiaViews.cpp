@@ -48,10 +48,8 @@ void frmRecordia::SetView(int32_t view) {
 void frmRecordia::ApplyViewLayout() {
     const CardLayout::View& view = CardLayout::ViewFor(viewType_);
     try {
-        SubViewMenu[3]->setEnabled(viewType_ == kFindView);
-        const bool library = viewType_ == kPictureView && !readOnlyFile_;
-        SubViewMenu[5]->setEnabled(library);
-        Buttons[14]->setEnabled(library);
+        // The library is made again, for the keywords of this view, when next shown.
+        UnloadCompanion(Satellite::PictureLibrary);
         for (int k = 0; k < 6; ++k) {
             picKeyPicture[k]->setVisible(viewType_ == kPictureView);
             lblKeyPicture[k]->setVisible(viewType_ == kPictureView);
@@ -87,7 +85,7 @@ void frmRecordia::ApplyViewLayout() {
         GetRecordData();
     } catch (const AppError&) {
     }
-    DisableCommandsWithoutHandlers();
+    UpdateCommands();
 }
 
 // The user fields and their labels show in the find view only, each when its field is marked
