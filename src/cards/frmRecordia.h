@@ -67,6 +67,7 @@ struct Page;
 // files are split by concern:
 //   frmRecordia.cpp          life: load, FileName, a new file, closing
 //   frmRecordiaControls.cpp  fixed controls, menus, toolbar, captions, enabling
+//   frmRecordiaCommands.cpp  Cut, Copy, Paste, Delete Record, the window's keys
 //   frmRecordiaSatellites.cpp  the satellite windows and dialogs (SatelliteWindows)
 //   frmRecordiaDatabase.cpp  opening, closing, properties, queries, the card set
 //   frmRecordiaFields.cpp    field properties and field controls
@@ -367,6 +368,8 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // Every control the window gets shows its keys to the window first.
+    void childEvent(QChildEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -409,6 +412,18 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     // Connects a data control's change to BeginEdit.
     void ConnectChange(QWidget* control);
     void txtRecordNo_KeyPress(int& keyAscii);
+
+    // Edit commands, Delete Record and the keys (frmRecordiaCommands.cpp).
+    // The window's own control that has the focus, or had it last.
+    QWidget* ActiveControl() const;
+    // The active control when it is one of the card's text boxes.
+    LimitedLineEdit* ActiveTextBox() const;
+    void EditCut();
+    void EditCopy();
+    void EditPaste();
+    void DeleteRecord();
+    bool KeyPreview(QObject* control, const QKeyEvent& key);
+    bool Form_KeyDown(const QKeyEvent& key);
 
     // Satellite windows (frmRecordiaSatellites.cpp).
     void ShowFindCard();

@@ -184,7 +184,6 @@ void frmRecordia::connectSignals() {
     ConnectChange(txtName);
     ConnectChange(txtFreeText);
     for (LimitedLineEdit* box : txtKeyWord) ConnectChange(box);
-    txtRecordNo->installEventFilter(this);
     for (QMenu* menu : {FileMenu, EditMenu, ViewMenu, RecordMenu, DataMenu})
         connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommands(); });
     WireCommands();
@@ -213,6 +212,9 @@ void frmRecordia::WireCommands() {
         if (MDIForm() != nullptr) MDIForm()->close();
     });
 
+    Wire(SubEditMenu[0], [window] { window->EditCut(); });
+    Wire(SubEditMenu[1], [window] { window->EditCopy(); });
+    Wire(SubEditMenu[2], [window] { window->EditPaste(); });
     Wire(SubEditMenu[4], Satellite::FindCard, [window] { window->ShowFindCard(); });
     Wire(SubEditMenu[5], Satellite::CreateQuery, [window] { window->OpenCreateQueryDialog(); });
     Wire(SubEditMenu[6], Satellite::Queries, [window] { window->ShowQueriesWindow(); });
@@ -226,6 +228,7 @@ void frmRecordia::WireCommands() {
         Wire(Buttons[where + 3], [window, where] { window->MoveRecord(where); });
     }
     Wire(SubRecordMenu[5], [window] { window->AddRecord(); });
+    Wire(SubRecordMenu[6], [window] { window->DeleteRecord(); });
     Wire(SubRemoveMenu[0], [window] { window->RemoveCardPicture(); });
 
     Wire(SubDataMenu[0], Satellite::Count, [window] { window->ShowCountWindow(); });
@@ -348,7 +351,7 @@ void frmRecordia::ConnectChange(QWidget* control) {
 }
 
 // Keys the window takes whichever of its boxes lets them by: Page Down and Page Up move to
-// the next and previous card, F5 reads the file again.
+// the next and previous card; the keys of Form_KeyDown.
 void frmRecordia::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_PageDown:
@@ -357,15 +360,15 @@ void frmRecordia::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_PageUp:
             RunGuarded(this, [this] { MoveRecord(2); });
             return;
-        case Qt::Key_F5:
-            RunGuarded(this, [this] { RefreshDatabase(); });
-            return;
         default:
-            QWidget::keyPressEvent(event);
+            if (!Form_KeyDown(*event)) QWidget::keyPressEvent(event);
     }
 }
 
 bool frmRecordia::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && KeyPreview(watched, *static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
     if (PictureEvent(watched, event)) return true;
     if (FieldControlEvent(watched, event)) return true;
     if (watched == txtRecordNo && event->type() == QEvent::KeyPress) {
