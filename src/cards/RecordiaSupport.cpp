@@ -1,5 +1,7 @@
 #include "cards/RecordiaSupport.h"
 
+#include <QWidget>
+
 #include "frame/frmMDI.h"
 #include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
@@ -28,6 +30,13 @@ CommonDialog& Dialog() {
 QWidget* DialogParent(QWidget* window) {
     if (frmMDI* frame = MDIForm()) return frame;
     return window;
+}
+
+void CentreOn(QWidget* dialog, const QWidget* owner) {
+    if (owner == nullptr) return;
+    QRect frame = dialog->frameGeometry();
+    frame.moveCenter(owner->mapToGlobal(owner->rect().center()));
+    dialog->move(frame.topLeft());
 }
 
 }  // namespace RecordiaSupport

@@ -20,5 +20,7 @@ double Twips(int pixels);
 CommonDialog& Dialog();
 // The parent for the window's message and dialog boxes.
 QWidget* DialogParent(QWidget* window);
+// Moves a dialog so that its centre is the centre of the owner on the screen.
+void CentreOn(QWidget* dialog, const QWidget* owner);
 
 }  // namespace RecordiaSupport

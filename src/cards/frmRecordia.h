@@ -239,6 +239,20 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     // window passes it on a double-click (FindField's item); empty when no row stands for it.
     QString CountItemCondition(const QString& item);
 
+    // Finding cards (frmRecordiaFind.cpp) ----------------------------------------------------
+    // The pending card is settled first; nothing moves when it cannot be saved. Both searches
+    // go through the cards shown, in their order, from the card after the current one and
+    // round from the first; a search that finds nothing keeps the card shown.
+    // The next card that carries the keyword (picture and card views), or that holds a value
+    // the count row stands for (find view; the row as the count window passes it on a
+    // double-click). Message 846 when no card does; any error ends the search silently.
+    void FindField(const QString& item) override;
+    // The next card whose name (lookIn 0) or free text (1) contains the text, letter case
+    // ignored; " OR " or " AND " in it looks for either or both of two texts (CardSearch.h).
+    // Message 847 when no card does. A card found is shown with the text selected; after OR or
+    // AND, text becomes the first of the two.
+    void FindCard(QString& text, int32_t lookIn);
+
     // Stored pictures -------------------------------------------------------------------------
     // Writes the picture of the recordset's current row in that long-binary field to a file.
     void SavePicture(const jet::Recordset& recordset, const QString& fieldName,
@@ -364,6 +378,10 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
   signals:
     // The window's stored or applied queries changed; emitting it is the member of that name.
     void QueriesChanged();
+    // The card set was opened again: a new order, other applied queries, the file reopened.
+    void CardSetOpened();
+    // The card file is about to close: recordsets that others opened on it must go first.
+    void CardFileClosing();
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -512,6 +530,9 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     void AddPrintedField(CardPrintout::Page& page, QWidget* control, const QVariant& value,
                          int ordinal);
     void AddPrintedKeyword(CardPrintout::Page& page, int slot, const QString& text);
+
+    // Finding (frmRecordiaFind.cpp): FindField's condition for the view; empty for none.
+    QString FindFieldCondition(const QString& item);
 
     // Keywords and pictures (frmRecordiaKeywords.cpp, frmRecordiaPictures.cpp).
     int32_t AddKeyword(const QString& text);
