@@ -15,11 +15,21 @@ QString CardSet::Statement(const std::vector<tbQuery>& queries, const QString& s
                            int32_t sortOrder) {
     QStringList conditions;
     for (const tbQuery& query : queries) {
-        if (query.Applied()) conditions << QStringLiteral("(%1)").arg(query.SQLQuery());
+        if (query.Applied()) conditions << query.SQLQuery();
     }
+    return Statement(conditions, QStringLiteral("AND"), sortField, sortOrder);
+}
+
+QString CardSet::Statement(const QStringList& conditions, const QString& join,
+                           const QString& sortField, int32_t sortOrder) {
     QString statement = QStringLiteral("SELECT * FROM ") + CardFile::kCardTable;
-    if (!conditions.isEmpty())
-        statement += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    if (!conditions.isEmpty()) {
+        QStringList bracketed;
+        for (const QString& condition : conditions)
+            bracketed << QStringLiteral("(%1)").arg(condition);
+        statement +=
+            QStringLiteral(" WHERE ") + bracketed.join(QLatin1Char(' ') + join + QLatin1Char(' '));
+    }
     statement += QStringLiteral(" ORDER BY [%1]").arg(sortField);
     if (sortOrder != 0) statement += QStringLiteral(" DESC");
     return statement;

@@ -57,6 +57,7 @@ void frmRecordia::OpenDatabase(const QString& file, bool exclusive) {
 
 // Every recordset goes before the file closes.
 void frmRecordia::CloseDatabase() {
+    if (cardFile_) emit CardFileClosing();
     CloseMainRecordSet();
     keywordTable_.reset();
     cardFile_.reset();
@@ -130,9 +131,10 @@ void frmRecordia::OpenMainRecordSet() {
         CloseMainRecordSet();
         return;
     }
-    if (cardSet_.Open(cardFile_->DataBase(), queries_, sortField_, sortOrder_)) {
+    const bool noCards = cardSet_.Open(cardFile_->DataBase(), queries_, sortField_, sortOrder_);
+    emit CardSetOpened();
+    if (noCards)
         MessageBox::Show(DialogParent(this), General::LoadResText(851), MessageBox::kInformation);
-    }
 }
 
 void frmRecordia::CloseMainRecordSet() {
