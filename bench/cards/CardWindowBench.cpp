@@ -2,8 +2,9 @@
 // in its controls (name, free text, keywords, record number), as Page Down does it.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
+
+#include "BenchApplication.h"
 
 #include "cards/CardFile.h"
 #include "cards/KeywordDictionary.h"
@@ -14,15 +15,6 @@
 namespace {
 
 constexpr int kCards = 10000;
-
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "bench_cards";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
 
 const QString& CardsFile() {
     static QTemporaryDir folder;
@@ -58,7 +50,7 @@ const QString& CardsFile() {
 }
 
 void BM_PageThroughCards(benchmark::State& state) {
-    Application();
+    BenchApplication();
     frmRecordia window(3);
     window.SetTag(QStringLiteral("0"));
     window.SetFileName(CardsFile());
