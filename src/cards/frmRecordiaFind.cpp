@@ -38,7 +38,7 @@ QString frmRecordia::FindFieldCondition(const QString& item) {
         case 3:
             return QueryBuilder::KeywordCondition(GetKeywordIDFromKeywordString(item));
         case 4:
-            return {};  // count rows: the count window's conditions
+            return CountItemCondition(item);
         default:
             return {};
     }
