@@ -288,8 +288,6 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     frmPictureLibrary* PictureLibraryWindow();
     void ShowPictureLibrary();
     void PictureLibraryClosing();
-    // Moves to the next card that carries the keyword of that text.
-    void FindField(const QString& item);
 
     // Web-address and linked-file buttons -----------------------------------------------------
     void SetURL(QToolButton* button, const QString& address);

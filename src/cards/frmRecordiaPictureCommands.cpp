@@ -282,30 +282,3 @@ void frmRecordia::RemoveKeyword(const QString& text) {
 frmPictureLibrary* frmRecordia::PictureLibraryWindow() {
     return satellites_.Window<frmPictureLibrary>(Satellite::PictureLibrary);
 }
-
-// Moves to the next card carrying the keyword, from the first card again when no later card
-// does; message 846 when no card carries it.
-void frmRecordia::FindField(const QString& item) {
-    jet::Recordset* cards = MainTable();
-    if (cards == nullptr || !SettlePendingCard()) return;
-    int32_t keyId = 0;
-    try {
-        keyId = GetKeywordIDFromKeywordString(item);
-    } catch (const AppError&) {
-        keyId = 0;
-    }
-    bool found = false;
-    if (keyId != 0 && cards->RecordCount() > 0) {
-        QStringList carriers;
-        for (int slot = 1; slot <= 6; ++slot)
-            carriers << QStringLiteral("[Keyword%1] = %2").arg(slot).arg(keyId);
-        const QString condition = carriers.join(QStringLiteral(" OR "));
-        found = cards->AbsolutePosition() >= 0 && cards->FindNext(condition);
-        if (!found) found = cards->FindFirst(condition);
-    }
-    if (!found) {
-        MessageBox::Show(DialogParent(this), General::LoadResText(846), MessageBox::kExclamation);
-        return;
-    }
-    GetRecordData();
-}
