@@ -171,9 +171,18 @@ TEST_F(FindField, TextRowFindsItsValueWhateverTheLetterCase) {
         const struct {
             const char* name;
             const char* season;
-        } cards[] = {{"a", "été"}, {"b", "hiver"}, {"c", "ÉTÉ"}, {"d", "Été indien"}};
-        for (const auto& card : cards)
-            AddCard(file->DataBase(), card.name, {{"Field1", QString::fromUtf8(card.season)}});
+            const char* colour;
+        } cards[] = {{"a", "été", "red"},
+                     {"b", "hiver", "bored"},
+                     {"c", "ÉTÉ", "Red"},
+                     {"d", "Été indien", "red"}};
+        for (const auto& card : cards) {
+            AddCard(file->DataBase(), card.name,
+                    {{"Field1", QString::fromUtf8(card.season)}, {"Field2", card.colour}});
+        }
+        CardFile::SetProperty(file->MainTableDef().FieldByName("Field2").FieldProperties(),
+                              QStringLiteral("FieldType"),
+                              QVariant::fromValue<qint32>(FieldKind::kList));
     }
     frmRecordia* window = Open(path, kCardFindView);
     QTest::mouseClick(window->txtField[1], Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
@@ -187,4 +196,66 @@ TEST_F(FindField, TextRowFindsItsValueWhateverTheLetterCase) {
     found.sort();
     // The text field's row looks for values containing it.
     EXPECT_EQ(found, (QStringList{"a", "c", "d"}));
+
+    // A drop-down list's row finds its value only, not the values containing it.
+    window->SetCountField(window->MainTable()->FieldIndex(QStringLiteral("Field2")),
+                          Qt::ControlModifier);
+    count = ShowCounts(window);
+    found = FoundInTurn(window, count, count->ItemText(RowOf(count, QStringLiteral("red"))));
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"a", "c", "d"}));
+}
+
+// Dates counted by month find the cards of that month in any year; dates and times counted by
+// whole years find the whole of each year's last day.
+TEST_F(FindField, DateRowsByMonthAndByYear) {
+    const QString path = CardFileWith(QStringLiteral("dates.tbr"), {}, kCardFindView);
+    {
+        auto file = CardFile::OpenDatabase(path, false);
+        AddField(*file, QStringLiteral("Field7"), FieldKind::kDateTime, QStringLiteral("Seen"));
+        CardFile::SetProperty(file->MainTableDef().FieldByName("Field7").FieldProperties(),
+                              QStringLiteral("FieldFormat"), QStringLiteral("dd MMM yyyy HH:mm"));
+        const struct {
+            const char* name;
+            QDateTime seen;
+        } cards[] = {
+            {"a", QDateTime(QDate(1990, 1, 1), QTime(0, 0), Qt::UTC)},
+            {"b", QDateTime(QDate(1995, 5, 20), QTime(9, 30), Qt::UTC)},
+            {"c", QDateTime(QDate(1999, 12, 31), QTime(23, 59), Qt::UTC)},
+            {"d", QDateTime(QDate(2000, 1, 1), QTime(0, 0), Qt::UTC)},
+            {"e", QDateTime(QDate(2008, 5, 1), QTime(12, 0), Qt::UTC)},
+        };
+        for (const auto& card : cards)
+            AddCard(file->DataBase(), card.name, {{"Field7", card.seen}});
+    }
+    frmRecordia* window = Open(path, kCardFindView);
+    const int field = window->MainTable()->FieldIndex(QStringLiteral("Field7"));
+    window->SetCountField(field, Qt::ControlModifier);
+    ASSERT_EQ(window->CountField(), field);
+    frmCount* count = window->CountForm();
+    count->SetGroup(true);
+    count->SetDateGroup(1);
+    count = ShowCounts(window);
+    QStringList found = FoundInTurn(window, count, QStringLiteral("May"));
+    found.sort();
+    EXPECT_EQ(found, (QStringList{"b", "e"}));
+
+    count->SetDateGroup(2);
+    count->SetBottomOfRange(1990);
+    count->SetSizeOfInterval(10);
+    count->SetNumberOfGroups(2);
+    count->SetNumberOfDecimalPlaces(0);
+    count = ShowCounts(window);
+    ASSERT_EQ(count->ListCount(), 2);
+    const struct {
+        int row;
+        QStringList cards;
+    } rows[] = {{0, {"a", "b", "c"}}, {1, {"d", "e"}}};
+    for (const auto& row : rows) {
+        const QString label = count->ItemText(row.row);
+        SCOPED_TRACE(label.toStdString());
+        found = FoundInTurn(window, count, label);
+        found.sort();
+        EXPECT_EQ(found, row.cards);
+    }
 }
