@@ -3,6 +3,7 @@
 #include "cards/SatelliteWindows.h"
 #include "cards/frmCount.h"
 #include "cards/frmCountOptions.h"
+#include "cards/frmFindCard.h"
 #include "cards/frmPicture.h"
 #include "cards/frmPictureLibrary.h"
 #include "cards/frmRecordia.h"
@@ -10,6 +11,8 @@
 #include "cards/frmRecordiaQueries.h"
 #include "cards/frmRecordiaQuery.h"
 #include "cards/frmRecordiaReport.h"
+#include "cards/frmRecordiaSort.h"
+#include "cards/frmTableView.h"
 #include "frame/DatabaseCompaction.h"
 #include "frame/Documents.h"
 #include "platform/jet/Database.h"
@@ -33,6 +36,9 @@ void RegisterCardTool() {
     SatelliteWindows::Register<Satellite::Print, frmRecordiaPrint>();
     SatelliteWindows::Register<Satellite::CreateQuery, frmRecordiaQuery>(
         SatelliteWindows::Lifetime::EachShowing);
+    SatelliteWindows::Register<Satellite::FindCard, frmFindCard>();
+    SatelliteWindows::Register<Satellite::Sort, frmRecordiaSort>();
+    SatelliteWindows::Register<Satellite::TableView, frmTableView>();
 
     // The frame's Compact Database command compacts card files through the card file layer.
     General::CompactionEngine = [](const QString& source, const QString& destination) {

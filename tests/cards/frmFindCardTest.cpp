@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "QueryWindowFixture.h"
+#include "cards/CardSatelliteSupport.h"
 #include "cards/CardWindowSupport.h"
 #include "common/TestSupport.h"
 #include "platform/LimitedLineEdit.h"
@@ -38,21 +39,23 @@ class FindCardDialog : public CardWindowTest {
         }
     }
 
-    // Shows the Find Card dialog for the window, runs the user's steps in it once it is up,
-    // then closes it with Esc as the user does.
+    // Opens the Find Card dialog with toolbar button 9, runs the user's steps in it once it is
+    // up, then closes it with Esc as the user does.
     void WithDialog(frmRecordia* window, const std::function<void(frmFindCard*)>& steps) {
-        frmFindCard dialog(frame);
-        dialog.SetFormOwner(window);
+        bool ran = false;
         WhenModalOpens([&](QWidget* modal) {
-            ASSERT_EQ(modal, &dialog);
+            auto* dialog = qobject_cast<frmFindCard*>(modal);
+            ASSERT_NE(dialog, nullptr);
             // The frame's own activation may still be on its way on the offscreen platform.
-            dialog.activateWindow();
+            dialog->activateWindow();
             ASSERT_TRUE(
-                QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 20000));
-            steps(&dialog);
-            QTest::keyClick(&dialog, Qt::Key_Escape);
+                QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, 20000));
+            ran = true;
+            steps(dialog);
+            QTest::keyClick(dialog, Qt::Key_Escape);
         });
-        dialog.exec();
+        QTest::mouseClick(ButtonWidget(window, 9), Qt::LeftButton);
+        EXPECT_TRUE(ran) << "no Find Card dialog came up";
     }
     // Types the text into the dialog's box (replacing what it holds) and presses Enter.
     static void FindNext(frmFindCard* dialog, const QString& text) {

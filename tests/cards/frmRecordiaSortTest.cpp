@@ -2,11 +2,13 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
 #include "QueryWindowFixture.h"
+#include "cards/CardSatelliteSupport.h"
 #include "cards/CardWindowSupport.h"
 #include "platform/LimitedLineEdit.h"
 #include "platform/jet/TableDef.h"
@@ -17,7 +19,7 @@ class SortDialog : public CardWindowTest {
   protected:
     void SetUp() override {
         CardWindowTest::SetUp();
-        path = CardFileWith(QStringLiteral("trees.tbr"), {});
+        path = CardFileWith(QStringLiteral("trees.tbr"), {}, kCardFindView);
         {
             auto design = CardFile::OpenDatabase(path, true);
             jet::TableDef table = design->MainTableDef();
@@ -39,23 +41,28 @@ class SortDialog : public CardWindowTest {
                     {{QStringLiteral("Field1"), tree.height}});
     }
 
-    // Shows the Sort dialog for the window and runs the user's steps in it once it is up; the
-    // steps end by closing it.
+    // Opens the Sort dialog with Data, Sort Records and runs the user's steps in it once it is
+    // up; the steps end by closing it.
     void WithDialog(frmRecordia* window, const std::function<void(frmRecordiaSort*)>& steps) {
-        frmRecordiaSort dialog(frame);
-        dialog.SetFormOwner(window);
+        bool ran = false;
         WhenModalOpens([&](QWidget* modal) {
-            ASSERT_EQ(modal, &dialog);
-            dialog.activateWindow();
+            auto* dialog = qobject_cast<frmRecordiaSort*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->activateWindow();
             ASSERT_TRUE(
-                QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 20000));
-            steps(&dialog);
-            if (dialog.isVisible()) {
+                QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, 20000));
+            ran = true;
+            steps(dialog);
+            if (dialog->isVisible()) {
                 ADD_FAILURE() << "the dialog is still open";
-                dialog.reject();
+                dialog->reject();
             }
         });
-        dialog.exec();
+        (void)window;
+        QMenu* data = OpenMenu(frame, Qt::Key_D);
+        ASSERT_NE(data, nullptr);
+        ASSERT_TRUE(ChooseItem(data, Qt::Key_S));
+        EXPECT_TRUE(ran) << "no Sort dialog came up";
     }
     static void Descending(frmRecordiaSort* dialog) {
         QTest::keyClick(dialog, Qt::Key_D, Qt::AltModifier);

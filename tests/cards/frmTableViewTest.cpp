@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include "QueryWindowFixture.h"
+#include "cards/CardSatelliteSupport.h"
 #include "cards/CardTableModel.h"
 #include "cards/CardWindowSupport.h"
 #include "common/TestSupport.h"
@@ -30,16 +32,21 @@ class TableView : public CardWindowTest {
                                        Stored("Many legs", "[Field3] > 4"),
                                        Stored("Giants", "[Field3] > 100")}));
     }
-    // The animals' file in a card window, with its table view shown.
+    // The animals' file in a card window, with its table view shown through View, Table.
     frmTableView* ShowView(frmRecordia*& window) {
         window = Open(animals.path, kCardFindView);
-        auto* view = new frmTableView(frame);
-        view->SetFormOwner(window);
-        view->SetCaption(window->CardFileTitle());
-        view->show();
+        ChooseViewTable();
+        auto* view = window->Satellites().Existing<frmTableView>(Satellite::TableView);
+        EXPECT_NE(view, nullptr);
+        if (view == nullptr) return nullptr;
         EXPECT_TRUE(QTest::qWaitForWindowExposed(view));
         view->activateWindow();
         return view;
+    }
+    void ChooseViewTable() {
+        QMenu* menu = OpenMenu(frame, Qt::Key_V);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(ChooseItem(menu, Qt::Key_T));
     }
     // The card names of the grid's rows, top to bottom.
     static QStringList Names(const frmTableView* view) {
@@ -67,6 +74,7 @@ TEST_F(TableView, ShowsEveryCardUnderTheFieldLabels) {
     EXPECT_EQ(view->windowTitle(), QStringLiteral("Table View"));
     EXPECT_EQ(view->lblFilters->text(), QStringLiteral("Filters:"));
     EXPECT_EQ(view->lblGridCaption->text(), QStringLiteral("animals"));
+    EXPECT_EQ(view->parentWidget(), frame);
     EXPECT_TRUE(view->font().bold());
     QStringList captions;
     for (int column = 0; column < view->Cards()->columnCount(); ++column)
@@ -253,8 +261,8 @@ TEST_F(TableView, CloseBoxHidesTheView) {
     view->close();
     EXPECT_FALSE(view->isVisible());
     EXPECT_FALSE(view->Cards()->HoldsRows());
-    view->SetFormOwner(window);
-    view->show();
+    ChooseViewTable();
+    EXPECT_EQ(window->Satellites().Existing(Satellite::TableView), view);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
     EXPECT_EQ(Names(view), (QStringList{"Ant", "Bee"}));
 }
