@@ -56,11 +56,6 @@ const Word* Find(const std::vector<Word>& words, const QString& text) {
 
 class CardPrintTest : public CardWindowTest {
   protected:
-    void TearDown() override {
-        delete &PrintDialogInstance<frmRecordiaPrint>();
-        CardWindowTest::TearDown();
-    }
-
     // Twenty cards, "Card 01" to "Card 20".
     frmRecordia* OpenTwenty(int16_t view = kCardCardView) {
         QStringList names;
