@@ -56,11 +56,21 @@ const Word* Find(const std::vector<Word>& words, const QString& text) {
 
 class CardPrintTest : public CardWindowTest {
   protected:
-    // Twenty cards, "Card 01" to "Card 20".
+    // Twenty cards, "Card 01" to "Card 20"; card 7 has the keyword "wren" in its third slot.
     frmRecordia* OpenTwenty(int16_t view = kCardCardView) {
         QStringList names;
         for (int i = 1; i <= 20; ++i) names << CardName(i);
-        window = Open(CardFileWith(QStringLiteral("twenty.tbr"), names, view), view);
+        const QString path = CardFileWith(QStringLiteral("twenty.tbr"), names, view);
+        {
+            auto file = CardFile::OpenDatabase(path, false);
+            const int32_t wren = AddKeyword(*file, QStringLiteral("wren"));
+            auto cards = file->DataBase().OpenDynaset(CardFile::kCardTable);
+            EXPECT_TRUE(cards->FindFirst(QStringLiteral("CardName = 'Card 07'")));
+            cards->Edit();
+            cards->SetValue(QStringLiteral("Keyword3"), wren);
+            cards->Update();
+        }
+        window = Open(path, view);
         return window;
     }
 
@@ -172,6 +182,7 @@ TEST_F(CardPrintTest, CurrentCardPrintsTheCardShownOnOnePage) {
     EXPECT_TRUE(page.contains(CardName(7))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("/20")));
     EXPECT_TRUE(page.contains(QStringLiteral("Keywords:")));
+    EXPECT_TRUE(page.contains(QStringLiteral("wren"))) << "the card view's keyword boxes";
     EXPECT_EQ(window->txtName->text(), CardName(7)) << "the card shown stays";
     EXPECT_EQ(window->MainTable()->AbsolutePosition(), 6);
 }
