@@ -1,5 +1,6 @@
 #include "cards/RecordiaSupport.h"
 
+#include <QDialog>
 #include <QWidget>
 
 #include "frame/frmMDI.h"
@@ -37,6 +38,14 @@ void CentreOn(QWidget* dialog, const QWidget* owner) {
     QRect frame = dialog->frameGeometry();
     frame.moveCenter(owner->mapToGlobal(owner->rect().center()));
     dialog->move(frame.topLeft());
+}
+
+void MakeFixedDialog(QDialog& dialog) {
+    dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    dialog.setFont(font);
 }
 
 }  // namespace RecordiaSupport

@@ -26,6 +26,7 @@
 #include "platform/WidgetFunctions.h"
 #include "platform/jet/Database.h"
 
+using RecordiaSupport::Placed;
 using RecordiaSupport::Px;
 
 namespace {
@@ -53,24 +54,10 @@ constexpr FramePlaces kPlaces[2] = {{480, 360, 3226, 1080, 960, 1560, 1440},
 
 const char* const kTypedSizeRefused = "The size of the intervals must be more than 0.";
 
-QFont DialogFont() {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    return font;
-}
-
-template <typename Control>
-Control* Placed(Control* control, int left, int top, int width, int height) {
-    control->setGeometry(Px(QRect(left, top, width, height)));
-    return control;
-}
-
 }  // namespace
 
 frmCountOptions::frmCountOptions(QWidget* parent) : QDialog(parent) {
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(DialogFont());
+    RecordiaSupport::MakeFixedDialog(*this);
     CreateControls();
     connectSignals();
     SetInnerHeight(kHeightWithoutGrouping);

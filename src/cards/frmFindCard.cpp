@@ -13,6 +13,7 @@
 #include "platform/LimitedLineEdit.h"
 #include "platform/WidgetFunctions.h"
 
+using RecordiaSupport::Placed;
 using RecordiaSupport::Px;
 
 namespace {
@@ -20,21 +21,10 @@ namespace {
 constexpr int32_t kCaption = 1050;
 constexpr int kLongestText = 50;
 
-template <typename Control>
-Control* Placed(Control* control, int32_t captionId, int left, int top, int width, int height) {
-    if (captionId != 0) General::Tagged(control, captionId);
-    control->setGeometry(Px(QRect(left, top, width, height)));
-    return control;
-}
-
 }  // namespace
 
 frmFindCard::frmFindCard(QWidget* parent) : QDialog(parent) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    setFont(font);
+    RecordiaSupport::MakeFixedDialog(*this);
     CreateControls();
     setFixedSize(Px(4800), Px(2025));
     connect(cmdFindNext, &QPushButton::clicked, this, &frmFindCard::cmdFindNext_Click);
@@ -46,15 +36,15 @@ frmFindCard::~frmFindCard() {
 }
 
 void frmFindCard::CreateControls() {
-    txtSearchString = Placed(new LimitedLineEdit(kLongestText, this), 0, 1440, 120, 3255, 375);
-    Label1 = Placed(new QLabel(this), 1051, 120, 240, 1215, 255);
+    txtSearchString = Placed(new LimitedLineEdit(kLongestText, this), 1440, 120, 3255, 375);
+    Label1 = Placed(General::Tagged(new QLabel(this), 1051), 120, 240, 1215, 255);
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Frame1 = Placed(new QGroupBox(this), 1052, 120, 720, 4575, 735);
-    optCard = Placed(new QRadioButton(Frame1), 1053, 240, 360, 1575, 255);
-    optFreeText = Placed(new QRadioButton(Frame1), 1054, 2040, 360, 2175, 255);
-    cmdFindNext = Placed(new QPushButton(this), 1055, 2160, 1560, 1215, 375);
+    Frame1 = Placed(General::Tagged(new QGroupBox(this), 1052), 120, 720, 4575, 735);
+    optCard = Placed(General::Tagged(new QRadioButton(Frame1), 1053), 240, 360, 1575, 255);
+    optFreeText = Placed(General::Tagged(new QRadioButton(Frame1), 1054), 2040, 360, 2175, 255);
+    cmdFindNext = Placed(General::Tagged(new QPushButton(this), 1055), 2160, 1560, 1215, 375);
     cmdFindNext->setDefault(true);
-    cmdCancel = Placed(new QPushButton(this), 1001, 3480, 1560, 1215, 375);
+    cmdCancel = Placed(General::Tagged(new QPushButton(this), 1001), 3480, 1560, 1215, 375);
     cmdCancel->setAutoDefault(false);
     setTabOrder(txtSearchString, optCard);
     setTabOrder(optCard, optFreeText);

@@ -25,6 +25,7 @@
 #include "platform/jet/Recordset.h"
 
 using Conjunction = QueryBuilder::Conjunction;
+using RecordiaSupport::Placed;
 using RecordiaSupport::Px;
 
 namespace {
@@ -39,12 +40,6 @@ constexpr int kPictureBoxWidth = 1335;
 constexpr int kPictureBoxHeight = 615;
 constexpr int kPictureCentreX = 668;
 constexpr int kPictureCentreY = 908;
-
-template <typename Control>
-Control* Placed(Control* control, int left, int top, int width, int height) {
-    control->setGeometry(Px(QRect(left, top, width, height)));
-    return control;
-}
 
 QLabel* Label(QWidget* parent, int32_t id, int left, int top, int width, int height,
               Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter) {
@@ -91,11 +86,7 @@ QGroupBox* Frame(QWidget* parent, int32_t id) {
 }  // namespace
 
 frmRecordiaQuery::frmRecordiaQuery(QWidget* parent) : QDialog(parent) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    setFont(font);
+    RecordiaSupport::MakeFixedDialog(*this);
     CreateControls();
     connectSignals();
 }

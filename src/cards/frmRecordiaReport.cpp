@@ -18,6 +18,7 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
 
+using RecordiaSupport::Placed;
 using RecordiaSupport::Px;
 
 namespace {
@@ -27,12 +28,6 @@ namespace {
 constexpr int32_t kReferenceDpi = 96;
 constexpr int kMeasuringFontPixels = (10 * kReferenceDpi + 36) / 72;
 constexpr int kKeywordSlots = 6;
-
-template <typename Control>
-Control* Placed(Control* control, int left, int top, int width, int height) {
-    control->setGeometry(Px(QRect(left, top, width, height)));
-    return control;
-}
 
 // The field's index in the cards, -1 when the card table has no such field.
 int IndexOf(const jet::Recordset& cards, const QString& name) {

@@ -12,6 +12,7 @@
 #include "platform/InterfaceTexts.h"
 #include "platform/WidgetFunctions.h"
 
+using RecordiaSupport::Placed;
 using RecordiaSupport::Px;
 
 namespace {
@@ -19,21 +20,10 @@ namespace {
 constexpr int32_t kCaption = 980;
 constexpr int32_t kCardNameEntry = 984;
 
-template <typename Control>
-Control* Placed(Control* control, int32_t captionId, int left, int top, int width, int height) {
-    if (captionId != 0) General::Tagged(control, captionId);
-    control->setGeometry(Px(QRect(left, top, width, height)));
-    return control;
-}
-
 }  // namespace
 
 frmRecordiaSort::frmRecordiaSort(QWidget* parent) : QDialog(parent) {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    setFont(font);
+    RecordiaSupport::MakeFixedDialog(*this);
     CreateControls();
     setFixedSize(Px(3795), Px(1770));
     connect(cmdOK, &QPushButton::clicked, this, &frmRecordiaSort::cmdOK_Click);
@@ -45,16 +35,16 @@ frmRecordiaSort::~frmRecordiaSort() {
 }
 
 void frmRecordiaSort::CreateControls() {
-    cmdOK = Placed(new QPushButton(this), 1000, 1440, 1320, 1095, 375);
+    cmdOK = Placed(General::Tagged(new QPushButton(this), 1000), 1440, 1320, 1095, 375);
     cmdOK->setDefault(true);
-    cmdCancel = Placed(new QPushButton(this), 1001, 2640, 1320, 1095, 375);
+    cmdCancel = Placed(General::Tagged(new QPushButton(this), 1001), 2640, 1320, 1095, 375);
     cmdCancel->setAutoDefault(false);
-    lblFieldToSort = Placed(new QLabel(this), 981, 120, 360, 1215, 255);
+    lblFieldToSort = Placed(General::Tagged(new QLabel(this), 981), 120, 360, 1215, 255);
     lblFieldToSort->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cmbFieldList = Placed(new QComboBox(this), 0, 1440, 240, 2295, 360);
+    cmbFieldList = Placed(new QComboBox(this), 1440, 240, 2295, 360);
     cmbFieldList->setEditable(false);
-    optOrder[0] = Placed(new QRadioButton(this), 982, 120, 840, 1335, 255);
-    optOrder[1] = Placed(new QRadioButton(this), 983, 1680, 840, 1695, 255);
+    optOrder[0] = Placed(General::Tagged(new QRadioButton(this), 982), 120, 840, 1335, 255);
+    optOrder[1] = Placed(General::Tagged(new QRadioButton(this), 983), 1680, 840, 1695, 255);
     setTabOrder(cmdOK, cmdCancel);
     setTabOrder(cmdCancel, cmbFieldList);
     setTabOrder(cmbFieldList, optOrder[0]);

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "ModalDialogSupport.h"
 #include "QueryWindowFixture.h"
 #include "cards/CardSatelliteSupport.h"
 #include "cards/CardWindowSupport.h"
@@ -39,23 +40,12 @@ class FindCardDialog : public CardWindowTest {
         }
     }
 
-    // Opens the Find Card dialog with toolbar button 9, runs the user's steps in it once it is
-    // up, then closes it with Esc as the user does.
+    // Opens the Find Card dialog with toolbar button 9 and runs the user's steps in it; then
+    // closes it with Esc as the user does.
     void WithDialog(frmRecordia* window, const std::function<void(frmFindCard*)>& steps) {
-        bool ran = false;
-        WhenModalOpens([&](QWidget* modal) {
-            auto* dialog = qobject_cast<frmFindCard*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            // The frame's own activation may still be on its way on the offscreen platform.
-            dialog->activateWindow();
-            ASSERT_TRUE(
-                QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, 20000));
-            ran = true;
-            steps(dialog);
-            QTest::keyClick(dialog, Qt::Key_Escape);
-        });
-        QTest::mouseClick(ButtonWidget(window, 9), Qt::LeftButton);
-        EXPECT_TRUE(ran) << "no Find Card dialog came up";
+        EXPECT_TRUE(WithModalDialog<frmFindCard>(
+            [&] { QTest::mouseClick(ButtonWidget(window, 9), Qt::LeftButton); }, steps))
+            << "no Find Card dialog came up";
     }
     // Types the text into the dialog's box (replacing what it holds) and presses Enter.
     static void FindNext(frmFindCard* dialog, const QString& text) {

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "ModalDialogSupport.h"
 #include "QueryWindowFixture.h"
 #include "cards/CardSatelliteSupport.h"
 #include "cards/CardWindowSupport.h"
@@ -41,28 +42,17 @@ class SortDialog : public CardWindowTest {
                     {{QStringLiteral("Field1"), tree.height}});
     }
 
-    // Opens the Sort dialog with Data, Sort Records and runs the user's steps in it once it is
-    // up; the steps end by closing it.
-    void WithDialog(frmRecordia* window, const std::function<void(frmRecordiaSort*)>& steps) {
-        bool ran = false;
-        WhenModalOpens([&](QWidget* modal) {
-            auto* dialog = qobject_cast<frmRecordiaSort*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            dialog->activateWindow();
-            ASSERT_TRUE(
-                QTest::qWaitFor([&] { return QApplication::activeWindow() == dialog; }, 20000));
-            ran = true;
-            steps(dialog);
-            if (dialog->isVisible()) {
-                ADD_FAILURE() << "the dialog is still open";
-                dialog->reject();
-            }
-        });
-        (void)window;
-        QMenu* data = OpenMenu(frame, Qt::Key_D);
-        ASSERT_NE(data, nullptr);
-        ASSERT_TRUE(ChooseItem(data, Qt::Key_S));
-        EXPECT_TRUE(ran) << "no Sort dialog came up";
+    // Opens the Sort dialog with Data, Sort Records and runs the user's steps in it; the steps
+    // end by closing it.
+    void WithDialog(const std::function<void(frmRecordiaSort*)>& steps) {
+        EXPECT_TRUE(WithModalDialog<frmRecordiaSort>(
+            [&] {
+                QMenu* data = OpenMenu(frame, Qt::Key_D);
+                ASSERT_NE(data, nullptr);
+                ASSERT_TRUE(ChooseItem(data, Qt::Key_S));
+            },
+            steps))
+            << "no Sort dialog came up";
     }
     static void Descending(frmRecordiaSort* dialog) {
         QTest::keyClick(dialog, Qt::Key_D, Qt::AltModifier);
@@ -93,7 +83,7 @@ class SortDialog : public CardWindowTest {
 TEST_F(SortDialog, DescendingByANumberField) {
     frmRecordia* window = Open(path);
     ASSERT_EQ(window->txtName->text(), QStringLiteral("Ash"));
-    WithDialog(window, [&](frmRecordiaSort* dialog) {
+    WithDialog([&](frmRecordiaSort* dialog) {
         EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Sort Records"));
         EXPECT_EQ(dialog->lblFieldToSort->text(), QStringLiteral("Field to Sort:"));
         EXPECT_EQ(dialog->size(), QSize(253, 118));
@@ -120,7 +110,7 @@ TEST_F(SortDialog, AlwaysOpensOnCardNameAscending) {
     window->OpenMainRecordSet();
     window->GetRecordData();
     ASSERT_EQ(window->txtName->text(), QStringLiteral("Elm"));
-    WithDialog(window, [&](frmRecordiaSort* dialog) {
+    WithDialog([&](frmRecordiaSort* dialog) {
         EXPECT_EQ(dialog->cmbFieldList->currentText(), QStringLiteral("Card Name"));
         EXPECT_TRUE(dialog->optOrder[0]->isChecked());
         EXPECT_FALSE(dialog->optOrder[1]->isChecked());
@@ -139,7 +129,7 @@ TEST_F(SortDialog, CancelChangesNothing) {
     window->MoveRecord(3);
     window->MoveRecord(3);
     ASSERT_EQ(window->txtName->text(), QStringLiteral("Cedar"));
-    WithDialog(window, [&](frmRecordiaSort* dialog) {
+    WithDialog([&](frmRecordiaSort* dialog) {
         ChooseEntry(dialog->cmbFieldList, QStringLiteral("Height"));
         Descending(dialog);
         QTest::keyClick(dialog, Qt::Key_Escape);
@@ -158,7 +148,7 @@ TEST_F(SortDialog, PendingCardIsStoredFirst) {
     ASSERT_EQ(window->txtName->text(), QStringLiteral("Ash"));
     height->selectAll();
     QTest::keyClicks(height, QStringLiteral("99"));
-    WithDialog(window, [&](frmRecordiaSort* dialog) {
+    WithDialog([&](frmRecordiaSort* dialog) {
         ChooseEntry(dialog->cmbFieldList, QStringLiteral("Height"));
         Descending(dialog);
         QTest::mouseClick(dialog->cmdOK, Qt::LeftButton);
@@ -171,8 +161,7 @@ TEST_F(SortDialog, PendingCardIsStoredFirst) {
     window->txtName->selectAll();
     QTest::keyClicks(window->txtName, QStringLiteral("Fir"));
     MessageBox::ScopedResponder boxes;
-    WithDialog(window,
-               [&](frmRecordiaSort* dialog) { QTest::mouseClick(dialog->cmdOK, Qt::LeftButton); });
+    WithDialog([&](frmRecordiaSort* dialog) { QTest::mouseClick(dialog->cmdOK, Qt::LeftButton); });
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("There is already a record")));
     EXPECT_EQ(window->SortField(), QStringLiteral("Field1"));
@@ -194,8 +183,8 @@ TEST_F(SortDialog, OnlyCardNameWithoutUserFields) {
         AddField(*design, QStringLiteral("Resource1"), FieldKind::kLinkedFile,
                  QStringLiteral("Document"), 7200);
     }
-    frmRecordia* window = Open(path);
-    WithDialog(window, [&](frmRecordiaSort* dialog) {
+    ASSERT_NE(Open(path), nullptr);
+    WithDialog([&](frmRecordiaSort* dialog) {
         EXPECT_EQ(Entries(dialog->cmbFieldList), (QStringList{"Card Name"}));
         QTest::keyClick(dialog, Qt::Key_Escape);
     });
