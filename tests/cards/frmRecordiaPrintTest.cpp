@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QClipboard>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -45,6 +47,15 @@ std::vector<Word> PdfWords(const QString& pdf, int page) {
                          found.captured(2).toDouble(), found.captured(3).toDouble()});
     }
     return words;
+}
+
+bool HasInk(const QImage& page) {
+    for (int y = 0; y < page.height(); ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(page.pixel(x, y)) < 200) return true;
+        }
+    }
+    return false;
 }
 
 const Word* Find(const std::vector<Word>& words, const QString& text) {
@@ -109,9 +120,13 @@ class CardPrintTest : public CardWindowTest {
         QTest::keyClicks(box, text);
     }
 
+    QString RangePdf(const QString& from, const QString& to) const {
+        return folder.filePath(QStringLiteral("range %1-%2.pdf").arg(from, to));
+    }
+
     // Prints the range with Selection chosen; the names on each page printed.
     std::vector<QString> PrintSelection(const QString& from, const QString& to) {
-        const QString pdf = folder.filePath(QStringLiteral("range %1-%2.pdf").arg(from, to));
+        const QString pdf = RangePdf(from, to);
         ScopedPdfPrinter printer(pdf);
         WithPrintDialog([&](frmRecordiaPrint& dialog) {
             Click(dialog.optRange[1]);
@@ -196,9 +211,14 @@ TEST_F(CardPrintTest, SelectionPrintsOneCardAPageAndHoldsTheRangeToTheCardsThere
         EXPECT_EQ(dialog.txtRange[1]->text(), QStringLiteral("20"));
         EXPECT_TRUE(dialog.txtRange[0]->isEnabled());
         EXPECT_EQ(dialog.focusWidget(), dialog.txtRange[0]);
-        // Digits only.
+        // Digits only, typed or pasted.
         Retype(dialog.txtRange[0], QStringLiteral("-a4.b"));
         EXPECT_EQ(dialog.txtRange[0]->text(), QStringLiteral("4"));
+        QApplication::clipboard()->setText(QStringLiteral("1 7,x\n9"));
+        dialog.txtRange[1]->setFocus();
+        dialog.txtRange[1]->selectAll();
+        QTest::keyClick(dialog.txtRange[1], Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(dialog.txtRange[1]->text(), QStringLiteral("17")) << "up to the line break";
     });
     EXPECT_EQ(PrintSelection("5", "8"),
               (std::vector<QString>{CardName(5), CardName(6), CardName(7), CardName(8)}));
@@ -209,6 +229,33 @@ TEST_F(CardPrintTest, SelectionPrintsOneCardAPageAndHoldsTheRangeToTheCardsThere
     EXPECT_TRUE(PrintSelection("9", "3").empty()) << "nothing printed, no file written";
     EXPECT_EQ(window->txtName->text(), CardName(12));
     EXPECT_EQ(window->txtRecordNo->text(), QStringLiteral("12"));
+}
+
+TEST_F(CardPrintTest, EachPageOfARangeIsTheCardAsItPrintsByItself) {
+    OpenTwenty();
+    ASSERT_EQ(PrintSelection("5", "8").size(), 4u);
+    std::vector<QImage> pages;
+    for (int page = 1; page <= 4; ++page) {
+        pages.push_back(PdfPageImage(RangePdf("5", "8"), page));
+        ASSERT_FALSE(pages.back().isNull()) << "page " << page;
+        EXPECT_TRUE(HasInk(pages.back())) << "page " << page;
+        for (int before = 0; before + 1 < page; ++before) {
+            EXPECT_NE(pages[static_cast<size_t>(before)], pages.back())
+                << "pages " << before + 1 << " and " << page;
+        }
+    }
+    ShowCard(6);
+    const QString alone = folder.filePath(QStringLiteral("card 6.pdf"));
+    {
+        ScopedPdfPrinter printer(alone);
+        WithPrintDialog([](frmRecordiaPrint& dialog) {
+            Click(dialog.optRange[0]);  // the choice of Selection is kept
+            Click(dialog.cmdOK);
+        });
+    }
+    ASSERT_EQ(PdfPages(alone), 1);
+    EXPECT_EQ(PdfPageImage(alone, 1), pages[1]);
+    pages[1].save(TestSupport::ArtefactPath(QStringLiteral("card-print-range-page-2.png")));
 }
 
 TEST_F(CardPrintTest, TheDialogKeepsItsChoiceAfterOKAndStartsAfreshAfterCancel) {

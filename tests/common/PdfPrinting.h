@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -43,4 +44,16 @@ inline QString PdfPageText(const QString& pdf, int page) {
     return RunPoppler(QStringLiteral("pdftotext"),
                       {QStringLiteral("-f"), number, QStringLiteral("-l"), number,
                        QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+}
+
+// Page n of a PDF (from 1) as a picture at the given dots an inch, through pdftoppm; the file
+// goes beside the PDF. A null picture when poppler cannot read the page.
+inline QImage PdfPageImage(const QString& pdf, int page, int dotsPerInch = 36) {
+    const QString number = QString::number(page);
+    const QString stem = pdf + QStringLiteral("-page") + number;
+    RunPoppler(QStringLiteral("pdftoppm"),
+               {QStringLiteral("-r"), QString::number(dotsPerInch), QStringLiteral("-png"),
+                QStringLiteral("-singlefile"), QStringLiteral("-f"), number, QStringLiteral("-l"),
+                number, pdf, stem});
+    return QImage(stem + QStringLiteral(".png"));
 }
