@@ -118,7 +118,8 @@ TEST_F(FindField, PendingCardIsStoredFirst) {
 
 // In the find view a row stands for the values counted into it: its double-clicks visit
 // exactly the cards counted there, by the group's kept bounds (9.99 is counted in "0 - 9" and
-// found by it; 19.5 in "10 - 19"), never by numbers read back from the label.
+// found by it; 19.5 in "10 - 19"), never by numbers read back from the label, whatever date
+// grouping the count window kept.
 TEST_F(FindField, GroupedNumberRowsFindExactlyTheCardsCountedInThem) {
     const QString path = CardFileWith(QStringLiteral("lengths.tbr"), {}, kCardFindView);
     {
@@ -141,6 +142,8 @@ TEST_F(FindField, GroupedNumberRowsFindExactlyTheCardsCountedInThem) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->CountField() == field; }, 20000));
     frmCount* count = window->CountForm();
     count->SetGroup(true);
+    // Years, left from counting a date field before: a number field's rows ignore it.
+    count->SetDateGroup(2);
     count->SetBottomOfRange(0);
     count->SetSizeOfInterval(10);
     count->SetNumberOfGroups(3);
