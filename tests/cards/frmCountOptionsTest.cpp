@@ -106,6 +106,21 @@ TEST_F(CountOptionsTest, GroupingProposesAStartSizeAndDecimalsFromTheData) {
     EXPECT_EQ(dialog.txtMinValue[0]->text(), QStringLiteral("1.25"));
     EXPECT_EQ(dialog.txtSizeOfIntervals[0]->text(), QStringLiteral("0.51"));
     EXPECT_EQ(dialog.NumberOfDecimalPlaces(), 2);
+
+    // Back to the first field, its grouping off and on, typed bounds on and off: the handlers
+    // run again in another order and the proposal stays.
+    Choose(decimals);
+    Click(dialog.chkGroupItems);
+    Click(dialog.chkGroupItems);
+    Click(dialog.chkSetValues[0]);
+    Click(dialog.chkSetValues[0]);
+    ASSERT_TRUE(dialog.chkGroupItems->isChecked());
+    ASSERT_FALSE(dialog.chkSetValues[0]->isChecked());
+    EXPECT_EQ(dialog.txtMinValue[0]->text(), QStringLiteral("3"));
+    EXPECT_EQ(dialog.txtSizeOfIntervals[0]->text(), QStringLiteral("4"));
+    EXPECT_EQ(dialog.lblNoOfGroups[0]->text(), QStringLiteral("5"));
+    EXPECT_EQ(dialog.NumberOfDecimalPlaces(), 0);
+    EXPECT_EQ(dialog.MinValue(), 3);
 }
 
 TEST_F(CountOptionsTest, TypedBoundsGiveTheGroupCountAndASizeOfZeroIsRefused) {
