@@ -54,6 +54,15 @@ void DrawFolder(QPainter& painter) {
     painter.drawRect(QRectF(3, 5, 11, 4));
 }
 
+// A chain of two links over the page: a file the card links to.
+void DrawChain(QPainter& painter) {
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(60, 60, 60), 2.2));
+    painter.drawRoundedRect(QRectF(5, 15, 13, 7), 3.5, 3.5);
+    painter.setPen(QPen(QColor(0, 90, 180), 2.2));
+    painter.drawRoundedRect(QRectF(14, 15, 13, 7), 3.5, 3.5);
+}
+
 void DrawProhibition(QPainter& painter) {
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(QColor(220, 0, 0), 3));
@@ -64,7 +73,7 @@ void DrawProhibition(QPainter& painter) {
 }  // namespace
 
 QIcon Icon(int id) {
-    if (id != 131 && (id < 133 || id > 136)) return {};
+    if (id != 131 && id != 141 && (id < 133 || id > 136)) return {};
     QPixmap pixmap(kSide, kSide);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
@@ -86,8 +95,12 @@ QIcon Icon(int id) {
             DrawPage(painter);
             DrawProhibition(painter);
             break;
-        default:
+        case 136:
             DrawFolder(painter);
+            break;
+        default:
+            DrawPage(painter);
+            DrawChain(painter);
             break;
     }
     painter.end();

@@ -9,6 +9,7 @@
 //   134 the globe under a red prohibition sign (no web address)
 //   135 a blank page under a red prohibition sign (no linked file, or one that is gone)
 //   136 a yellow folder (a linked folder)
+//   141 a page with a chain of two links (a new linked-file field, in the edit-fields palette)
 // Any other id gives an empty icon.
 namespace CardIcons {
 

@@ -3,6 +3,7 @@
 #include "cards/SatelliteWindows.h"
 #include "cards/frmCount.h"
 #include "cards/frmCountOptions.h"
+#include "cards/frmEditFields.h"
 #include "cards/frmFindCard.h"
 #include "cards/frmPicture.h"
 #include "cards/frmPictureLibrary.h"
@@ -34,6 +35,7 @@ void RegisterCardTool() {
     preview.Create = [](QWidget*) -> QWidget* { return frmPicture::Instance(); };
     SatelliteWindows::Register(Satellite::Picture, std::move(preview));
     SatelliteWindows::Register<Satellite::Print, frmRecordiaPrint>();
+    SatelliteWindows::Register<Satellite::EditFields, frmEditFields>();
     SatelliteWindows::Register<Satellite::CreateQuery, frmRecordiaQuery>(
         SatelliteWindows::Lifetime::EachShowing);
     SatelliteWindows::Register<Satellite::FindCard, frmFindCard>();

@@ -202,6 +202,7 @@ bool frmRecordia::Form_QueryUnload() {
 }
 
 void frmRecordia::Form_Unload() {
+    DetachEditFields();
     UnloadCompanions();
     CloseDatabase();
 }

@@ -28,6 +28,7 @@ class frmCount;
 class PictureFile;
 class frmPictureLibrary;
 class QMimeData;
+class frmEditFields;
 class DateTimePicker;
 class frmRecordiaQueries;
 class RichTextBox;
@@ -39,7 +40,6 @@ class QKeyEvent;
 class QLabel;
 class QListWidget;
 class QMenu;
-class QMimeData;
 class QToolBar;
 class QToolButton;
 struct CardPrintRange;
@@ -53,6 +53,10 @@ class Recordset;
 namespace CardPrintout {
 struct Page;
 }
+
+namespace FieldDesign {
+struct NewField;
+}  // namespace FieldDesign
 
 // The card window: one card file in a frame child, shown one card at a time in one of three
 // views (picture view 2, card view 3, find view 4). The fixed controls show the card's name,
@@ -80,6 +84,7 @@ struct Page;
 //   frmRecordiaSubsets.cpp   applied queries, the Create Query dialog and the queries window
 //   frmRecordiaCounts.cpp    counting: the count window, the count field, Make Graph
 //   frmRecordiaEditing.cpp   editing the user fields: key filters, Enter, Delete
+//   frmRecordiaDesign.cpp    design mode: placing, adding, deleting and retyping fields
 class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     Q_OBJECT
 
@@ -310,6 +315,18 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     // nullptr while no card set is open. Reading through it leaves the card shown alone.
     std::unique_ptr<jet::Recordset> CardReader() const;
 
+    // Design mode (frmRecordiaDesign.cpp) ----------------------------------------------------
+    // Edit Fields: design mode, with the card file held by this window alone and the palette
+    // beside it. Refused with a message, nothing changed, while another window or program
+    // has the file, or when the pending card cannot be saved.
+    void EditFields();
+    // The palette while the window is in design mode; nullptr otherwise.
+    frmEditFields* EditFieldsForm() const;
+    // Gives a field another kind once the user agrees: its column converted, its kind and its
+    // format written in one transaction; the field keeps its name, place and properties.
+    // False when nothing changed (the same kind, No, or a failure, which is shown).
+    bool AlterFieldType(const QString& fieldName, int32_t newKind, int textSize);
+
     // Field controls and views ----------------------------------------------------------------
     void CreateFieldControls();
     int32_t ViewType() const { return viewType_; }
@@ -387,6 +404,12 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     // Every control the window gets shows its keys to the window first.
     void childEvent(QChildEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Design mode: the selection box, the background's click and the drops of controls.
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     // Life (frmRecordia.cpp).
@@ -500,8 +523,23 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     // Decides a character typed, pasted or dropped into a field's text box (0 refuses it).
     void txtField_KeyPress(const LimitedLineEdit* box, int& keyAscii);
     void chkField_Click(QCheckBox* box);
+
+    // Design mode (frmRecordiaDesign.cpp).
+    // Enters (the file held exclusively first) or leaves design mode; false when refused.
+    bool SetEditMode(bool flag);
+    void FollowActiveWindow(bool follow);
+    void DetachEditFields();
+    // Rebuilds the controls for design work after the card table changed.
+    void ReloadFields();
+    void BeginFieldDrag(QWidget* control, const QMouseEvent* press);
+    // A control dropped at a window point (twips), grabbed at grab (twips).
+    void DropFieldControl(QWidget* source, const QPoint& twips, const QPoint& grab);
+    void AddNewField(const FieldDesign::NewField& created, const QPoint& corner);
+    void MoveField(QWidget* control, const QPoint& corner);
     // In design mode asks, then deletes the control's field; nothing otherwise.
     void DeleteField(QWidget* control);
+    // A control of a user field of this window (not a fixed control).
+    bool IsUserFieldControl(const QWidget* control) const;
 
     // Web-address and linked-file buttons (frmRecordiaLinks.cpp).
     void cmdURL_Click(int index);
@@ -575,6 +613,8 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     bool recovering_ = false;
     CountTarget* countWindow_ = nullptr;  // not owned
     std::unique_ptr<PictureFile> cardPicture_;
+    QPointer<frmEditFields> myEditFieldsForm_;
+    QMetaObject::Connection activationWatch_;
 
     // Queries (frmRecordiaSubsets.cpp) --------------------------------------------------------
     // At closing: asks whether to save queries not yet saved; false keeps the window open.

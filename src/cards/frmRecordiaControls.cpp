@@ -218,6 +218,7 @@ void frmRecordia::WireCommands() {
     Wire(SubEditMenu[4], Satellite::FindCard, [window] { window->ShowFindCard(); });
     Wire(SubEditMenu[5], Satellite::CreateQuery, [window] { window->OpenCreateQueryDialog(); });
     Wire(SubEditMenu[6], Satellite::Queries, [window] { window->ShowQueriesWindow(); });
+    Wire(SubEditMenu[8], Satellite::EditFields, [window] { window->EditFields(); });
 
     for (int i = 0; i <= 2; ++i) Wire(SubViewMenu[i], [window, i] { window->SetView(2 + i); });
     Wire(SubViewMenu[3], Satellite::TableView, [window] { window->ShowTableView(); });

@@ -88,6 +88,10 @@ bool frmRecordia::FieldControlEvent(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::MouseButtonPress:
+            if (designMode_) {
+                BeginFieldDrag(control, static_cast<QMouseEvent*>(event));
+                return true;
+            }
             if (url <= 0 && resource <= 0) return false;
             RunGuarded(this, [&] {
                 const Qt::MouseButton pressed = static_cast<QMouseEvent*>(event)->button();
@@ -135,8 +139,4 @@ void frmRecordia::txtField_KeyPress(const LimitedLineEdit* box, int& keyAscii) {
 
 void frmRecordia::chkField_Click(QCheckBox* box) {
     if (designMode_) box->setChecked(false);
-}
-
-void frmRecordia::DeleteField(QWidget* control) {
-    if (!designMode_ || control == nullptr) return;
 }

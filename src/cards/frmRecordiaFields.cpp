@@ -9,6 +9,7 @@
 #include "cards/CardLayout.h"
 #include "cards/FieldLayout.h"
 #include "cards/RecordiaSupport.h"
+#include "cards/frmEditFields.h"
 #include "cards/frmRecordia.h"
 #include "platform/AppError.h"
 #include "platform/DateTimePicker.h"
@@ -111,6 +112,7 @@ std::optional<jet::Field> frmRecordia::GetFirstField() const {
 
 void frmRecordia::SelectFieldControl(QWidget* control) {
     selectedControl_ = designMode_ ? control : nullptr;
+    if (myEditFieldsForm_) myEditFieldsForm_->RefreshControls();
     update();
 }
 

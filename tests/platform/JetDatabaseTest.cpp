@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <functional>
 
+#include "common/StockSqlite.h"
 #include "common/TestSupport.h"
 #include "platform/JetTestTable.h"
 #include "platform/jet/Database.h"
@@ -335,4 +336,30 @@ TEST(JetDatabase, RecordsetOfAClosedDatabaseRaisesInsteadOfReadingFreedMemory) {
               jet::Error::kObjectClosed);
     closedFirst.reset();  // destroying them after their database touches nothing
     destroyedWith.reset();
+}
+
+TEST(JetDatabase, AnExclusiveHoldKeepsOtherProgramsOutUntilItEnds) {
+    if (!TestSupport::HasStockSqlite()) GTEST_SKIP() << "the stock sqlite3 is not installed";
+    JetTestFile file;
+    file.Create().reset();
+    auto mine = file.Open();
+    mine->SetLockRetry(0, 0);
+    {
+        TestSupport::StockSqliteReader reader(file.path, QStringLiteral("People"));
+        ASSERT_TRUE(reader.Holding());
+        EXPECT_EQ(ErrorNumberOf([&] { mine->Reopen(Database::Mode::Exclusive); }),
+                  jet::Error::kFileInUse);
+        EXPECT_FALSE(mine->IsExclusive());
+        EXPECT_NO_THROW(file.Open()) << "refused, the hold is shared as before";
+    }
+    mine->Reopen(Database::Mode::Exclusive);
+    bool ok = true;
+    TestSupport::RunStockSqlite(file.path, QStringLiteral("SELECT count(*) FROM People;"), &ok);
+    EXPECT_FALSE(ok) << "no other program reads the file while it is held";
+    AddPerson(*mine, QStringLiteral("Kept"), 1);
+    mine->Reopen(Database::Mode::Shared);
+    EXPECT_EQ(
+        TestSupport::RunStockSqlite(file.path, QStringLiteral("SELECT count(*) FROM People;"), &ok),
+        QStringLiteral("1"));
+    EXPECT_TRUE(ok);
 }

@@ -99,8 +99,41 @@ void Database::Reopen(Mode mode) {
     Handle();
     if (mode == mode_) return;
     if (readOnly_) throw MakeError(Error::kReadOnly, path_);
-    lock_.Change(mode == Mode::Exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared);
+    const bool exclusive = mode == Mode::Exclusive;
+    lock_.Change(exclusive ? FileLock::Mode::Exclusive : FileLock::Mode::Shared);
+    try {
+        HoldFile(exclusive);
+    } catch (const AppError&) {
+        lock_.Change(FileLock::Mode::Shared);
+        throw;
+    }
     mode_ = mode;
+}
+
+// Other programs (the stock sqlite3 among them) do not see the lock beside the file: an
+// exclusive hold also takes the file's own lock and keeps it until the hold ends, so that no
+// other connection reads or writes the file meanwhile. Refused while another connection has a
+// transaction open on it.
+void Database::HoldFile(bool exclusive) {
+    if (!exclusive) {
+        LetFileGo();
+        return;
+    }
+    connection_.Execute("PRAGMA locking_mode = EXCLUSIVE");
+    try {
+        connection_.Execute("BEGIN EXCLUSIVE");
+    } catch (const AppError&) {
+        // The lock the refused attempt took goes too, or it would keep readers out.
+        LetFileGo();
+        throw MakeError(Error::kFileInUse, path_);
+    }
+    connection_.Execute("COMMIT");
+}
+
+// The file's lock goes with the next access to the file.
+void Database::LetFileGo() {
+    connection_.Execute("PRAGMA locking_mode = NORMAL");
+    connection_.Execute("SELECT count(*) FROM sqlite_master");
 }
 
 sqlite3* Database::Handle() const {

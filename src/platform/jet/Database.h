@@ -44,8 +44,10 @@ class Database {
     void Close();
     bool IsOpen() const { return static_cast<bool>(connection_); }
     // Shared becomes exclusive or back, keeping the connection and everything open on it.
-    // Refused with kFileInUse while another connection holds the file (for exclusive) and
-    // with kReadOnly for a read-only open; the database then stays as it was.
+    // Exclusive holds the file itself too, so that no other program reads or writes it until
+    // the database is shared again. Refused with kFileInUse while another connection holds
+    // the file or has a transaction open on it (for exclusive) and with kReadOnly for a
+    // read-only open; the database then stays as it was.
     void Reopen(Mode mode);
     // Expires when the database closes: recordsets check it before they touch the file.
     std::weak_ptr<const int> Life() const { return life_; }
@@ -111,6 +113,8 @@ class Database {
   private:
     Database(const QString& path, Mode mode, bool readOnly);
     void Configure();
+    void HoldFile(bool exclusive);
+    void LetFileGo();
     static int OnBusy(void* self, int count);
 
     QString path_;
