@@ -43,21 +43,18 @@ constexpr struct {
     {"Drop-down List", FieldKind::kList},
 };
 
-template <typename Control>
-Control* Placed(Control* control, const QRect& twips) {
-    control->setGeometry(Px(twips));
-    return control;
-}
-
 QLabel* SideLabel(QWidget* parent, int32_t captionId, const QRect& twips,
                   Qt::Alignment alignment = Qt::AlignRight | Qt::AlignVCenter) {
-    auto* label = Placed(General::Tagged(new QLabel(parent), captionId), twips);
+    auto* label = General::Tagged(new QLabel(parent), captionId);
+    label->setGeometry(Px(twips));
     label->setAlignment(alignment);
     return label;
 }
 
 QPushButton* Button(QWidget* parent, int32_t captionId, const QRect& twips) {
-    return Placed(General::Tagged(new QPushButton(parent), captionId), twips);
+    auto* button = General::Tagged(new QPushButton(parent), captionId);
+    button->setGeometry(Px(twips));
+    return button;
 }
 
 }  // namespace
@@ -81,42 +78,42 @@ frmEditFields::frmEditFields(QWidget* owner) : QWidget(owner) {
 frmEditFields::~frmEditFields() = default;
 
 void frmEditFields::CreateControls() {
-    Frame[0] = Placed(General::Tagged(new QGroupBox(this), 1091), {120, 120, 5415, 2775});
+    Frame[0] = Placed(General::Tagged(new QGroupBox(this), 1091), 120, 120, 5415, 2775);
     lblLabel[5] = SideLabel(Frame[0], 1090, {720, 360, 3975, 615}, Qt::AlignCenter);
     lblLabel[5]->setWordWrap(true);
-    lblNewField = Placed(General::Tagged(new QLabel(Frame[0]), 1098), {240, 1080, 4935, 375});
+    lblNewField = Placed(General::Tagged(new QLabel(Frame[0]), 1098), 240, 1080, 4935, 375);
     lblNewField->setObjectName(QStringLiteral("lblNewField"));
     lblNewField->setFrameStyle(QFrame::Box | QFrame::Plain);
     lblNewField->setAutoFillBackground(true);
     lblNewField->setBackgroundRole(QPalette::Base);
-    chkNewField = Placed(General::Tagged(new QCheckBox(Frame[0]), 1093), {240, 1560, 4935, 240});
+    chkNewField = Placed(General::Tagged(new QCheckBox(Frame[0]), 1093), 240, 1560, 4935, 240);
     chkNewField->setObjectName(QStringLiteral("chkNewField"));
     lblLabel[0] = SideLabel(Frame[0], 1094, {360, 2160, 1215, 255});
-    cmdNewURL = Placed(new QToolButton(Frame[0]), {1680, 1920, 570, 570});
+    cmdNewURL = Placed(new QToolButton(Frame[0]), 1680, 1920, 570, 570);
     cmdNewURL->setObjectName(QStringLiteral("cmdNewURL"));
     lblLabel[1] = SideLabel(Frame[0], 1095, {2400, 2160, 1815, 255});
-    cmdNewResource = Placed(new QToolButton(Frame[0]), {4320, 1920, 570, 570});
+    cmdNewResource = Placed(new QToolButton(Frame[0]), 4320, 1920, 570, 570);
     cmdNewResource->setObjectName(QStringLiteral("cmdNewResource"));
     for (QToolButton* button : {cmdNewURL, cmdNewResource}) button->setIconSize(QSize(32, 32));
 
     lblLabel[4] = SideLabel(this, 1099, {240, 3240, 1335, 255});
-    txtFieldLabel = Placed(new LimitedLineEdit(50, this), {1680, 3120, 3615, 375});
+    txtFieldLabel = Placed(new LimitedLineEdit(50, this), 1680, 3120, 3615, 375);
 
-    Frame[1] = Placed(General::Tagged(new QGroupBox(this), 1092), {120, 3600, 5415, 3615});
+    Frame[1] = Placed(General::Tagged(new QGroupBox(this), 1092), 120, 3600, 5415, 3615);
     lblLabel[2] = SideLabel(Frame[1], 1096, {240, 480, 1215, 255});
-    cmbFieldType = Placed(new QComboBox(Frame[1]), {1560, 360, 3615, 375});
+    cmbFieldType = Placed(new QComboBox(Frame[1]), 1560, 360, 3615, 375);
     for (const auto& row : kTypeRows) cmbFieldType->addItem(QLatin1String(row.Text), row.Kind);
     lblLabel[3] = SideLabel(Frame[1], 1097, {240, 960, 1215, 255});
-    cmbFormatString = Placed(new QComboBox(Frame[1]), {1560, 840, 3615, 375});
+    cmbFormatString = Placed(new QComboBox(Frame[1]), 1560, 840, 3615, 375);
     cmbFormatString->setEditable(true);
     cmbFormatString->setInsertPolicy(QComboBox::NoInsert);
     cmbFormatString->addItems(
         {QStringLiteral("General Number"), QStringLiteral("Fixed"), QStringLiteral("Percent")});
     lblLabel[6] = SideLabel(Frame[1], 1089, {120, 1320, 1335, 495});
     lblLabel[6]->setWordWrap(true);
-    lstFieldChoices = Placed(new QListWidget(Frame[1]), {1560, 1320, 3615, 1260});
+    lstFieldChoices = Placed(new QListWidget(Frame[1]), 1560, 1320, 3615, 1260);
     lblLabel[7] = SideLabel(Frame[1], 1088, {120, 2760, 1335, 255});
-    txtAddChoice = Placed(new LimitedLineEdit(50, Frame[1]), {1560, 2640, 3615, 375});
+    txtAddChoice = Placed(new LimitedLineEdit(50, Frame[1]), 1560, 2640, 3615, 375);
     cmdAdd = Button(Frame[1], 1111, {2640, 3120, 1215, 375});
     cmdRemove = Button(Frame[1], 1112, {3960, 3120, 1215, 375});
     cmdAdd->setEnabled(false);

@@ -129,7 +129,13 @@ bool frmRecordia::SetEditMode(bool flag) {
         DetachEditFields();
         OpenMainRecordSet();
         CreateFieldControls();
+        // The find view keeps the size the user gave the window while placing fields.
+        const QSize kept = size();
         ApplyViewLayout();  // the first card (a blank one in an empty file) and the counts
+        if (IsInNormalState()) {
+            SetClientTwips(QSize(static_cast<int>(Twips(kept.width())),
+                                 static_cast<int>(Twips(kept.height()))));
+        }
     }
     return true;
 }

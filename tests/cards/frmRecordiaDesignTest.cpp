@@ -319,8 +319,12 @@ TEST_F(DesignMode, ClosingThePaletteEndsDesignModeAndShowsTheFirstCard) {
     EXPECT_FALSE(window->EditMenu->menuAction()->isEnabled());
     EXPECT_EQ(window->MainTable(), nullptr) << "no card set is open in design mode";
     EXPECT_EQ(window->txtName->text(), QString()) << "a blank card";
+    // The window made larger to place fields further out keeps its size afterwards.
+    SubWindowOf(window)->resize(SubWindowOf(window)->size() + QSize(120, 90));
+    const QSize enlarged = window->size();
     QTest::mouseClick(palette->cmdClose, Qt::LeftButton);
     EXPECT_FALSE(window->DesignMode());
+    EXPECT_EQ(window->size(), enlarged);
     EXPECT_TRUE(window->dbToolbar->isEnabled());
     EXPECT_TRUE(window->EditMenu->menuAction()->isEnabled());
     EXPECT_EQ(window->txtName->text(), QStringLiteral("Ant"));
