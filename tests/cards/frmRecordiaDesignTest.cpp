@@ -529,6 +529,27 @@ TEST_F(DesignMode, ThePaletteServesTheActiveCardWindowAndItsClosingEndsBoth) {
     EXPECT_EQ(palette->CurrentDatabase(), nullptr);
 }
 
+// A card window closed while it designs lets its file and the palette go; the palette then
+// serves the window activated in its place, and its closing ends that one's design mode.
+TEST_F(DesignMode, AWindowClosedWhileDesigningLetsTheFileAndThePaletteGo) {
+    const auto [one, two] = TwoWindowsDesigning();
+    QPointer<frmRecordia> closing = two;
+    {
+        MessageBox::ScopedResponder boxes;
+        SubWindowOf(two)->close();
+        QTRY_VERIFY(closing.isNull());
+        EXPECT_TRUE(boxes.Boxes().empty()) << "no card is pending in design mode";
+    }
+    EXPECT_TRUE(palette->isVisible());
+    EXPECT_EQ(palette->CurrentDatabase(), one) << "the window activated in its place";
+    EXPECT_NO_THROW(
+        CardFile::OpenDatabase(folder.filePath(QStringLiteral("second.tbr")), false, false));
+    QTest::mouseClick(palette->cmdClose, Qt::LeftButton);
+    EXPECT_FALSE(one->DesignMode());
+    EXPECT_NO_THROW(
+        CardFile::OpenDatabase(folder.filePath(QStringLiteral("first.tbr")), false, false));
+}
+
 TEST_F(DesignMode, QueriesNotYetSavedOutliveDesignMode) {
     const QString path = CardFileWith(QStringLiteral("queries.tbr"), {"Ant", "Bee"}, kCardFindView);
     frmRecordia* window = Open(path, kCardFindView);
