@@ -6,6 +6,7 @@
 
 #include "platform/AppError.h"
 #include "platform/Cp1252.h"
+#include "platform/DelimitedTextReader.h"
 #include "sheet/SheetModel.h"
 
 namespace SheetDelimited {
@@ -15,89 +16,6 @@ constexpr QChar kQuote = QLatin1Char('"');
 constexpr QChar kCr = QLatin1Char('\r');
 constexpr QChar kLf = QLatin1Char('\n');
 const QString kLineEnd = QStringLiteral("\r\n");
-
-bool IsLineEnd(QChar ch) {
-    return ch == kCr || ch == kLf;
-}
-
-// Reads the fields of text line by line; pos_ always stands at the start of the next field.
-class Parser {
-  public:
-    Parser(const QString& text, QChar separator)
-        : text_(text), separator_(separator), lastQuote_(text.lastIndexOf(kQuote)) {}
-
-    std::vector<QStringList> Lines() {
-        std::vector<QStringList> lines;
-        while (pos_ < text_.size()) lines.push_back(Line());
-        return lines;
-    }
-
-  private:
-    enum class After { NextField, LineEnd };
-
-    QStringList Line() {
-        QStringList fields;
-        After after = After::NextField;
-        do {
-            QString field;
-            after = AtQuote() ? QuotedField(field) : PlainField(field);
-            fields.append(field);
-        } while (after == After::NextField);
-        return fields;
-    }
-
-    bool AtEnd() const { return pos_ >= text_.size(); }
-    bool AtQuote() const { return !AtEnd() && text_[pos_] == kQuote; }
-
-    // Consumes what ends a field at pos_: a separator, a line end or the end of the text.
-    After EndOfField() {
-        if (AtEnd()) return After::LineEnd;
-        const QChar ch = text_[pos_];
-        if (ch == separator_) {
-            ++pos_;
-            return After::NextField;
-        }
-        if (IsLineEnd(ch)) {
-            ++pos_;
-            if (ch == kCr && !AtEnd() && text_[pos_] == kLf) ++pos_;
-            return After::LineEnd;
-        }
-        return After::NextField;  // text right after a closing quote: a field of its own
-    }
-
-    After PlainField(QString& field) {
-        const qsizetype start = pos_;
-        while (!AtEnd() && text_[pos_] != separator_ && !IsLineEnd(text_[pos_])) ++pos_;
-        field = text_.mid(start, pos_ - start);
-        return EndOfField();
-    }
-
-    After QuotedField(QString& field) {
-        ++pos_;  // the opening quote
-        while (!AtEnd()) {
-            const QChar ch = text_[pos_];
-            if (ch == kQuote) {
-                if (pos_ + 1 < text_.size() && text_[pos_ + 1] == kQuote) {
-                    field.append(kQuote);
-                    pos_ += 2;
-                    continue;
-                }
-                ++pos_;  // the closing quote
-                return EndOfField();
-            }
-            // A line end belongs to the field only when a closing quote is still to come.
-            if (IsLineEnd(ch) && lastQuote_ < pos_) return EndOfField();
-            field.append(ch);
-            ++pos_;
-        }
-        return After::LineEnd;
-    }
-
-    const QString& text_;
-    const QChar separator_;
-    const qsizetype lastQuote_;
-    qsizetype pos_ = 0;
-};
 
 QString NativeName(const QString& path) {
     return QDir::toNativeSeparators(path);
@@ -110,7 +28,10 @@ QChar SeparatorForFilter(int filterIndex) {
 }
 
 std::vector<QStringList> ParseText(const QString& text, QChar separator) {
-    return Parser(text, separator).Lines();
+    DelimitedTextReader reader(text, separator);
+    std::vector<QStringList> lines;
+    while (!reader.AtEnd()) lines.push_back(reader.Next());
+    return lines;
 }
 
 QString QuoteField(const QString& field, QChar separator) {
