@@ -146,6 +146,31 @@ TEST(JetTextOrder, RowsTheStockProgramAddsOrRenamesTakeTheirPlace) {
               QStringLiteral("0\nok\n"));
 }
 
+TEST(JetTextOrder, RowsAddedThroughASetAreStoredWithTheirKeys) {
+    AccentedFile file;
+    {
+        jet::Transaction transaction(*file.db);
+        auto rs = file.db->OpenDynaset(QStringLiteral("People"));
+        for (const char* name : {"Äpfel", "Cherry", "éclair"}) {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("Name"), QString::fromUtf8(name));
+            rs->Update();
+        }
+        transaction.Commit();
+    }
+    file.db.reset();
+    bool ran = false;
+    const QString missing = RunSqlite(
+        file.path, QStringLiteral("SELECT count(*) FROM People WHERE tbk_Name IS NULL;"), &ran);
+    if (!ran) GTEST_SKIP() << "sqlite3 is not installed";
+    EXPECT_EQ(missing, QStringLiteral("0\n"));
+    // A read-only connection orders by the stored keys when none is missing.
+    EXPECT_EQ(ByName(*file.Open(Database::Mode::Shared, true)),
+              (QStringList{QString::fromUtf8("Äpfel"), "apple", QString::fromUtf8("Ärger"),
+                           "Banana", "Cherry", QString::fromUtf8("éclair"),
+                           QString::fromUtf8("école"), QString::fromUtf8("Élan"), "Zebra"}));
+}
+
 TEST(JetLargeSet, PositionsCountsAndFindsAcrossTheRowsNotYetRead) {
     JetTestFile file;
     auto db = file.Create();

@@ -591,31 +591,49 @@ void Recordset::CheckUniqueBeyondAscii() const {
     }
 }
 
+// The keys of the keyed fields set go in with the row when the file's keys follow this
+// connection's order (the keys of those left to their defaults are written after it);
+// otherwise they stay null for the next Ready.
 void Recordset::Insert() {
-    QStringList names;
-    QStringList marks;
-    QVariantList values;
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        if (!changed_[i]) continue;
-        names << QuoteIdentifier(fields_[i].Name);
-        marks << QStringLiteral("?");
-        values << buffer_[i];
-    }
-    const QString sql =
-        names.isEmpty()
-            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(table_))
-            : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                  .arg(QuoteIdentifier(table_), names.join(QStringLiteral(", ")),
-                       marks.join(QStringLiteral(", ")));
-    if (!insert_ || insertKey_ != sql) {
+    const bool withKeys = !keyedFields_.empty() && KeyWriterOf(0).Current();
+    if (!insert_ || insertFields_ != changed_ || insertWithKeys_ != withKeys) {
+        QStringList names;
+        QStringList marks;
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            if (!changed_[i]) continue;
+            names << QuoteIdentifier(fields_[i].Name);
+            marks << QStringLiteral("?");
+        }
+        for (const int keyed : keyedFields_) {
+            const auto i = static_cast<size_t>(keyed);
+            if (!withKeys || !changed_[i]) continue;
+            names << QuoteIdentifier(sortkeys::KeyColumn(fields_[i].Name));
+            marks << QStringLiteral("tb_sortkey(?)");
+        }
+        const QString sql =
+            names.isEmpty()
+                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(table_))
+                : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                      .arg(QuoteIdentifier(table_), names.join(QStringLiteral(", ")),
+                           marks.join(QStringLiteral(", ")));
         insert_ = std::make_unique<Statement>(db_->Handle(), sql);
-        insertKey_ = sql;
+        insertFields_ = changed_;
+        insertWithKeys_ = withKeys;
     }
     insert_->Reset();
-    for (int i = 0; i < values.size(); ++i) insert_->Bind(i + 1, values[i]);
+    int parameter = 1;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (changed_[i]) insert_->Bind(parameter++, buffer_[i]);
+    }
+    for (const int keyed : keyedFields_) {
+        const auto i = static_cast<size_t>(keyed);
+        if (withKeys && changed_[i]) insert_->Bind(parameter++, buffer_[i]);
+    }
     insert_->Run();
     lastModified_ = sqlite3_last_insert_rowid(db_->Handle());
-    WriteSortKeys(lastModified_, false);
+    for (size_t k = 0; withKeys && k < keyedFields_.size(); ++k) {
+        if (!changed_[static_cast<size_t>(keyedFields_[k])]) KeyWriterOf(k).Write(lastModified_);
+    }
     if (type_ == Type::Table) {
         keyset_->Reload();
         const int64_t found = keyset_->IndexOf(lastModified_);
@@ -638,10 +656,19 @@ void Recordset::Insert() {
     if (detached_) Attach();
 }
 
+sortkeys::KeyWriter& Recordset::KeyWriterOf(size_t keyed) {
+    if (keyWriters_.size() != keyedFields_.size()) keyWriters_.resize(keyedFields_.size());
+    if (!keyWriters_[keyed]) {
+        const QString& field = fields_[static_cast<size_t>(keyedFields_[keyed])].Name;
+        keyWriters_[keyed] = std::make_unique<sortkeys::KeyWriter>(*db_, table_, field);
+    }
+    return *keyWriters_[keyed];
+}
+
 void Recordset::WriteSortKeys(int64_t rowId, bool onlyChanged) {
-    for (const int i : keyedFields_) {
-        if (onlyChanged && !changed_[static_cast<size_t>(i)]) continue;
-        sortkeys::WriteKey(*db_, table_, fields_[static_cast<size_t>(i)].Name, rowId);
+    for (size_t k = 0; k < keyedFields_.size(); ++k) {
+        if (onlyChanged && !changed_[static_cast<size_t>(keyedFields_[k])]) continue;
+        KeyWriterOf(k).Write(rowId);
     }
 }
 

@@ -14,6 +14,9 @@ namespace jet {
 
 class ConditionTranslator;
 class Database;
+namespace sortkeys {
+class KeyWriter;
+}  // namespace sortkeys
 class Keyset;
 class Statement;
 
@@ -147,6 +150,7 @@ class Recordset {
     void Insert();
     void Rewrite();
     void WriteSortKeys(int64_t rowId, bool onlyChanged);
+    sortkeys::KeyWriter& KeyWriterOf(size_t keyed);
     void TakeWriteLock();
     void EndPessimisticLock(bool commit);
     int64_t ValueBytes(const QVariant& stored) const;
@@ -176,9 +180,12 @@ class Recordset {
     mutable bool cacheValid_ = false;
     mutable std::vector<QVariant> cachedRow_;  // the values as the file holds them
     std::unique_ptr<Statement> selectRow_;
-    // Statements kept for repeated use: the last INSERT (by its field list) and the last seek.
-    QString insertKey_;
+    // Statements kept for repeated use: the last INSERT (by the fields it sets), the key
+    // writers of the keyed fields and the last seek.
+    std::vector<bool> insertFields_;
+    bool insertWithKeys_ = false;
     std::unique_ptr<Statement> insert_;
+    std::vector<std::unique_ptr<sortkeys::KeyWriter>> keyWriters_;  // by keyedFields_
     QString seekKey_;
     std::unique_ptr<Statement> seek_;
 

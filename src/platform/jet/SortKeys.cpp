@@ -126,13 +126,25 @@ bool Ready(Database& db, const QString& table, const QString& field) {
     return true;
 }
 
-void WriteKey(Database& db, const QString& table, const QString& field, int64_t rowId) {
-    if (FileStamp(db) != db.TextOrder().Stamp()) return;
-    Statement write(db.Handle(), QStringLiteral("UPDATE %1 SET %2 = tb_sortkey(%3) WHERE rowid = ?")
-                                     .arg(QuoteIdentifier(table), QuoteIdentifier(KeyColumn(field)),
-                                          QuoteIdentifier(field)));
-    write.BindInt64(1, rowId);
-    write.Run();
+KeyWriter::KeyWriter(Database& db, const QString& table, const QString& field)
+    : db_(db),
+      stamp_(db.Handle(), QStringLiteral("PRAGMA user_version")),
+      update_(db.Handle(), QStringLiteral("UPDATE %1 SET %2 = tb_sortkey(%3) WHERE rowid = ?")
+                               .arg(QuoteIdentifier(table), QuoteIdentifier(KeyColumn(field)),
+                                    QuoteIdentifier(field))) {}
+
+bool KeyWriter::Current() {
+    stamp_.Reset();
+    const int32_t stamp = stamp_.Step() ? static_cast<int32_t>(stamp_.Int64(0)) : 0;
+    stamp_.Reset();
+    return stamp == db_.TextOrder().Stamp();
+}
+
+void KeyWriter::Write(int64_t rowId) {
+    if (!Current()) return;
+    update_.Reset();
+    update_.BindInt64(1, rowId);
+    update_.Run();
 }
 
 }  // namespace jet::sortkeys

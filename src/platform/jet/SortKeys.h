@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "platform/jet/Statement.h"
+
 namespace jet {
 
 class Database;
@@ -39,9 +41,23 @@ void CreateKeyColumn(Database& db, const QString& table, const QString& field);
 // the rows must be sorted by the collation instead.
 bool Ready(Database& db, const QString& table, const QString& field);
 
-// Writes the key of one row after its field changed, when the file's keys follow this
-// connection's collation; otherwise leaves it to the next Ready. The key column must exist.
-void WriteKey(Database& db, const QString& table, const QString& field, int64_t rowId);
+// Writes the keys of one field, row after row, its statements prepared once. The key column
+// must exist.
+class KeyWriter {
+  public:
+    KeyWriter(Database& db, const QString& table, const QString& field);
+    // Writes the key of a row after its field changed, when the file's keys follow this
+    // connection's collation; otherwise leaves it to the next Ready.
+    void Write(int64_t rowId);
+    // True when the file's keys follow this connection's collation, so that keys may be
+    // written (a new row may take its key as it is inserted, with tb_sortkey).
+    bool Current();
+
+  private:
+    Database& db_;
+    Statement stamp_;
+    Statement update_;
+};
 
 }  // namespace sortkeys
 }  // namespace jet
