@@ -71,7 +71,7 @@ struct NewField;
 // files are split by concern:
 //   frmRecordia.cpp          life: load, FileName, a new file, closing
 //   frmRecordiaControls.cpp  fixed controls, menus, toolbar, captions, enabling
-//   frmRecordiaCommands.cpp  Cut, Copy, Paste, Delete Record, the window's keys
+//   frmRecordiaCommands.cpp  Cut, Copy, Paste, Delete Record, the window's keys, the import
 //   frmRecordiaSatellites.cpp  the satellite windows and dialogs (SatelliteWindows)
 //   frmRecordiaDatabase.cpp  opening, closing, properties, queries, the card set
 //   frmRecordiaFields.cpp    field properties and field controls
@@ -463,6 +463,7 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     void DeleteRecord();
     bool KeyPreview(QObject* control, const QKeyEvent& key);
     bool Form_KeyDown(const QKeyEvent& key);
+    void ImportDelimitedText();
 
     // Satellite windows (frmRecordiaSatellites.cpp).
     void ShowFindCard();

@@ -1,13 +1,17 @@
-// The card window's own commands: Cut, Copy and Paste, Delete Record, and the keys the window
-// takes before its controls.
+// The card window's own commands: Cut, Copy and Paste, Delete Record, the keys the window
+// takes before its controls, and the delimited-text import.
 #include <QApplication>
 #include <QChildEvent>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 
+#include "cards/CardImport.h"
+#include "cards/DelimitedFile.h"
 #include "cards/RecordiaSupport.h"
 #include "cards/frmRecordia.h"
+#include "platform/CommonDialog.h"
 #include "platform/HandlerGuard.h"
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
@@ -103,12 +107,44 @@ bool frmRecordia::KeyPreview(QObject* control, const QKeyEvent& key) {
     return Form_KeyDown(key);
 }
 
-// F5, whatever the Shift, Ctrl and Alt keys: the file is read again. The window takes no other
-// key from its controls.
+// F5, whatever the Shift, Ctrl and Alt keys: the file is read again. Ctrl+Shift+I (no Alt):
+// delimited text is imported. The window takes no other key from its controls.
 bool frmRecordia::Form_KeyDown(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers shift =
+        key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (key.key() == Qt::Key_F5) {
         RunGuarded(this, [this] { RefreshDatabase(); });
         return true;
     }
+    if (key.key() == Qt::Key_I && shift == (Qt::ShiftModifier | Qt::ControlModifier)) {
+        RunGuarded(this, [this] { ImportDelimitedText(); });
+        return true;
+    }
     return false;
+}
+
+// Cards from a delimited text file whose first line holds the labels of the card fields its
+// columns go to (CardImport). The card shown is settled first; afterwards the cards are read
+// again and the user is told how many were imported, and where and why the import stopped.
+void frmRecordia::ImportDelimitedText() {
+    jet::Recordset* cards = MainTable();
+    if (cards == nullptr || readOnlyFile_ || !SettlePendingCard()) return;
+    CommonDialog& dialog = Dialog();
+    dialog.Filter.clear();
+    if (!dialog.ShowOpen(DialogParent(this))) return;
+    const QString fileName = dialog.FileName;
+    DelimitedFile file;
+    CardImport::Outcome outcome;
+    try {
+        file.OpenFile(fileName);
+        file.SetFirstRowIsLabels(true);
+        outcome = CardImport::Import(*DataBase(), *cards, MainTableDef(), file);
+    } catch (const AppError& error) {
+        MessageBox::Show(DialogParent(this), error.Description(), MessageBox::kExclamation);
+        return;
+    }
+    RefreshDatabase();
+    MessageBox::Show(
+        DialogParent(this), CardImport::Summary(outcome, QFileInfo(fileName).fileName()),
+        outcome.Stop || outcome.Skipped > 0 ? MessageBox::kExclamation : MessageBox::kInformation);
 }
