@@ -5,12 +5,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
+#include "cards/CardSatelliteSupport.h"
 #include "cards/CardTestFiles.h"
 #include "cards/CardWindowSupport.h"
 #include "cards/CountTestSupport.h"
@@ -295,6 +297,22 @@ TEST_F(CardCounts, SavingMovesAValueBetweenRowsByItsNumber) {
     count->SetShowZeroCounts(false);
     count->RefreshList();
     EXPECT_EQ(Rows(count), (QStringList{"5.00=1", "7.00=1", "99.50=1"}));
+}
+
+TEST_F(CardCounts, DeletingACardTakesItsValueOutOfTheCount) {
+    frmRecordia* window = Open(NumberFile({1.5, 1.5, 3}), kCardFindView);
+    CountByClicking(window, window->txtField[7], Ordinal(window, "Field7"));
+    frmCount* count = window->CountForm();
+    window->ShowCountWindow();
+    ASSERT_EQ(Rows(count), (QStringList{"1.5=2", "3=1"}));
+    ASSERT_EQ(window->txtName->text(), QStringLiteral("Card 01"));
+    MessageBox::ScopedResponder boxes;  // answers Yes
+    QMenu* record = OpenMenu(frame, Qt::Key_R);
+    ASSERT_NE(record, nullptr);
+    ASSERT_TRUE(ChooseItem(record, Qt::Key_D));
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(window->txtName->text(), QStringLiteral("Card 02"));
+    EXPECT_EQ(Rows(count), (QStringList{"1.5=1", "3=1"}));
 }
 
 TEST_F(CardCounts, TheCountWindowHidesOnItsCloseBoxAndGoesWithItsCardWindow) {
