@@ -61,7 +61,7 @@ void DelimitedFile::OpenFile(const QString& fileName) {
     numberOfFields_ = static_cast<int32_t>(reader.Next().size());
     recordCount_ = 1;
     while (!reader.AtEnd()) {
-        reader.Next();
+        reader.Skip();
         ++recordCount_;
     }
     reader.Rewind();

@@ -25,15 +25,24 @@ void DelimitedTextReader::Rewind() {
 
 QStringList DelimitedTextReader::Next() {
     QStringList fields;
-    if (AtEnd()) return fields;
+    ReadRecord(&fields);
+    return fields;
+}
+
+void DelimitedTextReader::Skip() {
+    ReadRecord(nullptr);
+}
+
+void DelimitedTextReader::ReadRecord(QStringList* fields) {
+    if (AtEnd()) return;
     recordLine_ = line_;
     After after = After::NextField;
     do {
         QString field;
-        after = AtQuote() ? QuotedField(field) : PlainField(field);
-        fields.append(field);
+        QString* into = fields != nullptr ? &field : nullptr;
+        after = AtQuote() ? QuotedField(into) : PlainField(into);
+        if (fields != nullptr) fields->append(std::move(field));
     } while (after == After::NextField);
-    return fields;
 }
 
 bool DelimitedTextReader::AtQuote() const {
@@ -60,20 +69,20 @@ DelimitedTextReader::After DelimitedTextReader::EndOfField() {
     return After::NextField;  // text right after a closing quote: a field of its own
 }
 
-DelimitedTextReader::After DelimitedTextReader::PlainField(QString& field) {
+DelimitedTextReader::After DelimitedTextReader::PlainField(QString* field) {
     const qsizetype start = pos_;
     while (!AtEnd() && !IsSeparator(text_[pos_]) && !IsLineEnd(text_[pos_])) ++pos_;
-    field = text_.mid(start, pos_ - start);
+    if (field != nullptr) *field = text_.mid(start, pos_ - start);
     return EndOfField();
 }
 
-DelimitedTextReader::After DelimitedTextReader::QuotedField(QString& field) {
+DelimitedTextReader::After DelimitedTextReader::QuotedField(QString* field) {
     ++pos_;  // the opening quote
     while (!AtEnd()) {
         const QChar ch = text_[pos_];
         if (ch == kQuote) {
             if (pos_ + 1 < text_.size() && text_[pos_ + 1] == kQuote) {
-                field.append(kQuote);
+                if (field != nullptr) field->append(kQuote);
                 pos_ += 2;
                 continue;
             }
@@ -85,7 +94,7 @@ DelimitedTextReader::After DelimitedTextReader::QuotedField(QString& field) {
             if (lastQuote_ < pos_) return EndOfField();
             CountLineEnd();
         }
-        field.append(ch);
+        if (field != nullptr) field->append(ch);
         ++pos_;
     }
     return After::RecordEnd;

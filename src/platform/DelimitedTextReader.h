@@ -23,6 +23,8 @@ class DelimitedTextReader {
     bool AtEnd() const { return pos_ >= text_.size(); }
     // The fields of the next record; an empty list at the end of the text.
     QStringList Next();
+    // Passes over the next record, as Next without making its fields (for counting).
+    void Skip();
     // The line, counted from 1, on which the record read last begins; 0 before the first.
     int Line() const { return recordLine_; }
     // Back to the first record.
@@ -35,10 +37,13 @@ class DelimitedTextReader {
 
     bool AtQuote() const;
     bool IsSeparator(QChar ch) const { return separator_ && ch == *separator_; }
+    // Reads one record, its fields appended to fields unless it is null.
+    void ReadRecord(QStringList* fields);
     // Consumes what ends a field at pos_: a separator, a line end or the end of the text.
     After EndOfField();
-    After PlainField(QString& field);
-    After QuotedField(QString& field);
+    // Read a field at pos_ into field, unless it is null.
+    After PlainField(QString* field);
+    After QuotedField(QString* field);
     // Counts the line that the line-end character at pos_ ends (CR LF once).
     void CountLineEnd();
 
