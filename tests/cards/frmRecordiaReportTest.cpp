@@ -1,5 +1,6 @@
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -7,9 +8,11 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include "cards/CardSatelliteSupport.h"
 #include "cards/CardTestFiles.h"
 #include "cards/CardWindowSupport.h"
 #include "cards/FieldKind.h"
+#include "cards/ModalDialogSupport.h"
 #include "cards/ReportTestSupport.h"
 #include "cards/frmRecordiaReport.h"
 #include "cards/frmReportDisplay.h"
@@ -89,6 +92,26 @@ class ReportTest : public CardWindowTest {
         frmReportDisplay* display = frmReportDisplay::Existing();
         EXPECT_NE(display, nullptr);
         return *display;
+    }
+
+    // File, Export Data, Export CSV... with the mouse, OK with Enter, and the report display's
+    // Save button, the save dialog answered with csv.
+    void ExportThroughTheMenu(const QString& csv) {
+        QMenu* fileMenu = OpenMenu(frame, Qt::Key_F);
+        ASSERT_NE(fileMenu, nullptr);
+        QTest::mouseClick(fileMenu, Qt::LeftButton, Qt::NoModifier,
+                          fileMenu->actionGeometry(window->SubFileMenu[6]).center());
+        QMenu* exportMenu = window->ExportMenu;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return exportMenu->isVisible(); }, 10000));
+        EXPECT_TRUE(WithModalDialog<frmRecordiaReport>(
+            [&] {
+                QTest::mouseClick(exportMenu, Qt::LeftButton, Qt::NoModifier,
+                                  exportMenu->actionGeometry(window->SubExportMenu[1]).center());
+            },
+            [](frmRecordiaReport* report) { QTest::keyClick(report, Qt::Key_Return); }));
+        ASSERT_NE(frmReportDisplay::Existing(), nullptr);
+        AnswerDialog({csv});
+        QTest::mouseClick(Display().Toolbar->widgetForAction(Display().Buttons[1]), Qt::LeftButton);
     }
 
     frmRecordia* window = nullptr;
@@ -320,4 +343,92 @@ TEST_F(ReportTest, AnExportSavesQuotedFieldsInTheCodePageWithLineBreaksInsideThe
               QByteArray("\"Card Name\",\"Note, \"\"short\"\"\"\r\n"
                          "\"caf\xE9\",\"\"\r\n"
                          "\"Zo\xEB, the \"\"brave\"\"\",\"line one\r\nline two\""));
+}
+
+namespace {
+
+// Every card of a file, sorted: its name, Colour, Note and Legs as stored.
+QStringList StoredCards(const QString& path) {
+    auto file = CardFile::OpenDatabase(path, false, true);
+    auto cards = file->DataBase().OpenDynaset(CardFile::kCardTable);
+    QStringList rows;
+    for (; !cards->IsEOF(); cards->MoveNext()) {
+        QStringList row;
+        for (const char* field : {"CardName", "Field2", "Field3", "Field7"}) {
+            const QVariant value = cards->Value(QLatin1String(field));
+            row << (value.isNull() ? QStringLiteral("(null)") : value.toString());
+        }
+        rows << row.join(QLatin1Char('|'));
+    }
+    rows.sort();
+    return rows;
+}
+
+}  // namespace
+
+TEST_F(ReportTest, ExportedCardsImportIntoAnotherFileAsTheSameCards) {
+    struct Row {
+        const char* name;
+        QString accents;
+        QByteArray fileStart;
+    };
+    const Row rows[] = {
+        {"letters of the code page", QStringLiteral("Zo\u00eb M\u00fcller"),
+         QByteArray("\"Card Name\",")},
+        {"letters beyond it", QStringLiteral("\u0141\u00f3d\u017a \u03a9"),
+         QByteArray("\xEF\xBB\xBF\"Card Name\",")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString stem = QString::fromLatin1(row.name);
+        // Two files of one design: Colour, Note and a whole-number field Legs.
+        QString paths[2];
+        for (int i = 0; i < 2; ++i) {
+            paths[i] = CardFileWith(
+                stem + (i == 0 ? QStringLiteral(" out.tbr") : QStringLiteral(" in.tbr")), {},
+                kCardFindView);
+            auto file = CardFile::OpenDatabase(paths[i], false);
+            SetFieldLabel(*file, QStringLiteral("Field2"), QStringLiteral("Colour"));
+            SetFieldLabel(*file, QStringLiteral("Field3"), QStringLiteral("Note"));
+            AddField(*file, QStringLiteral("Field7"), FieldKind::kWholeNumber,
+                     QStringLiteral("Legs"));
+            if (i == 1) continue;
+            for (int card = 1; card <= 100; ++card) {
+                std::vector<std::pair<QString, QVariant>> values = {{"Field7", card % 9}};
+                if (card % 4 != 0) {
+                    values.emplace_back("Field2",
+                                        QStringLiteral("%1, \"%2\"").arg(row.accents).arg(card));
+                }
+                if (card % 3 == 0) {
+                    values.emplace_back("Field3",
+                                        QStringLiteral("first line\r\nsecond, \"quoted\""));
+                }
+                AddCard(file->DataBase(),
+                        QStringLiteral("%1 %2, \"%3\"")
+                            .arg(row.accents)
+                            .arg(card, 3, 10, QLatin1Char('0'))
+                            .arg(card % 2 ? "odd" : "even"),
+                        values);
+            }
+        }
+        const QStringList exported = StoredCards(paths[0]);
+        ASSERT_EQ(exported.size(), 100);
+
+        window = Open(paths[0], kCardFindView);
+        const QString csv = folder.filePath(stem + QStringLiteral(".csv"));
+        ExportThroughTheMenu(csv);
+        const QByteArray bytes = TestSupport::ReadFile(csv);
+        EXPECT_TRUE(bytes.startsWith(row.fileStart));
+        EXPECT_TRUE(bytes.contains("\"first line\r\nsecond, \"\"quoted\"\"\""));
+
+        // Import into the empty file's window with Ctrl+Shift+I.
+        frmRecordia* into = Open(paths[1], kCardFindView);
+        AnswerDialog({csv});
+        MessageBox::ScopedResponder boxes;
+        into->txtName->setFocus();
+        QTest::keyClick(into->txtName, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("100 cards were imported."));
+        EXPECT_EQ(StoredCards(paths[1]), exported);
+    }
 }
