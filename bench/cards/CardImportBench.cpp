@@ -74,6 +74,22 @@ void BM_ImportIntoNewCardFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportIntoNewCardFile)->Unit(benchmark::kMillisecond);
 
+// The reading alone: the file opened, counted and read record by record.
+void BM_ReadDelimitedFile(benchmark::State& state) {
+    const QString& csv = CsvFile();
+    for (auto _ : state) {
+        DelimitedFile rows;
+        rows.OpenFile(csv);
+        rows.SetFirstRowIsLabels(true);
+        QStringList fields;
+        int read = 0;
+        while (rows.GetRecords(fields)) ++read;
+        if (read != kRows) state.SkipWithError("not every row was read");
+    }
+    state.SetLabel("the 10,000 rows read, the part of the import that is not storing");
+}
+BENCHMARK(BM_ReadDelimitedFile)->Unit(benchmark::kMillisecond);
+
 void BM_StockSqliteImport(benchmark::State& state) {
     const QString program = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
     if (program.isEmpty()) {
