@@ -56,3 +56,17 @@ QStringList CardNamesMatching(jet::Database& db, const QString& condition) {
     for (; !cards->IsEOF(); cards->MoveNext()) names << cards->Value("CardName").toString();
     return names;
 }
+
+int CardCount(const QString& path) {
+    auto file = CardFile::OpenDatabase(path, false, true);
+    return file->DataBase().OpenDynaset(CardFile::kCardTable)->RecordCount();
+}
+
+QVariant StoredValue(const QString& path, const QString& card, const char* field) {
+    auto file = CardFile::OpenDatabase(path, false, true);
+    auto rs = file->DataBase().OpenDynaset(
+        CardFile::kCardTable, QStringLiteral("[CardName] = '%1'")
+                                  .arg(QString(card).replace(u'\'', QStringLiteral("''"))));
+    if (rs->RecordCount() == 0) return QStringLiteral("(no card)");
+    return rs->Value(QLatin1String(field));
+}

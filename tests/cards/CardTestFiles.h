@@ -32,3 +32,10 @@ void AddCard(jet::Database& db, const QString& name,
 
 // The names of the cards that satisfy a condition, in name order.
 QStringList CardNamesMatching(jet::Database& db, const QString& condition);
+
+// The number of cards in the file at path.
+int CardCount(const QString& path);
+
+// The stored value of field in the card of that name in the file at path; "(no card)" when no
+// card has the name.
+QVariant StoredValue(const QString& path, const QString& card, const char* field);

@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "cards/CardSatelliteSupport.h"
+#include "cards/CardTestFiles.h"
 #include "cards/CardWindowSupport.h"
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
@@ -22,11 +23,6 @@
 #include "platform/jet/Recordset.h"
 
 namespace {
-
-int CardCount(const QString& path) {
-    auto file = CardFile::OpenDatabase(path, false, true);
-    return file->DataBase().OpenDynaset(CardFile::kCardTable)->RecordCount();
-}
 
 class CardCommands : public CardWindowTest {
   protected:

@@ -2,6 +2,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "cards/CardTestFiles.h"
 #include "cards/CardWindowSupport.h"
 #include "cards/FieldKind.h"
 #include "common/TestSupport.h"
@@ -10,20 +11,6 @@
 #include "platform/jet/Recordset.h"
 
 namespace {
-
-QVariant StoredValue(const QString& path, const QString& card, const char* field) {
-    auto file = CardFile::OpenDatabase(path, false, true);
-    auto rs = file->DataBase().OpenDynaset(
-        CardFile::kCardTable,
-        QStringLiteral("[CardName] = '%1'").arg(QString(card).replace(u'\'', "''")));
-    if (rs->RecordCount() == 0) return QStringLiteral("(no card)");
-    return rs->Value(QLatin1String(field));
-}
-
-int CardCount(const QString& path) {
-    auto file = CardFile::OpenDatabase(path, false, true);
-    return file->DataBase().OpenDynaset(CardFile::kCardTable)->RecordCount();
-}
 
 class CardImportTest : public CardWindowTest {
   protected:

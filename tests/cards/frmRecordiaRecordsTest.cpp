@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "cards/CardIcons.h"
+#include "cards/CardTestFiles.h"
 #include "cards/CardWindowSupport.h"
 #include "cards/CountTarget.h"
 #include "cards/FieldKind.h"
@@ -40,19 +41,6 @@ void TypeInto(QWidget* box, const QString& text) {
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(box, Qt::Key_Delete);
     if (!text.isEmpty()) QTest::keyClicks(box, text);
-}
-
-QVariant StoredValue(const QString& path, const QString& card, const char* field) {
-    auto file = CardFile::OpenDatabase(path, false, true);
-    auto rs = file->DataBase().OpenDynaset(CardFile::kCardTable,
-                                           QStringLiteral("[CardName] = '%1'").arg(card));
-    if (rs->RecordCount() == 0) return QStringLiteral("(no card)");
-    return rs->Value(QLatin1String(field));
-}
-
-int CardCount(const QString& path) {
-    auto file = CardFile::OpenDatabase(path, false, true);
-    return file->DataBase().OpenDynaset(CardFile::kCardTable)->RecordCount();
 }
 
 class CardRecords : public CardWindowTest {
