@@ -77,12 +77,22 @@ std::vector<int> MatchFields(const jet::TableDef& cardTable, const DelimitedFile
     std::vector<int> ordinals(static_cast<size_t>(std::max(file.NumberOfFields(), 1)), -1);
     ordinals[0] = cardTable.FieldByName(QStringLiteral("CardName")).OrdinalPosition();
     const std::vector<jet::Field> fields = cardTable.Fields();
+    const auto sameLabel = [](const QString& a, const QString& b) {
+        return a.compare(b, Qt::CaseInsensitive) == 0;
+    };
+    QStringList labels;
+    for (size_t i = 0; i < ordinals.size(); ++i)
+        labels << file.FieldLabel(static_cast<int32_t>(i)).trimmed();
     for (size_t i = 1; i < ordinals.size(); ++i) {
-        const QString label = file.FieldLabel(static_cast<int32_t>(i)).trimmed();
+        const QString& label = labels[static_cast<qsizetype>(i)];
         if (label.isEmpty()) continue;
+        // The columns before this one with its label each took a field of that label.
+        int earlier = 0;
+        for (size_t j = 1; j < i; ++j)
+            earlier += sameLabel(labels[static_cast<qsizetype>(j)], label);
         for (const jet::Field& field : fields) {
-            if (FieldKind::IsFixed(KindOf(field))) continue;
-            if (LabelOf(field).compare(label, Qt::CaseInsensitive) == 0) {
+            if (FieldKind::IsFixed(KindOf(field)) || !sameLabel(LabelOf(field), label)) continue;
+            if (earlier-- == 0) {
                 ordinals[i] = field.OrdinalPosition();
                 break;
             }

@@ -35,9 +35,11 @@ struct Outcome {
 };
 
 // For each field of the file's records, from 0: the ordinal of the card field that takes it,
-// or -1. Field 0 is the card's name; a later field goes to the first user field whose label
-// equals the field's label, both trimmed, letter case ignored; an empty label, and a label no
-// user field carries, match nothing.
+// or -1. Field 0 is the card's name; a later field goes to a user field whose label equals the
+// field's label, both trimmed, letter case ignored: the k-th field of the file with a label to
+// the k-th user field with it, so that fields sharing a label (as a new file's do) each keep
+// their own column. An empty label, and a label with fewer user fields than columns, match
+// nothing.
 std::vector<int> MatchFields(const jet::TableDef& cardTable, const DelimitedFile& file);
 
 // Adds a card to cards for each record still to be read from file; a record whose fields are

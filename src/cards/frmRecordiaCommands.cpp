@@ -129,8 +129,11 @@ bool frmRecordia::Form_KeyDown(const QKeyEvent& key) {
 void frmRecordia::ImportDelimitedText() {
     jet::Recordset* cards = MainTable();
     if (cards == nullptr || readOnlyFile_ || !SettlePendingCard()) return;
+    // The frame's dialog as its last use left it, but titled and filtered for opening any file.
     CommonDialog& dialog = Dialog();
-    dialog.Filter.clear();
+    dialog.DialogTitle = General::LoadResText(551);
+    dialog.Filter = QStringLiteral("All Files|*");
+    dialog.FilterIndex = 1;
     if (!dialog.ShowOpen(DialogParent(this))) return;
     const QString fileName = dialog.FileName;
     DelimitedFile file;

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "cards/CardIcons.h"
+#include "cards/CardTestFiles.h"
 #include "cards/CardWindowSupport.h"
 #include "cards/FieldKind.h"
 #include "platform/DesktopLinks.h"
@@ -19,14 +20,6 @@ namespace {
 
 QImage Picture(const QIcon& icon) {
     return icon.pixmap(32, 32).toImage();
-}
-
-QVariant StoredValue(const QString& path, const QString& card, const char* field) {
-    auto file = CardFile::OpenDatabase(path, false, true);
-    auto rs = file->DataBase().OpenDynaset(CardFile::kCardTable,
-                                           QStringLiteral("[CardName] = '%1'").arg(card));
-    if (rs->RecordCount() == 0) return QStringLiteral("(no card)");
-    return rs->Value(QLatin1String(field));
 }
 
 // A drag of data over a control and, when drop is true, its drop there; the effect the

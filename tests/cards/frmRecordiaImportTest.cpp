@@ -85,11 +85,12 @@ TEST_F(CardImportTest, ColumnsGoToTheUserFieldsLabelledLikeThemAndNoWhereElse) {
         CardFileLabelled(QStringLiteral("birds.tbr"), {"Colour", "", "Song", "Size"});
     frmRecordia* window = Open(path, kCardFindView);
     // The second heading is the first field's label in other letters, the third is empty, the
-    // fourth carries blanks, the fifth is no field's label.
+    // fourth carries blanks, the fifth is no field's label, the sixth a second Colour, which
+    // no second field carries.
     const QString csv = TextFile(QStringLiteral("birds.csv"),
-                                 "Name,COLOUR,, Song ,Shape\r\n"
-                                 " Wren ,brown,x,loud,round\r\n"
-                                 "Robin,,y,,plump\r\n");
+                                 "Name,COLOUR,, Song ,Shape,colour\r\n"
+                                 " Wren ,brown,x,loud,round,pale\r\n"
+                                 "Robin,,y,,plump,grey\r\n");
     const auto boxes = Import(window, csv);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("2 cards were imported."));
@@ -99,7 +100,7 @@ TEST_F(CardImportTest, ColumnsGoToTheUserFieldsLabelledLikeThemAndNoWhereElse) {
     EXPECT_TRUE(StoredValue(path, QStringLiteral("Wren"), "Field2").isNull())
         << "an empty heading matches no field, not even one without a label";
     EXPECT_TRUE(StoredValue(path, QStringLiteral("Robin"), "Field1").isNull())
-        << "an empty column leaves the field empty";
+        << "an empty column leaves the field empty, and the second Colour goes nowhere";
     for (const char* field : {"Field4", "Field5", "Field6", "FreeText"})
         EXPECT_TRUE(StoredValue(path, QStringLiteral("Robin"), field).isNull()) << field;
 }
@@ -169,12 +170,21 @@ TEST_F(CardImportTest, TheCardShownIsSavedBeforeTheImport) {
     EXPECT_EQ(StoredValue(path, QStringLiteral("Jay"), "CardName").toString(), "Jay");
 }
 
-TEST_F(CardImportTest, OnlyCtrlShiftIAsksForAFile) {
+TEST_F(CardImportTest, OnlyCtrlShiftIAsksForAFileInAnOpenDialogShowingAllFiles) {
     frmRecordia* window = Open(CardFileLabelled(QStringLiteral("keys.tbr"), {}, {"Ash"}));
+    // The frame's dialog as a save left it.
+    CommonDialog& shared = frame->CommonDialog;
+    shared.DialogTitle = QStringLiteral("Save As");
+    shared.Filter = QStringLiteral("Text Files|*.txt|Rich Text Files|*.rtf");
+    shared.FilterIndex = 2;
+    shared.InitDir = folder.path();
     int asked = 0;
-    CommonDialog::SetResponder([&asked](CommonDialog::Kind kind, CommonDialog& dialog) {
+    CommonDialog::SetResponder([&](CommonDialog::Kind kind, CommonDialog& dialog) {
         EXPECT_EQ(kind, CommonDialog::Kind::Open);
-        EXPECT_TRUE(dialog.Filter.isEmpty());
+        EXPECT_EQ(dialog.DialogTitle, QStringLiteral("Open"));
+        EXPECT_EQ(dialog.QtNameFilters(), QStringList{QStringLiteral("All Files (*)")});
+        EXPECT_EQ(dialog.FilterIndex, 1);
+        EXPECT_EQ(dialog.InitDir, folder.path()) << "left as the save left it";
         ++asked;
         return false;
     });

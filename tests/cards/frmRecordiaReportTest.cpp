@@ -347,14 +347,16 @@ TEST_F(ReportTest, AnExportSavesQuotedFieldsInTheCodePageWithLineBreaksInsideThe
 
 namespace {
 
-// Every card of a file, sorted: its name, Colour, Note and Legs as stored.
-QStringList StoredCards(const QString& path) {
+// Every card of a file, sorted: the fields named as stored, by default its name, Colour, Note
+// and Legs.
+QStringList StoredCards(const QString& path, std::initializer_list<const char*> fields = {
+                                                 "CardName", "Field2", "Field3", "Field7"}) {
     auto file = CardFile::OpenDatabase(path, false, true);
     auto cards = file->DataBase().OpenDynaset(CardFile::kCardTable);
     QStringList rows;
     for (; !cards->IsEOF(); cards->MoveNext()) {
         QStringList row;
-        for (const char* field : {"CardName", "Field2", "Field3", "Field7"}) {
+        for (const char* field : fields) {
             const QVariant value = cards->Value(QLatin1String(field));
             row << (value.isNull() ? QStringLiteral("(null)") : value.toString());
         }
@@ -431,4 +433,40 @@ TEST_F(ReportTest, ExportedCardsImportIntoAnotherFileAsTheSameCards) {
         EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("100 cards were imported."));
         EXPECT_EQ(StoredCards(paths[1]), exported);
     }
+}
+
+TEST_F(ReportTest, CardsOfANewFileWhoseFieldsShareOneLabelComeBackWithEveryField) {
+    const auto allFields = {"CardName", "Field1", "Field2", "Field3", "Field4", "Field5", "Field6"};
+    const QString from = CardFileWith(QStringLiteral("labels out.tbr"), {}, kCardFindView);
+    {
+        auto file = CardFile::OpenDatabase(from, false);
+        for (int card = 1; card <= 3; ++card) {
+            std::vector<std::pair<QString, QVariant>> values;
+            for (int field = 1; field <= 6; ++field) {
+                if (field == card + 2) continue;  // a field left empty, a different one each time
+                values.emplace_back(QStringLiteral("Field%1").arg(field),
+                                    QStringLiteral("card %1 field %2").arg(card).arg(field));
+            }
+            AddCard(file->DataBase(), QStringLiteral("Card %1").arg(card), values);
+        }
+    }
+    const QStringList exported = StoredCards(from, allFields);
+    ASSERT_EQ(exported.size(), 3);
+    const QString into = CardFileWith(QStringLiteral("labels in.tbr"), {}, kCardFindView);
+
+    window = Open(from, kCardFindView);
+    const QString csv = folder.filePath(QStringLiteral("labels.csv"));
+    ExportThroughTheMenu(csv);
+    EXPECT_TRUE(TestSupport::ReadFile(csv).startsWith(
+        "\"Card Name\",\"Field Label\",\"Field Label\",\"Field Label\",\"Field Label\",\"Field "
+        "Label\",\"Field Label\""));
+
+    frmRecordia* importer = Open(into, kCardFindView);
+    AnswerDialog({csv});
+    MessageBox::ScopedResponder boxes;
+    importer->txtName->setFocus();
+    QTest::keyClick(importer->txtName, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("3 cards were imported."));
+    EXPECT_EQ(StoredCards(into, allFields), exported);
 }
