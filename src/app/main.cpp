@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 
@@ -39,6 +40,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tabulon"));
     QApplication::setOrganizationName(QStringLiteral("Morvane Soft"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/tabulon.svg")));
     // The frame ends the program when it unloads; the splash window closing must not.
     QApplication::setQuitOnLastWindowClosed(false);
 
