@@ -13,6 +13,7 @@
 #include <QToolBar>
 
 #include "common/TestSupport.h"
+#include "common/WindowDriving.h"
 #include "frame/DocumentWindow.h"
 #include "frame/frmMDI.h"
 #include "platform/FlexGrid.h"
@@ -25,25 +26,10 @@
 
 namespace {
 
-// The offscreen platform can leave a closed menu the active window, where a window manager
-// would give the activation back to the window the user clicks or types into.
-void ActivateWindowOf(QWidget& widget) {
-    QWidget* top = widget.window();
-    if (QApplication::activeWindow() == top &&
-        QGuiApplication::focusWindow() == top->windowHandle())
-        return;
-    top->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
-}
+using WindowDriving::ActivateWindowOf;
 
 void ClickCell(frmChartora& window, int row, int col) {
-    ActivateWindowOf(window);
-    FlexGrid& grid = *window.DataGrid;
-    const QPoint centre((grid.ColPos(col) + grid.ColWidth(col) / 2) / FlexGrid::kTwipsPerPixel,
-                        (grid.RowPos(row) + grid.RowHeight(row) / 2) / FlexGrid::kTwipsPerPixel);
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centre);
-    // On a display the click gives the grid the focus; the offscreen platform does not always.
-    if (!grid.hasFocus()) grid.setFocus(Qt::MouseFocusReason);
+    WindowDriving::ClickGridCell(*window.DataGrid, row, col);
 }
 
 void ClickButton(frmChartora& window, int button) {

@@ -12,6 +12,7 @@
 
 #include "SheetWindowFixture.h"
 #include "common/TestSupport.h"
+#include "common/WindowDriving.h"
 #include "frame/DocumentWindow.h"
 #include "frame/frmMDI.h"
 #include "platform/CommonDialog.h"
@@ -20,25 +21,10 @@
 
 namespace {
 
-// The offscreen platform can leave a closed menu the active window, where a window manager
-// would give the activation back to the window the user clicks or types into.
-void ActivateWindowOf(QWidget& widget) {
-    QWidget* top = widget.window();
-    if (QApplication::activeWindow() == top &&
-        QGuiApplication::focusWindow() == top->windowHandle())
-        return;
-    top->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
-}
+using WindowDriving::ActivateWindowOf;
 
 void ClickCell(frmGridora& sheet, int row, int col) {
-    ActivateWindowOf(sheet);
-    FlexGrid& grid = *sheet.DataGrid;
-    const QPoint centre((grid.ColPos(col) + grid.ColWidth(col) / 2) / FlexGrid::kTwipsPerPixel,
-                        (grid.RowPos(row) + grid.RowHeight(row) / 2) / FlexGrid::kTwipsPerPixel);
-    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, centre);
-    // On a display the click gives the grid the focus; the offscreen platform does not always.
-    if (!grid.hasFocus()) grid.setFocus(Qt::MouseFocusReason);
+    WindowDriving::ClickGridCell(*sheet.DataGrid, row, col);
 }
 
 void TypeIntoCell(frmGridora& sheet, int row, int col, const QString& text) {
