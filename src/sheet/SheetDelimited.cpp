@@ -2,11 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/AppError.h"
 #include "platform/Cp1252.h"
 #include "platform/DelimitedTextReader.h"
+#include "platform/FileSaving.h"
 #include "sheet/SheetModel.h"
 
 namespace SheetDelimited {
@@ -100,15 +100,7 @@ std::vector<QStringList> ReadFile(const QString& path, QChar separator) {
 }
 
 void WriteFile(const QString& path, const std::vector<QStringList>& rows, QChar separator) {
-    const QByteArray bytes = Cp1252::EncodeForExport(FormatRows(rows, separator));
-    QSaveFile file(path);
-    const bool written =
-        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-    if (!written) {
-        throw AppError(RuntimeError::kPathFileAccess,
-                       QStringLiteral("The file %1 could not be written: %2")
-                           .arg(NativeName(path), file.errorString()));
-    }
+    General::SaveFileBytes(path, Cp1252::EncodeForExport(FormatRows(rows, separator)));
 }
 
 }  // namespace SheetDelimited
