@@ -1,5 +1,6 @@
-// Importing 10,000 rows of delimited text into a new card file, beside the stock sqlite3
-// program's .import of the same file into a table with an index on the name.
+// Importing 10,000 rows of delimited text into a new card file, with names in ASCII and with
+// names beyond it, beside the stock sqlite3 program's .import of the same file into a table
+// with an index on the name.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -17,32 +18,47 @@ namespace {
 constexpr int kRows = 10000;
 const QStringList kLabels = {"Colour", "Size", "Seen", "Place", "Notes"};
 
-// A file as a spreadsheet writes it: names in a scrambled order, some texts quoted.
-const QString& CsvFile() {
-    static QTemporaryDir folder;
-    static const QString path = [] {
-        const QString file = folder.filePath(QStringLiteral("import.csv"));
-        QFile out(file);
-        out.open(QIODevice::WriteOnly);
-        out.write("Name,Colour,Size,Seen,Place,Notes\r\n");
-        for (int i = 0; i < kRows; ++i) {
-            out.write(QStringLiteral("Card %1,colour %2,%3,2024-%4-%5,\"garden, %6\",notes %7\r\n")
-                          .arg((i * 7919) % kRows, 5, 10, QLatin1Char('0'))
-                          .arg(i % 17)
-                          .arg(i % 100)
-                          .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
-                          .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
-                          .arg(i % 9)
-                          .arg(i)
-                          .toUtf8());
-        }
-        return file;
-    }();
+// A file as a spreadsheet writes it: names that start with stem, in a scrambled order, some
+// texts quoted.
+QString WriteCsvFile(const QString& path, const QString& stem) {
+    QFile out(path);
+    out.open(QIODevice::WriteOnly);
+    out.write("Name,Colour,Size,Seen,Place,Notes\r\n");
+    for (int i = 0; i < kRows; ++i) {
+        out.write(QStringLiteral("%1 %2,colour %3,%4,2024-%5-%6,\"garden, %7\",notes %8\r\n")
+                      .arg(stem)
+                      .arg((i * 7919) % kRows, 5, 10, QLatin1Char('0'))
+                      .arg(i % 17)
+                      .arg(i % 100)
+                      .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                      .arg(i % 28 + 1, 2, 10, QLatin1Char('0'))
+                      .arg(i % 9)
+                      .arg(i)
+                      .toUtf8());
+    }
     return path;
 }
 
-void BM_ImportIntoNewCardFile(benchmark::State& state) {
-    const QString& csv = CsvFile();
+QTemporaryDir& CsvFolder() {
+    static QTemporaryDir folder;
+    return folder;
+}
+
+const QString& CsvFile() {
+    static const QString path =
+        WriteCsvFile(CsvFolder().filePath(QStringLiteral("import.csv")), QStringLiteral("Card"));
+    return path;
+}
+
+// Names such as "Zoë 00001": each must be checked for a card of the same name letter case
+// aside, which the engine's own index does not see beyond ASCII.
+const QString& CsvFileBeyondAscii() {
+    static const QString path = WriteCsvFile(
+        CsvFolder().filePath(QStringLiteral("import-beyond.csv")), QStringLiteral("Zo\u00eb"));
+    return path;
+}
+
+void ImportIntoNewCardFiles(benchmark::State& state, const QString& csv) {
     QTemporaryDir folder;
     int made = 0;
     for (auto _ : state) {
@@ -70,9 +86,19 @@ void BM_ImportIntoNewCardFile(benchmark::State& state) {
         QFile::remove(path);
         state.ResumeTiming();
     }
+}
+
+void BM_ImportIntoNewCardFile(benchmark::State& state) {
+    ImportIntoNewCardFiles(state, CsvFile());
     state.SetLabel("10,000 rows, read and stored; target within 2x of the stock program below");
 }
 BENCHMARK(BM_ImportIntoNewCardFile)->Unit(benchmark::kMillisecond);
+
+void BM_ImportNamesBeyondAscii(benchmark::State& state) {
+    ImportIntoNewCardFiles(state, CsvFileBeyondAscii());
+    state.SetLabel("10,000 rows named \"Zo\u00eb 00001\" and so on; target near the ASCII names");
+}
+BENCHMARK(BM_ImportNamesBeyondAscii)->Unit(benchmark::kMillisecond);
 
 // The reading alone: the file opened, counted and read record by record.
 void BM_ReadDelimitedFile(benchmark::State& state) {

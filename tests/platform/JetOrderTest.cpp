@@ -7,6 +7,7 @@
 #include "platform/JetTestTable.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/Statement.h"
 #include "platform/jet/Transaction.h"
 
 using jet::Database;
@@ -71,6 +72,26 @@ struct AccentedFile : JetTestFile {
         db = Open();
     }
 };
+
+// Adds a row named name, or renames the row named from; the error number, 0 when stored.
+int Store(Recordset& rs, const QString& name, const QString& from = {}) {
+    try {
+        if (from.isEmpty()) {
+            rs.AddNew();
+            rs.SetValue(QStringLiteral("Age"), 1);
+        } else {
+            rs.FindFirst(QStringLiteral("[Name] = '%1'").arg(from));
+            EXPECT_FALSE(rs.NoMatch()) << from.toStdString();
+            rs.Edit();
+        }
+        rs.SetValue(QStringLiteral("Name"), name);
+        rs.Update();
+        return 0;
+    } catch (const AppError& error) {
+        rs.CancelUpdate();
+        return error.Number();
+    }
+}
 
 }  // namespace
 
@@ -240,4 +261,76 @@ TEST(JetLargeSet, PositionsCountsAndFindsAcrossTheRowsNotYetRead) {
         previous = name;
     }
     EXPECT_EQ(visited, kRows - 1) << "Aardvark has no age";
+}
+
+// A name equal to another letter case aside is refused, however the order of the locale
+// treats the two: names beyond ASCII are looked up among the stored keys of their letters
+// where case variants share them, and compared row by row where they may not.
+TEST(JetTextOrder, NamesEqualLetterCaseAsideAreRefusedInEveryOrder) {
+    struct Row {
+        QLocale::Language language;
+        QLocale::Territory territory;
+        const char* stored;
+        const char* name;
+        const char* from;  // the row renamed; null for a row added
+        bool refused;
+    };
+    const QLocale::Language en = QLocale::English;
+    const QLocale::Territory gb = QLocale::UnitedKingdom;
+    const Row rows[] = {
+        {en, gb, "ZOË", "Zoë", nullptr, true},
+        {en, gb, "ZOË", "zoë", "Banana", true},
+        {en, gb, "ZOË", "Zoë", "ZOË", false},  // its own name in other letters
+        {en, gb, "ZOË", "Zoe", nullptr, false},
+        {en, gb, "STRAẞE", "straße", nullptr, true},
+        {en, gb, "STRASSE", "straße", nullptr, false},  // ß folds to itself, not to ss
+        {en, gb, "ſtraße", "Straße", nullptr, true},    // the long s: one letter, two accents
+        {en, gb, "Straße", "ſtraße", nullptr, true},
+        {en, gb, "Oἱ ΜΑΘΗΤΑΙ", "oἱ μαθηται", nullptr, true},
+        {QLocale::Greek, QLocale::Greece, "ΟΔΥΣΣΕΥΣ", "Οδυσσευς", nullptr, true},
+        {QLocale::Greek, QLocale::Greece, "σίσυφος", "ΣΊΣΥΦΟΣ", "Banana", true},
+        {QLocale::Greek, QLocale::Greece, "σίσυφος", "ΣΙΣΥΦΟΣ", nullptr, false},
+        // The Turkic I is the capital of the dotless ı; case folding makes it i all the same.
+        {QLocale::Turkish, QLocale::Turkey, "ZÖE ISIK", "zöe isik", nullptr, true},
+        {QLocale::Azerbaijani, QLocale::Azerbaijan, "ZÖE ISIK", "zöe isik", "Banana", true},
+        {QLocale::Turkish, QLocale::Turkey, "zöe isik", "ZÖE ISIK", nullptr, true},
+        // Danish sorts aa, Aa and AA as the letter å, but aA as a and A.
+        {QLocale::Danish, QLocale::Denmark, "ærø aAby", "ÆRØ AABY", nullptr, true},
+        {QLocale::Danish, QLocale::Denmark, "ÆRØ AABY", "ærø aAby", nullptr, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(QStringLiteral("%1: %2 beside %3")
+                         .arg(QLocale(row.language, row.territory).name(),
+                              QString::fromUtf8(row.name), QString::fromUtf8(row.stored))
+                         .toStdString());
+        ScopedLocale locale(QLocale(row.language, row.territory));
+        AccentedFile file;
+        auto rs = file.db->OpenDynaset(QStringLiteral("People"));
+        ASSERT_EQ(Store(*rs, QString::fromUtf8(row.stored)), 0);
+        const QString from = row.from ? QString::fromUtf8(row.from) : QString();
+        EXPECT_EQ(Store(*rs, QString::fromUtf8(row.name), from),
+                  row.refused ? jet::Error::kDuplicateKey : 0);
+    }
+}
+
+// Rows the stock program adds or renames while the file is open carry no key until the next
+// set opens; a name equal to theirs letter case aside is refused all the same.
+TEST(JetTextOrder, NamesOfRowsWithoutKeysAreStillFound) {
+    AccentedFile file;
+    auto rs = file.db->OpenDynaset(QStringLiteral("People"));
+    bool ran = false;
+    RunSqlite(file.path,
+              QString::fromUtf8("INSERT INTO People(Name, Age) VALUES('ZOË', 2);"
+                                "UPDATE People SET Name = 'ÅSA' WHERE Name = 'Zebra';"),
+              &ran);
+    if (!ran) GTEST_SKIP() << "sqlite3 is not installed";
+    jet::Statement missing(file.db->Handle(),
+                           QStringLiteral("SELECT count(*) FROM People WHERE tbk_Name IS NULL"));
+    ASSERT_TRUE(missing.Step());
+    ASSERT_EQ(missing.Int64(0), 2);
+    missing.Reset();
+    EXPECT_EQ(Store(*rs, QString::fromUtf8("Zoë")), jet::Error::kDuplicateKey);
+    EXPECT_EQ(Store(*rs, QString::fromUtf8("åsa"), QStringLiteral("apple")),
+              jet::Error::kDuplicateKey);
+    EXPECT_EQ(Store(*rs, QString::fromUtf8("Åse")), 0);
 }

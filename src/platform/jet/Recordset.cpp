@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/jet/Catalogue.h"
+#include "platform/jet/Collation.h"
 #include "platform/jet/ConditionTranslator.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
@@ -542,7 +543,7 @@ void Recordset::EndPessimisticLock(bool commit) {
     }
 }
 
-void Recordset::CheckRowBeforeWrite() const {
+void Recordset::CheckRowBeforeWrite() {
     for (size_t i = 0; i < fields_.size(); ++i) {
         const FieldSpec& field = fields_[i];
         if (field.AutoIncrement || (mode_ == kEditInProgress && !changed_[i])) continue;
@@ -570,7 +571,7 @@ void Recordset::CheckRowBeforeWrite() const {
 // SQLite's NOCASE indexes fold ASCII letters only; a text with other letters is checked here.
 // Only a value being added or changed is checked: another program may have stored two names
 // that differ beyond ASCII alone, and each of those cards must stay editable.
-void Recordset::CheckUniqueBeyondAscii() const {
+void Recordset::CheckUniqueBeyondAscii() {
     for (const IndexSpec& index : indexes_) {
         if (!(index.Unique || index.Primary) || index.Fields.size() != 1) continue;
         const auto i = static_cast<size_t>(FieldIndex(index.Fields.front()));
@@ -578,17 +579,58 @@ void Recordset::CheckUniqueBeyondAscii() const {
         const QVariant& value = buffer_[i];
         if (!IsTextType(field.Type) || value.isNull() || !IsBeyondAscii(value.toString())) continue;
         if (mode_ == kEditInProgress && (!changed_[i] || value == original_[i])) continue;
-        Statement find(db_->Handle(),
-                       QStringLiteral("SELECT 1 FROM %1 WHERE tb_fold(%2) = ? AND rowid IS NOT ?")
-                           .arg(QuoteIdentifier(table_), QuoteIdentifier(field.Name)));
-        find.BindText(1, value.toString().toCaseFolded());
-        if (mode_ == kEditInProgress) {
-            find.BindInt64(2, CurrentRowId());
-        } else {
-            find.BindNull(2);
-        }
-        if (find.Step()) throw MakeError(Error::kDuplicateKey);
+        if (HoldsCaseVariant(i, value.toString())) throw MakeError(Error::kDuplicateKey);
     }
+}
+
+// True when a row other than the current one holds text in the field, letter case aside.
+// Where the key index can tell, only the rows whose keys have text's letters and the rows not
+// yet keyed (added or renamed by another program) are compared; otherwise every row is. (A
+// name stored with a combining Greek iota is not found from the name with the letter iota.)
+bool Recordset::HoldsCaseVariant(size_t field, const QString& text) {
+    const QString table = QuoteIdentifier(table_);
+    const QString same = QStringLiteral("tb_fold(%1) = ?1 AND rowid IS NOT ?2")
+                             .arg(QuoteIdentifier(fields_[field].Name));
+    const bool byKey = KeyIndexFindsCaseVariants(field, text);
+    QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(table, same);
+    if (byKey) {
+        const QString key = QuoteIdentifier(sortkeys::KeyColumn(fields_[field].Name));
+        sql = QStringLiteral(
+                  "SELECT 1 FROM %1 WHERE %2 >= ?3 AND %2 < ?4 AND %3 UNION ALL "
+                  "SELECT 1 FROM %1 WHERE %2 IS NULL AND %3")
+                  .arg(table, key, same);
+    }
+    if (!caseVariant_ || caseVariantSql_ != sql) {
+        caseVariant_ = std::make_unique<Statement>(db_->Handle(), sql);
+        caseVariantSql_ = sql;
+    }
+    Statement& find = *caseVariant_;
+    find.Reset();
+    find.BindText(1, text.toCaseFolded());
+    if (mode_ == kEditInProgress) {
+        find.BindInt64(2, CurrentRowId());
+    } else {
+        find.BindNull(2);
+    }
+    if (byKey) {
+        // From the letters and the level separator 0x01 up to the letters and 0x02: the keys of
+        // every text with these letters.
+        const QByteArray letters = db_->TextOrder().LetterWeights(text);
+        find.Bind(3, letters + '\x01');
+        find.Bind(4, letters + '\x02');
+    }
+    const bool found = find.Step();
+    find.Reset();
+    return found;
+}
+
+// True when the field's stored keys follow this connection's order and every text equal to
+// text letter case aside has text's letter weights.
+bool Recordset::KeyIndexFindsCaseVariants(size_t field, const QString& text) {
+    const auto keyed = std::find(keyedFields_.begin(), keyedFields_.end(), static_cast<int>(field));
+    if (keyed == keyedFields_.end()) return false;
+    return KeyWriterOf(static_cast<size_t>(keyed - keyedFields_.begin())).Current() &&
+           db_->TextOrder().LettersCoverCaseVariants(text);
 }
 
 // The keys of the keyed fields set go in with the row when the file's keys follow this

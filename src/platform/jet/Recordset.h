@@ -145,8 +145,10 @@ class Recordset {
     bool FindInOrder(const QString& condition, FindFrom from);
     bool FindAmongRows(const QString& condition, FindFrom from);
     void MoveTo(int64_t rowId);
-    void CheckRowBeforeWrite() const;
-    void CheckUniqueBeyondAscii() const;
+    void CheckRowBeforeWrite();
+    void CheckUniqueBeyondAscii();
+    bool HoldsCaseVariant(size_t field, const QString& text);
+    bool KeyIndexFindsCaseVariants(size_t field, const QString& text);
     void Insert();
     void Rewrite();
     void WriteSortKeys(int64_t rowId, bool onlyChanged);
@@ -181,13 +183,16 @@ class Recordset {
     mutable std::vector<QVariant> cachedRow_;  // the values as the file holds them
     std::unique_ptr<Statement> selectRow_;
     // Statements kept for repeated use: the last INSERT (by the fields it sets), the key
-    // writers of the keyed fields and the last seek.
+    // writers of the keyed fields, the last seek and the last search for a name letter case
+    // aside.
     std::vector<bool> insertFields_;
     bool insertWithKeys_ = false;
     std::unique_ptr<Statement> insert_;
     std::vector<std::unique_ptr<sortkeys::KeyWriter>> keyWriters_;  // by keyedFields_
     QString seekKey_;
     std::unique_ptr<Statement> seek_;
+    QString caseVariantSql_;
+    std::unique_ptr<Statement> caseVariant_;
 
     int mode_ = kEditNone;
     int64_t positionBeforeAdd_ = -1;
