@@ -1,5 +1,7 @@
 #include "cards/SatelliteWindows.h"
 
+#include <QScreen>
+#include <algorithm>
 #include <cassert>
 
 #include "cards/frmRecordia.h"
@@ -24,6 +26,26 @@ size_t IndexOf(Satellite kind) {
 
 const SatelliteWindows::Registration& RegistrationOf(Satellite kind) {
     return Registrations()[IndexOf(kind)];
+}
+
+// Left to the window manager, a satellite lands in the screen's corner, over the frame's menu
+// bar (the frame fills the screen). The first showing puts it beside its card window instead,
+// inside the screen; afterwards it stays wherever the user moves it.
+void PlaceBesideOnFirstShowing(QWidget& window, const QWidget& cardWindow) {
+    static constexpr char kPlaced[] = "tabulonPlacedBesideCardWindow";
+    if (window.property(kPlaced).toBool() || cardWindow.screen() == nullptr) return;
+    window.setProperty(kPlaced, true);
+    const QWidget& shown = cardWindow.isWindow() || cardWindow.parentWidget() == nullptr
+                               ? cardWindow
+                               : *cardWindow.parentWidget();
+    const QRect card(shown.mapToGlobal(QPoint(0, 0)), shown.size());
+    const QRect screen = cardWindow.screen()->availableGeometry();
+    constexpr int kGap = 8;
+    int x = card.right() + kGap;
+    if (x + window.width() > screen.right()) x = screen.right() - window.width();
+    int y = card.top();
+    if (y + window.height() > screen.bottom()) y = screen.bottom() - window.height();
+    window.move(std::max(x, screen.left()), std::max(y, screen.top()));
 }
 
 }  // namespace
@@ -109,6 +131,7 @@ QWidget* SatelliteWindows::ShowModeless(Satellite kind, const QString& caption) 
     if (registration.Show) {
         registration.Show(*window);
     } else {
+        PlaceBesideOnFirstShowing(*window, owner_);
         window->show();
         window->raise();
         window->activateWindow();

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 
@@ -66,6 +67,33 @@ TEST_F(CardSatellites, CountWindowHidesOnItsCloseAndComesBackAsItWas) {
     SubWindowOf(window)->close();
     QTRY_VERIFY(frame->MdiArea()->subWindowList().isEmpty());
     EXPECT_TRUE(counts.isNull()) << "a hidden companion goes too";
+}
+
+// Left to the window manager, the count window would cover the frame's menu bar.
+TEST_F(CardSatellites, CountWindowOpensBesideItsCardWindowAndKeepsWhereTheUserPutsIt) {
+    frmRecordia* window = Open(CardFileWith(QStringLiteral("Birds.tbr"), {QStringLiteral("Owl")}));
+    const QPointer<frmCount> counts = window->Satellites().Existing<frmCount>(Satellite::Count);
+    ASSERT_NE(counts, nullptr);
+
+    QTest::mouseClick(ButtonWidget(window, 12), Qt::LeftButton);
+    QTRY_VERIFY(counts->isVisible());
+    const QWidget* card = SubWindowOf(window);
+    const QRect cardOnScreen(card->mapToGlobal(QPoint(0, 0)), card->size());
+    const QRect screen = window->screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(counts->geometry())) << "inside the screen";
+    EXPECT_GE(counts->y(), cardOnScreen.top()) << "below the frame's menus";
+    if (cardOnScreen.right() + 8 + counts->width() <= screen.right()) {
+        EXPECT_GT(counts->x(), cardOnScreen.right()) << "beside the card window";
+    }
+
+    // Moved by the user, hidden and shown again: it comes back where the user put it.
+    const QPoint chosen(screen.left() + 20, cardOnScreen.top() + 30);
+    counts->move(chosen);
+    QTest::mouseClick(ButtonWidget(window, 12), Qt::LeftButton);
+    ASSERT_FALSE(counts->isVisible());
+    QTest::mouseClick(ButtonWidget(window, 12), Qt::LeftButton);
+    QTRY_VERIFY(counts->isVisible());
+    EXPECT_EQ(counts->pos(), chosen);
 }
 
 TEST_F(CardSatellites, ACompanionIsMadeOnFirstUseAndLearnsItsOwnerAtEachShowing) {
