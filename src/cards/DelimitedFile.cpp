@@ -52,6 +52,13 @@ void DelimitedFile::OpenFile(const QString& fileName) {
     if (!file.open(QIODevice::ReadOnly)) throw CannotRead(fileName, file.errorString());
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) throw CannotRead(fileName, file.errorString());
+    // Text never holds a NUL byte; a card file, a picture or a program would be read as rows
+    // of garbage.
+    if (bytes.contains('\0')) {
+        throw AppError(RuntimeError::kTypeMismatch,
+                       QStringLiteral("The file %1 is not a text file.")
+                           .arg(QDir::toNativeSeparators(fileName)));
+    }
     DelimitedTextReader reader(Cp1252::DecodeImported(bytes), SeparatorChar(separator_));
     if (reader.AtEnd()) {
         throw AppError(

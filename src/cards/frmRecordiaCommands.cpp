@@ -134,6 +134,8 @@ void frmRecordia::ImportDelimitedText() {
     dialog.DialogTitle = General::LoadResText(551);
     dialog.Filter = QStringLiteral("All Files|*");
     dialog.FilterIndex = 1;
+    // A name left from the last use is often this card file itself.
+    dialog.FileName.clear();
     if (!dialog.ShowOpen(DialogParent(this))) return;
     const QString fileName = dialog.FileName;
     DelimitedFile file;

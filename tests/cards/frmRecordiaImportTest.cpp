@@ -178,6 +178,7 @@ TEST_F(CardImportTest, OnlyCtrlShiftIAsksForAFileInAnOpenDialogShowingAllFiles) 
     shared.Filter = QStringLiteral("Text Files|*.txt|Rich Text Files|*.rtf");
     shared.FilterIndex = 2;
     shared.InitDir = folder.path();
+    shared.FileName = folder.filePath(QStringLiteral("keys.tbr"));
     int asked = 0;
     CommonDialog::SetResponder([&](CommonDialog::Kind kind, CommonDialog& dialog) {
         EXPECT_EQ(kind, CommonDialog::Kind::Open);
@@ -185,6 +186,7 @@ TEST_F(CardImportTest, OnlyCtrlShiftIAsksForAFileInAnOpenDialogShowingAllFiles) 
         EXPECT_EQ(dialog.QtNameFilters(), QStringList{QStringLiteral("All Files (*)")});
         EXPECT_EQ(dialog.FilterIndex, 1);
         EXPECT_EQ(dialog.InitDir, folder.path()) << "left as the save left it";
+        EXPECT_TRUE(dialog.FileName.isEmpty()) << "the card file itself is not offered";
         ++asked;
         return false;
     });
@@ -196,6 +198,19 @@ TEST_F(CardImportTest, OnlyCtrlShiftIAsksForAFileInAnOpenDialogShowingAllFiles) 
     QTest::keyClick(window->txtFreeText, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(window->txtFreeText->Text(), before) << "the window took the key from the box";
+}
+
+// Chosen by mistake, the card file itself (or any file that is not text) brings in no cards.
+TEST_F(CardImportTest, AFileThatIsNotTextIsRefusedWithNothingImported) {
+    const QString path = CardFileLabelled(QStringLiteral("self.tbr"), {"Colour"}, {"Ash"});
+    frmRecordia* window = Open(path, kCardFindView);
+    const QString copy = folder.filePath(QStringLiteral("copy of self.tbr"));
+    ASSERT_TRUE(QFile::copy(path, copy));
+    const auto boxes = Import(window, copy);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].text.contains(QStringLiteral("is not a text file")))
+        << boxes[0].text.toStdString();
+    EXPECT_EQ(CardCount(path), 1);
 }
 
 TEST_F(CardImportTest, AFileSavedByASpreadsheetComesInWithItsQuotesAndLineBreaks) {
