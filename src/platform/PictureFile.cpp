@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QtEndian>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "platform/AppError.h"
@@ -21,6 +23,10 @@ constexpr uint32_t kEmrEof = 14;
 constexpr uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr int kEmfHeaderBytes = 88;
 constexpr double kPixelsPerHundredthMm = 96.0 / 2540.0;
+constexpr int kTwipsPerPixel = 15;
+// The widest and highest frame whose natural size in twips is still a number the windows can
+// lay out.
+constexpr int kLargestFramePixels = std::numeric_limits<int>::max() / kTwipsPerPixel;
 
 uint32_t U32(const QByteArray& bytes, qsizetype offset) {
     return qFromLittleEndian<uint32_t>(bytes.constData() + offset);
@@ -44,12 +50,24 @@ bool LooksLikeEnhancedMetafile(const QByteArray& bytes) {
            U32(bytes, 40) == kEmfSignature;
 }
 
+// The header's description, when it has one, lies inside the header record and ends with a
+// zero character: the metafile library reads it up to its zeros, whatever its length says.
+bool DescriptionIsInsideHeader(const QByteArray& bytes, uint32_t headerSize) {
+    const uint64_t characters = U32(bytes, 60);
+    const uint64_t offset = U32(bytes, 64);
+    if (characters == 0 && offset == 0) return true;
+    const uint64_t end = offset + 2 * characters;
+    return characters > 0 && offset >= kEmfHeaderBytes && end <= headerSize &&
+           qFromLittleEndian<uint16_t>(bytes.constData() + end - 2) == 0;
+}
+
 // Every record lies inside the bytes, is at least 8 bytes and a whole number of 32-bit words
 // long, and the last one read is the end-of-file record.
 bool RecordsAreWellFramed(const QByteArray& bytes) {
     const uint32_t headerSize = U32(bytes, 4);
     if (headerSize < kEmfHeaderBytes || headerSize > static_cast<uint32_t>(bytes.size()))
         return false;
+    if (!DescriptionIsInsideHeader(bytes, headerSize)) return false;
     qsizetype offset = 0;
     while (offset + 8 <= bytes.size()) {
         const uint32_t type = U32(bytes, offset);
@@ -84,6 +102,13 @@ QByteArray SvgOf(QByteArray bytes) {
 
 }  // namespace
 
+// The metafile library shuts fontconfig down once it has looked a text's font up, while Qt's
+// fonts go on using fontconfig's configuration: the shut-down frees what Qt still reads, and
+// after a text whose font patterns the library lost it fails fontconfig's own check and aborts
+// the program. This definition takes the place of fontconfig's own for the whole program;
+// nothing else here shuts fontconfig down, and the process's end frees its state.
+extern "C" void FcFini() {}
+
 PictureFile PictureFile::FromBytes(const QByteArray& bytes) {
     PictureFile picture;
     picture.bytes_ = bytes;
@@ -98,7 +123,8 @@ PictureFile PictureFile::FromBytes(const QByteArray& bytes) {
         QSize size = FramePixels(bytes);
         const QByteArray svg = RecordsAreWellFramed(bytes) ? SvgOf(bytes) : QByteArray();
         QSvgRenderer renderer(svg);
-        if (svg.isEmpty() || !renderer.isValid() || size.isEmpty()) {
+        if (svg.isEmpty() || !renderer.isValid() || size.isEmpty() ||
+            std::max(size.width(), size.height()) > kLargestFramePixels) {
             picture.problem_ = QStringLiteral("The enhanced metafile cannot be read.");
             return picture;
         }
@@ -139,5 +165,5 @@ PictureFile PictureFile::FromFile(const QString& path) {
 }
 
 QSize PictureFile::NaturalTwips() const {
-    return natural_ * 15;
+    return natural_ * kTwipsPerPixel;
 }

@@ -4,7 +4,10 @@
 #include <QColor>
 #include <QImage>
 #include <QImageWriter>
+#include <QPainter>
 #include <QtEndian>
+#include <limits>
+#include <string>
 
 #include "common/TestSupport.h"
 #include "platform/PictureFile.h"
@@ -30,26 +33,58 @@ class Bytes {
     QByteArray data;
 };
 
-// An enhanced metafile of 200 x 100 pixels (frame 5292 x 2646 hundredths of a millimetre)
-// that fills its left half red: header, CREATEBRUSHINDIRECT, SELECTOBJECT, a null pen,
-// RECTANGLE, EOF.
+// An enhanced metafile of 200 x 100 pixels (frame 5292 x 2646 hundredths of a millimetre) with
+// three handles and no description, holding the records given.
+QByteArray Metafile(const QByteArray& records) {
+    Bytes header;
+    const uint32_t total = 108 + static_cast<uint32_t>(records.size());
+    header.U32(1).U32(108);                                 // type, size
+    header.I32(0).I32(0).I32(199).I32(99);                  // bounds, device pixels
+    header.I32(0).I32(0).I32(5292).I32(2646);               // frame, 0.01 mm
+    header.U32(0x464D4520).U32(0x10000).U32(total).U32(6);  // signature, version, bytes
+    header.U16(3).U16(0).U32(0).U32(0).U32(0);              // handles, description, palette
+    header.I32(1280).I32(960).I32(320).I32(240);            // device in pixels and mm
+    header.U32(0).U32(0).U32(0).I32(320000).I32(240000);    // pixel format, OpenGL, micrometres
+    return header.data + records;
+}
+
+const QByteArray kEndOfFile = Bytes().U32(14).U32(20).U32(0).U32(16).U32(20).data;
+
+// One that fills its left half red: CREATEBRUSHINDIRECT, SELECTOBJECT, a null pen, RECTANGLE.
 QByteArray RedHalfMetafile() {
     Bytes records;
     records.U32(39).U32(24).U32(1).U32(0).U32(0x0000FF).U32(0);  // brush 1: solid red
     records.U32(37).U32(12).U32(1);                              // select brush 1
     records.U32(37).U32(12).U32(0x80000008);                     // select the null pen
     records.U32(43).U32(24).I32(0).I32(0).I32(100).I32(100);     // rectangle
-    records.U32(14).U32(20).U32(0).U32(16).U32(20);              // EOF
-    Bytes header;
-    const uint32_t total = 108 + static_cast<uint32_t>(records.data.size());
-    header.U32(1).U32(108);                                 // type, size
-    header.I32(0).I32(0).I32(199).I32(99);                  // bounds, device pixels
-    header.I32(0).I32(0).I32(5292).I32(2646);               // frame, 0.01 mm
-    header.U32(0x464D4520).U32(0x10000).U32(total).U32(6);  // signature, version, bytes
-    header.U16(2).U16(0).U32(0).U32(0).U32(0);              // handles, description, palette
-    header.I32(1280).I32(960).I32(320).I32(240);            // device in pixels and mm
-    header.U32(0).U32(0).U32(0).I32(320000).I32(240000);    // pixel format, OpenGL, micrometres
-    return header.data + records.data;
+    return Metafile(records.data + kEndOfFile);
+}
+
+// An EXTTEXTOUTW record of the text at (x, y), 10 pixels to a character.
+QByteArray TextRecord(int x, int y, const std::u16string& text, uint32_t options) {
+    const auto characters = static_cast<uint32_t>(text.size());
+    const uint32_t offDx = 76 + (2 * characters + 3) / 4 * 4;
+    Bytes record;
+    record.U32(84).U32(offDx + 4 * characters);
+    record.I32(x).I32(y).I32(x + 10 * static_cast<int>(characters)).I32(y + 20);  // bounds
+    record.U32(1).U32(0x41c80000).U32(0x41c80000);  // advanced mode, scales of 25.0
+    record.I32(x).I32(y).U32(characters).U32(76).U32(options);
+    record.I32(0).I32(0).I32(-1).I32(-1).U32(offDx);  // no clipping rectangle
+    for (const char16_t c : text) record.U16(c);
+    if (characters % 2) record.U16(0);
+    for (uint32_t i = 0; i < characters; ++i) record.U32(10);
+    return record.data;
+}
+
+// EXTCREATEFONTINDIRECTW of handle 2: Arial 19 pixels high, written downwards.
+QByteArray DownwardsArial() {
+    Bytes record;
+    record.U32(82).U32(332).U32(2).I32(-19).I32(0).I32(2700).I32(2700).I32(0);
+    record.U32(0x01000000);  // upright, plain, default character set
+    record.U32(0);
+    for (const char16_t c : std::u16string(u"Arial")) record.U16(c);
+    record.data.append(332 - record.data.size(), '\0');
+    return record.data;
 }
 
 QByteArray Encoded(const QImage& image, const char* format) {
@@ -134,6 +169,18 @@ TEST(PictureFile, WindowsMetafilesAndDamagedFilesAreRefusedWithAReason) {
     QByteArray noFrame = RedHalfMetafile();
     qToLittleEndian<int32_t>(0, noFrame.data() + 32);
     qToLittleEndian<int32_t>(0, noFrame.data() + 36);
+    // A frame from one end of the numbers to the other: no size in twips holds it.
+    QByteArray hugeFrame = RedHalfMetafile();
+    qToLittleEndian<int32_t>(std::numeric_limits<int32_t>::min(), hugeFrame.data() + 24);
+    qToLittleEndian<int32_t>(std::numeric_limits<int32_t>::max(), hugeFrame.data() + 32);
+    // Descriptions (length in characters, offset) the metafile library would read past the
+    // header's end or past the file's.
+    const auto describedAs = [](uint32_t characters, uint32_t offset) {
+        QByteArray bytes = RedHalfMetafile();
+        qToLittleEndian(characters, bytes.data() + 60);
+        qToLittleEndian(offset, bytes.data() + 64);
+        return bytes;
+    };
     struct Row {
         const char* name;
         QByteArray bytes;
@@ -146,6 +193,14 @@ TEST(PictureFile, WindowsMetafilesAndDamagedFilesAreRefusedWithAReason) {
         {"emf cut short", cutShort, PictureFile::Kind::None, "metafile"},
         {"emf record past the end", overlong, PictureFile::Kind::None, "metafile"},
         {"emf without a frame", noFrame, PictureFile::Kind::None, "metafile"},
+        {"emf frame too large", hugeFrame, PictureFile::Kind::None, "metafile"},
+        {"emf description of no length", describedAs(0, 100), PictureFile::Kind::None, "metafile"},
+        {"emf description past the header", describedAs(4, 104), PictureFile::Kind::None,
+         "metafile"},
+        {"emf description without its zero", describedAs(2, 100), PictureFile::Kind::None,
+         "metafile"},
+        {"emf description past the file", describedAs(0x7fffffff, 88), PictureFile::Kind::None,
+         "metafile"},
         {"text", QByteArray("not a picture at all"), PictureFile::Kind::None, "no picture"},
         {"empty", QByteArray(), PictureFile::Kind::None, "no picture"},
     };
@@ -157,4 +212,37 @@ TEST(PictureFile, WindowsMetafilesAndDamagedFilesAreRefusedWithAReason) {
         EXPECT_TRUE(picture.Problem().contains(QLatin1String(row.problem)))
             << picture.Problem().toStdString();
     }
+}
+
+// The metafile library looks glyph-indexed text up in fontconfig and shuts fontconfig down
+// afterwards, under Qt's feet: after a text whose font patterns it had lost, that aborted the
+// program. Metafile texts of every kind now draw one after another, and Qt's own text after them.
+TEST(PictureFile, MetafileTextsDrawOneAfterAnotherAndLeaveQtsFontsWorking) {
+    Bytes paths;
+    paths.U32(59).U32(8).U32(60).U32(8).U32(59).U32(8).U32(60).U32(8);  // empty paths
+    const QByteArray unknownCharacters =
+        Metafile(paths.data + TextRecord(130, 350, u"P\uf765\uff9e\u008ds", 0) + kEndOfFile);
+    const QByteArray glyphIndexed =
+        Metafile(DownwardsArial() + Bytes().U32(37).U32(12).U32(2).data +
+                 TextRecord(175, 40, u"Fruit", 0x10) + kEndOfFile);
+    const QByteArray plain = Metafile(DownwardsArial() + Bytes().U32(37).U32(12).U32(2).data +
+                                      TextRecord(20, 40, u"Fruit", 0) + kEndOfFile);
+    for (int round = 0; round < 2; ++round) {
+        for (const QByteArray& bytes : {unknownCharacters, glyphIndexed, plain}) {
+            const PictureFile picture = PictureFile::FromBytes(bytes);
+            EXPECT_EQ(picture.PictureKind(), PictureFile::Kind::Metafile)
+                << picture.Problem().toStdString();
+            EXPECT_EQ(picture.Image().size(), QSize(200, 100));
+        }
+    }
+    QImage text(60, 30, QImage::Format_RGB32);
+    text.fill(Qt::white);
+    QPainter painter(&text);
+    painter.setPen(Qt::black);
+    painter.drawText(text.rect(), Qt::AlignCenter, QStringLiteral("Fruit"));
+    painter.end();
+    bool inked = false;
+    for (int y = 0; y < text.height() && !inked; ++y)
+        for (int x = 0; x < text.width() && !inked; ++x) inked = text.pixel(x, y) != 0xffffffff;
+    EXPECT_TRUE(inked);
 }
