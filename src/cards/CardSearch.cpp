@@ -4,15 +4,13 @@
 
 #include "cards/CountCondition.h"
 #include "platform/AppError.h"
-#include "platform/jet/ConditionTranslator.h"
 #include "platform/jet/Recordset.h"
 
 namespace CardSearch {
 namespace {
 
 QString Containing(const QString& field, const QString& text) {
-    return field + QStringLiteral(" LIKE ") +
-           jet::TextLiteral(QLatin1Char('*') + LikeEscaped(text) + QLatin1Char('*'));
+    return field + QStringLiteral(" LIKE ") + ContainingPattern(text);
 }
 
 // The current row's bookmark; nothing without a current row.

@@ -154,8 +154,7 @@ QString ValuesCondition(const CountTally& tally, int entry, const QString& f) {
 
 QString TextCondition(const QString& text, const QString& f, int32_t kind) {
     if (kind == FieldKind::kText) {
-        return f + QStringLiteral(" LIKE ") +
-               jet::TextLiteral(QLatin1Char('*') + LikeEscaped(text) + QLatin1Char('*'));
+        return f + QStringLiteral(" LIKE ") + ContainingPattern(text);
     }
     try {
         return f + QStringLiteral(" = ") + General::SqlLiteral(text, kind);
@@ -176,6 +175,10 @@ QString LikeEscaped(const QString& text) {
         }
     }
     return escaped;
+}
+
+QString ContainingPattern(const QString& text) {
+    return jet::TextLiteral(QLatin1Char('*') + LikeEscaped(text) + QLatin1Char('*'));
 }
 
 QString CountRowCondition(const CountTally& tally, int entry, const CountedField& field) {

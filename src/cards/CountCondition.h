@@ -36,3 +36,7 @@ QString CountRowCondition(const CountTally& tally, int entry, const CountedField
 // The text as a pattern of the engine's LIKE that matches only itself: "*", "?", "#" and "["
 // each put in brackets.
 QString LikeEscaped(const QString& text);
+
+// The engine's LIKE literal of the texts that contain the text as itself: '*text*', the
+// pattern's own characters escaped and quotes doubled.
+QString ContainingPattern(const QString& text);

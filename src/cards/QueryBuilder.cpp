@@ -92,20 +92,13 @@ QString QueryBuilder::KeywordCondition(int32_t keyId) {
     return QLatin1Char('(') + terms.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-QString QueryBuilder::IncludesPattern(const QString& value) {
-    QString pattern = LikeEscaped(value);
-    pattern.replace(QLatin1Char('\''), QLatin1String("''"));
-    return pattern;
-}
-
 QString QueryBuilder::FieldCondition(const QueryField& field, int criterion,
                                      const QVariant& value) {
     const QString name = QLatin1Char('[') + field.Name + QLatin1Char(']');
     if (criterion == kIncludes || criterion == kNotIncludes) {
         return name +
-               (criterion == kIncludes ? QStringLiteral(" LIKE '*")
-                                       : QStringLiteral(" NOT LIKE '*")) +
-               IncludesPattern(value.toString()) + QStringLiteral("*'");
+               (criterion == kIncludes ? QStringLiteral(" LIKE ") : QStringLiteral(" NOT LIKE ")) +
+               ContainingPattern(value.toString());
     }
     if (FieldKind::IsDate(field.Kind)) {
         if (const std::optional<QDateTime> when = DateValue(value))

@@ -48,9 +48,6 @@ class QueryBuilder {
 
     // "(Keyword1 = id OR Keyword2 = id ... OR Keyword6 = id)".
     static QString KeywordCondition(int32_t keyId);
-    // The value of "includes" inside the quotes of its pattern: quotes doubled, and the
-    // pattern's own characters *, ?, # and [ written so that they stand for themselves.
-    static QString IncludesPattern(const QString& value);
     // The field in brackets, then the comparison with the value: a text (typed) or a QDateTime
     // (picked). Numbers are written with "." as the point. A date compared with equals, does
     // not equal, is smaller than or is greater than stands for the whole day for date fields
