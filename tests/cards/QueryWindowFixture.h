@@ -15,6 +15,7 @@
 #include "cards/CardSet.h"
 #include "cards/CardTestFiles.h"
 #include "cards/FieldKind.h"
+#include "cards/ModalDialogSupport.h"
 #include "cards/QueryOwner.h"
 #include "platform/MessageBox.h"
 #include "platform/jet/Recordset.h"
@@ -235,11 +236,6 @@ inline void ChooseEntry(QComboBox* list, const QString& text) {
 // waits for), once it is shown.
 inline void WhenModalOpens(std::function<void(QWidget*)> answer) {
     QTimer::singleShot(0, [answer = std::move(answer)] {
-        QWidget* modal = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
-            modal = QApplication::activeModalWidget();
-            return modal != nullptr && modal->isVisible();
-        });
-        if (shown) answer(modal);
+        if (QWidget* modal = ShownModalWidget()) answer(modal);
     });
 }
