@@ -5,12 +5,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <vector>
 
+#include "common/PdfPrinting.h"
 #include "common/TestSupport.h"
 #include "platform/Printer.h"
 #include "platform/PrintingFunctions.h"
@@ -141,16 +141,6 @@ QImage TwipPage() {
     return page;
 }
 
-// The first page of a PDF as a picture at 72 dpi (one pixel = 20 twips), through pdftoppm.
-QImage PdfPage(const QString& pdf) {
-    const QString stem = pdf + "-page";
-    QProcess pdftoppm;
-    pdftoppm.start("pdftoppm",
-                   {"-r", "72", "-png", "-singlefile", "-f", "1", "-l", "1", pdf, stem});
-    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) return {};
-    return QImage(stem + ".png");
-}
-
 }  // namespace
 
 TEST(PrintRichText, PrintsTheWholeLinesThatFitAndNoPartOfTheNext) {
@@ -203,7 +193,7 @@ TEST(PrintRichText, ABoxPrintsOntoThePdfPrinterAtItsPlaceInTwips) {
     }
     Printers::SetPdfOutputFile(QString());
     Printers::ResetSource();
-    const QImage page = PdfPage(pdf);
+    const QImage page = PdfPageImage(pdf, 1, 72);
     ASSERT_FALSE(page.isNull()) << "pdftoppm could not read " << pdf.toStdString();
     // A point is a pixel at 72 dpi, and 20 twips.
     const QRect boxOnPage(qRound(printable.left()) + 72, qRound(printable.top()) + 72, 144, 72);

@@ -2,10 +2,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRadioButton>
 
 #include "chart/DisplayList.h"
@@ -21,17 +19,6 @@
 #include "plotter/frmChartoraPrint.h"
 
 namespace {
-
-// The first page of a PDF as a picture, through poppler's pdftoppm.
-QImage FirstPage(const QString& pdf, const QString& stem) {
-    QProcess pdftoppm;
-    pdftoppm.start("pdftoppm", {"-r", "30", "-png", "-f", "1", "-l", "1", pdf, stem});
-    if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) return {};
-    const QFileInfo info(stem);
-    const QStringList pages =
-        QDir(info.path()).entryList({info.fileName() + "*.png"}, QDir::Files, QDir::Name);
-    return pages.isEmpty() ? QImage() : QImage(info.path() + "/" + pages.front());
-}
 
 // The share of non-white pixels in a part of the picture.
 double Ink(const QImage& image, const QRect& area) {
@@ -127,7 +114,7 @@ TEST_F(PlotterWindowTest, PrintsLandscapeWithItsTableToPdf) {
     EXPECT_TRUE(dialog.chkPrintLegend->isChecked());
     dialog.cmdOK_Click();
     ASSERT_TRUE(QFile::exists(pdf));
-    const QImage page = FirstPage(pdf, folder.filePath("landscape"));
+    const QImage page = PdfPageImage(pdf, 1, 30);
     ASSERT_FALSE(page.isNull());
     page.save(TestSupport::ArtefactPath("plotter-print-landscape.png"));
     EXPECT_GT(page.width(), page.height());
@@ -147,7 +134,7 @@ TEST_F(PlotterWindowTest, PrintsPortraitWithoutTheTableAcrossThePageWidth) {
     dialog.optPortrait->setChecked(true);
     dialog.chkPrintLegend->setChecked(false);
     dialog.cmdOK_Click();
-    const QImage page = FirstPage(pdf, folder.filePath("portrait"));
+    const QImage page = PdfPageImage(pdf, 1, 30);
     ASSERT_FALSE(page.isNull());
     page.save(TestSupport::ArtefactPath("plotter-print-portrait.png"));
     EXPECT_LT(page.width(), page.height());

@@ -2,10 +2,10 @@
 
 #include <QImage>
 #include <QPrinter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "chart/MetaFilePicture.h"
+#include "common/PdfPrinting.h"
 #include "sheet/SheetPrintout.h"
 
 namespace {
@@ -36,13 +36,7 @@ class SheetPrintoutPdf : public ::testing::Test {
     }
 
     // The first page at 72 dpi.
-    QImage FirstPage() {
-        QProcess pdftoppm;
-        pdftoppm.start("pdftoppm", {"-r", "72", "-png", "-singlefile", "-f", "1", "-l", "1",
-                                    folder.filePath("out.pdf"), folder.filePath("page")});
-        if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0) return {};
-        return QImage(folder.filePath("page.png"));
-    }
+    QImage FirstPage() { return PdfPageImage(folder.filePath("out.pdf"), 1, 72); }
 
     QTemporaryDir folder;
 };
