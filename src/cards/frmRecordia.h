@@ -499,6 +499,7 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     // Sets the client area in twips, converted to pixels of the reference screen.
     void SetClientTwips(const QSize& twips);
     QSize RoomTwips() const;
+    QSize FieldsExtentTwips() const;
 
     // Showing, moving and saving cards (frmRecordiaRecords.cpp).
     void ShowCurrentCard();

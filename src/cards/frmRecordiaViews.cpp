@@ -60,9 +60,12 @@ void frmRecordia::ApplyViewLayout() {
         ShowFieldControls(viewType_ == kFindView);
         for (int i = 0; i <= 2; ++i) SubViewMenu[i]->setChecked(i == view.MenuItem);
         if (viewType_ == kFindView) {
+            // Fields placed beyond the size stored for the view (in a maximised window) show.
+            const QSize room = RoomTwips();
             SetClientTwips(CardLayout::FindViewClient(TableProperty(QStringLiteral("FormWidth")),
                                                       TableProperty(QStringLiteral("FormHeight")),
-                                                      RoomTwips()));
+                                                      room)
+                               .expandedTo(FieldsExtentTwips().boundedTo(room)));
         } else {
             SetClientTwips(view.Client);
         }
@@ -116,9 +119,26 @@ QSize frmRecordia::RoomTwips() const {
     return {static_cast<int>(Twips(room.width())), static_cast<int>(Twips(room.height()))};
 }
 
+// The room the shown user fields and their labels take, with a margin.
+QSize frmRecordia::FieldsExtentTwips() const {
+    QRect extent;
+    auto add = [&](const QWidget* control) {
+        if (!control->isHidden()) extent |= QRect(control->mapTo(this, QPoint()), control->size());
+    };
+    for (const QWidget* control : DataControls) {
+        if (!IsFixedControl(*this, control)) add(control);
+    }
+    for (qsizetype i = 1; i < lblFieldLabel.size(); ++i) add(lblFieldLabel[i]);
+    if (extent.isEmpty()) return {};
+    constexpr int kMargin = 60;
+    return {static_cast<int>(Twips(extent.right() + 1)) + kMargin,
+            static_cast<int>(Twips(extent.bottom() + 1)) + kMargin};
+}
+
+// A maximised or minimised window keeps the size its state gives it.
 void frmRecordia::SetClientTwips(const QSize& twips) {
     const QSize pixels(Px(twips.width()), Px(twips.height()));
-    if (pixels == size()) return;
+    if (pixels == size() || !IsInNormalState()) return;
     resizing_ = true;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         sub->resize(sub->size() - size() + pixels);

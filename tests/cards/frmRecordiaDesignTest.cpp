@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -513,6 +514,38 @@ TEST_F(DesignMode, ANewFieldItsPlaceLabelAndValueOutliveTheWindow) {
     EXPECT_EQ(again->lblFieldLabel[label]->text(), QStringLiteral("Colour"));
     EXPECT_EQ(again->lblFieldLabel[label]->pos(), Pixels(corner.x() - 2760, corner.y() + 60));
     EXPECT_EQ(StoredValue(path, "Cube", "Field7"), QVariant(QStringLiteral("red")));
+}
+
+// A field placed low in a maximised window, beyond the size stored for the view.
+TEST_F(DesignMode, AFieldPlacedInAMaximisedWindowIsInSightAfterwardsAndWhenTheFileIsOpenedAgain) {
+    const QString path = CardFileWith(QStringLiteral("tall.tbr"), {"Cube"}, kCardFindView);
+    frmRecordia* window = Open(path, kCardFindView);
+    QMdiSubWindow* sub = SubWindowOf(window);
+    sub->showMaximized();
+    QTRY_VERIFY(sub->isMaximized());
+    const QSize filled = window->size();
+    ChooseEditFields(window);
+    palette = window->EditFieldsForm();
+    ASSERT_NE(palette, nullptr);
+    palette->move(820, 0);
+    // Low, but within the room a window with its title bar has.
+    const QPoint low(193, window->height() - 80);
+    Drag(palette->lblNewField, QPoint(1, 1), window, low);
+    QTest::mouseClick(palette->cmdClose, Qt::LeftButton);
+    ASSERT_FALSE(window->DesignMode());
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(window->size(), filled) << "the window still fills the frame";
+    LimitedLineEdit* box = BoxOf(window, QStringLiteral("Field7"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(window->rect().contains(box->geometry()));
+
+    sub->close();
+    QTRY_VERIFY(frame->MdiArea()->subWindowList().isEmpty());
+    frmRecordia* again = Open(path, kCardFindView);
+    box = BoxOf(again, QStringLiteral("Field7"));
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->isVisible());
+    EXPECT_TRUE(again->rect().contains(box->geometry())) << "the view grows to its fields";
 }
 
 TEST_F(DesignMode, ThePaletteServesTheActiveCardWindowAndItsClosingEndsBoth) {
