@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
@@ -14,6 +16,11 @@ int main(int argc, char** argv) {
         qputenv("TABULON_LINK_SOCKET", QByteArray("tabulon-test-") +
                                            QByteArray::number(QCoreApplication::applicationPid()));
     }
+    // Settings a test writes (toolbar layouts, last folders) go to a folder of this run, never to
+    // the user's own file, which other runs of the same user would change under it.
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
