@@ -17,6 +17,7 @@
 
 #include "cards/CardFile.h"
 #include "cards/KeywordDictionary.h"
+#include "cards/PictureOpenDialog.h"
 #include "cards/RecordiaSupport.h"
 #include "cards/StoredPicture.h"
 #include "cards/frmRecordia.h"
@@ -37,13 +38,11 @@ using Outcome = KeywordDictionary::Outcome;
 
 namespace {
 
-constexpr int32_t kOpenFlags = 0x281806;
 constexpr int kNameBoxWidth = 1800;
 constexpr int kNameBoxHeight = 300;
 constexpr int kPictureBoxWidth = 1335;
 constexpr int kPictureBoxHeight = 615;
 constexpr int kCopyPieceBytes = 16384;
-const char* const kPictureFilter = "|*.bmp;*.dib;*.gif;*.jpg;*.wmf;*.emf;*.ico";
 
 // The first letter of each word capital, the others small.
 QString ProperCase(const QString& text) {
@@ -473,12 +472,7 @@ void frmPictureLibrary::PicturesMenu_Click() {
 void frmPictureLibrary::SubPicturesMenu_Click(int index) {
     if (index == 0) {
         CommonDialog& dialog = Dialog();
-        dialog.DialogTitle = General::LoadResText(1067);
-        dialog.Filter = General::LoadResText(833) + QLatin1String(kPictureFilter);
-        dialog.FilterIndex = 1;
-        dialog.Flags = kOpenFlags;
-        dialog.DefaultExt.clear();
-        dialog.FileName.clear();
+        PrepareToOpenPicture(dialog, General::LoadResText(1067));
         if (!dialog.ShowOpen(this)) return;
         QString reason;
         if (!AddPicture(dialog.FileName, &reason) &&

@@ -13,6 +13,7 @@
 
 #include "cards/CardLayout.h"
 #include "cards/KeywordDictionary.h"
+#include "cards/PictureOpenDialog.h"
 #include "cards/RecordiaSupport.h"
 #include "cards/StoredPicture.h"
 #include "cards/frmPicture.h"
@@ -33,9 +34,7 @@ using namespace RecordiaSupport;
 
 namespace {
 
-constexpr int32_t kOpenFlags = 0x281806;
 constexpr int32_t kSaveFlags = 0x288806;
-const char* const kPictureFilter = "|*.bmp;*.dib;*.gif;*.jpg;*.wmf;*.emf;*.ico";
 
 }  // namespace
 
@@ -117,12 +116,7 @@ bool frmRecordia::PictureEvent(QObject* watched, QEvent* event) {
 void frmRecordia::LoadCardPicture() {
     if (!BeginEdit()) return;
     CommonDialog& dialog = Dialog();
-    dialog.DialogTitle = General::LoadResText(832);
-    dialog.Filter = General::LoadResText(833) + QLatin1String(kPictureFilter);
-    dialog.FilterIndex = 1;
-    dialog.Flags = kOpenFlags;
-    dialog.DefaultExt.clear();
-    dialog.FileName.clear();
+    PrepareToOpenPicture(dialog, General::LoadResText(832));
     if (!dialog.ShowOpen(DialogParent(this))) return;
     const QString file = dialog.FileName;
     try {
