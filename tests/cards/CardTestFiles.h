@@ -1,5 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -17,6 +21,14 @@ inline int ErrorNumberOf(const std::function<void()>& action) {
         return error.Number();
     }
     return 0;
+}
+
+// Writes the bytes to a file at path (replacing one there) and returns the path.
+inline QString WriteTestFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
 }
 
 // Writes a card file in the layout before version 350, as Tabulon's older releases left it:

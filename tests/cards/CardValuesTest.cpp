@@ -25,11 +25,7 @@ struct NewCardFile {
         file = CardFile::OpenDatabase(path, false);
     }
     QString WriteFile(const QString& name, const QByteArray& bytes) {
-        const QString target = folder.filePath(name);
-        QFile out(target);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
-        return target;
+        return WriteTestFile(folder.filePath(name), bytes);
     }
 };
 

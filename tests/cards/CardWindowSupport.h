@@ -5,7 +5,10 @@
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QTemporaryDir>
+#include <QUrl>
+#include <memory>
 #include <vector>
 
 #include "cards/CardFile.h"
@@ -16,6 +19,15 @@
 #include "platform/CommonDialog.h"
 #include "platform/MessageBox.h"
 #include "platform/jet/JetType.h"
+
+// What a file manager's drag of these files carries: their URLs.
+inline std::unique_ptr<QMimeData> FileUrls(const QStringList& paths) {
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    data->setUrls(urls);
+    return data;
+}
 
 // Card windows in a frame, as the program opens them; every window is closed after the test.
 class CardWindowTest : public ::testing::Test {

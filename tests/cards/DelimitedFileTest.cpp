@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "cards/CardTestFiles.h"
 #include "cards/DelimitedFile.h"
 #include "platform/AppError.h"
 
@@ -11,11 +12,7 @@ namespace {
 class DelimitedFileTest : public ::testing::Test {
   protected:
     QString FileWith(const QByteArray& bytes) {
-        const QString path = folder.filePath(QStringLiteral("file%1.csv").arg(++files));
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return WriteTestFile(folder.filePath(QStringLiteral("file%1.csv").arg(++files)), bytes);
     }
 
     // Every record of the file, from its first line.
@@ -24,15 +21,6 @@ class DelimitedFileTest : public ::testing::Test {
         QStringList fields;
         while (file.GetRecords(fields)) records.push_back(fields);
         return records;
-    }
-
-    static int32_t ErrorOf(const std::function<void()>& run) {
-        try {
-            run();
-        } catch (const AppError& error) {
-            return error.Number();
-        }
-        return 0;
     }
 
     QTemporaryDir folder;
@@ -143,10 +131,11 @@ TEST_F(DelimitedFileTest, TextIsReadAsUtf8WhenItIsElseAsWindows1252) {
 TEST_F(DelimitedFileTest, FailuresAreTheRunTimeErrors) {
     DelimitedFile file;
     QStringList fields;
-    EXPECT_EQ(ErrorOf([&] { file.GetRecords(fields); }), 52) << "no file open";
-    EXPECT_EQ(ErrorOf([&] { file.OpenFile(folder.filePath(QStringLiteral("none.csv"))); }), 53);
-    EXPECT_EQ(ErrorOf([&] { file.OpenFile(FileWith("")); }), 62) << "an empty file";
-    EXPECT_EQ(ErrorOf([&] { file.OpenFile(folder.path()); }), 75) << "a folder";
+    EXPECT_EQ(ErrorNumberOf([&] { file.GetRecords(fields); }), 52) << "no file open";
+    EXPECT_EQ(ErrorNumberOf([&] { file.OpenFile(folder.filePath(QStringLiteral("none.csv"))); }),
+              53);
+    EXPECT_EQ(ErrorNumberOf([&] { file.OpenFile(FileWith("")); }), 62) << "an empty file";
+    EXPECT_EQ(ErrorNumberOf([&] { file.OpenFile(folder.path()); }), 75) << "a folder";
 }
 
 }  // namespace

@@ -129,7 +129,9 @@ TEST_F(PictureLibrary, HeightFollowsTheRowsUpToFourAndScrollingReachesTheRest) {
         }
         // Column centres 950, 2850, 4750; name boxes left at 50, 1950, 3850.
         EXPECT_EQ(library->lblKeyPicture[1]->x(), RecordiaSupport::Px(50));
-        if (row.entries >= 3) EXPECT_EQ(library->lblKeyPicture[3]->x(), RecordiaSupport::Px(3850));
+        if (row.entries >= 3) {
+            EXPECT_EQ(library->lblKeyPicture[3]->x(), RecordiaSupport::Px(3850));
+        }
         QMdiSubWindow* sub = SubWindowOf(window);
         sub->close();
     }

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "cards/CardIcons.h"
+#include "cards/CardTestFiles.h"
 #include "cards/CardWindowSupport.h"
 #include "cards/FieldKind.h"
 #include "cards/frmEditFields.h"
@@ -25,14 +26,6 @@
 namespace {
 
 constexpr int kTwips = 15;
-
-QVariant StoredValue(const QString& path, const QString& card, const QString& field) {
-    auto file = CardFile::OpenDatabase(path, false, true);
-    auto rs = file->DataBase().OpenDynaset(CardFile::kCardTable,
-                                           QStringLiteral("[CardName] = '%1'").arg(card));
-    if (rs->RecordCount() == 0) return QStringLiteral("(no card)");
-    return rs->Value(field);
-}
 
 QVariant StoredProperty(const QString& path, const QString& field, const char* name) {
     auto file = CardFile::OpenDatabase(path, false, true);

@@ -37,14 +37,6 @@ Qt::DropAction DragOnto(QWidget* target, const QMimeData& data, bool drop) {
     return dropped.isAccepted() ? dropped.dropAction() : Qt::IgnoreAction;
 }
 
-std::unique_ptr<QMimeData> Files(const QStringList& paths) {
-    auto data = std::make_unique<QMimeData>();
-    QList<QUrl> urls;
-    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-    data->setUrls(urls);
-    return data;
-}
-
 class FieldEditing : public CardWindowTest {
   protected:
     void SetUp() override {
@@ -271,15 +263,15 @@ TEST_F(FieldEditing, OneDroppedFileIsLinkedAndOpenedWithItsProgram) {
     QToolButton* button = window->cmdResource[1];
     EXPECT_EQ(Picture(button->icon()), Picture(CardIcons::Icon(135)));
     // Two files, or something other than files, are refused and change nothing.
-    EXPECT_EQ(DragOnto(button, *Files({notes, other}), true), Qt::IgnoreAction);
+    EXPECT_EQ(DragOnto(button, *FileUrls({notes, other}), true), Qt::IgnoreAction);
     QMimeData text;
     text.setText(notes);
     EXPECT_EQ(DragOnto(button, text, true), Qt::IgnoreAction);
     EXPECT_EQ(window->MainTable()->EditMode(), jet::Recordset::kEditNone);
     // One file: a drag over it offers a copy, the drop links it.
-    EXPECT_EQ(DragOnto(button, *Files({notes}), false), Qt::CopyAction);
+    EXPECT_EQ(DragOnto(button, *FileUrls({notes}), false), Qt::CopyAction);
     EXPECT_EQ(button->toolTip(), QString());
-    EXPECT_EQ(DragOnto(button, *Files({notes}), true), Qt::CopyAction);
+    EXPECT_EQ(DragOnto(button, *FileUrls({notes}), true), Qt::CopyAction);
     EXPECT_EQ(button->toolTip(), notes);
     EXPECT_NE(Picture(button->icon()), Picture(CardIcons::Icon(135)));
     QTest::keyClick(window->txtName, Qt::Key_PageDown);
@@ -290,7 +282,7 @@ TEST_F(FieldEditing, OneDroppedFileIsLinkedAndOpenedWithItsProgram) {
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(notes)});
     // A folder shows its own picture.
     ASSERT_TRUE(window->BeginEdit());
-    DragOnto(button, *Files({folder.path()}), true);
+    DragOnto(button, *FileUrls({folder.path()}), true);
     EXPECT_EQ(Picture(button->icon()), Picture(CardIcons::Icon(136)));
 }
 
@@ -308,7 +300,7 @@ TEST_F(FieldEditing, ALinkedFileThatIsGoneOrIsAProgramIsNamedAndNotOpened) {
     for (const QString& target : {notes, script}) {
         SCOPED_TRACE(target.toStdString());
         ASSERT_TRUE(window->BeginEdit());
-        DragOnto(button, *Files({target}), true);
+        DragOnto(button, *FileUrls({target}), true);
         if (target == notes) QFile::remove(notes);
         MessageBox::ScopedResponder boxes;
         QTest::mouseClick(button, Qt::LeftButton);
@@ -379,7 +371,7 @@ TEST_F(FieldEditing, AReadOnlyFilesButtonsOpenTheirLinksButTakeNoNewOnes) {
     window->cmdURL[1]->setFocus();
     QTest::keyClick(window->cmdURL[1], Qt::Key_Delete);
     EXPECT_EQ(window->cmdURL[1]->toolTip(), QStringLiteral("https://example.org"));
-    DragOnto(window->cmdResource[1], *Files({folder.path()}), true);
+    DragOnto(window->cmdResource[1], *FileUrls({folder.path()}), true);
     EXPECT_EQ(window->cmdResource[1]->toolTip(), notes);
     QFile::remove(path + "-lock");
 }

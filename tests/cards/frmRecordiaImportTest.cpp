@@ -29,11 +29,7 @@ class CardImportTest : public CardWindowTest {
     }
 
     QString TextFile(const QString& name, const QByteArray& bytes) {
-        const QString path = folder.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return WriteTestFile(folder.filePath(name), bytes);
     }
 
     // Ctrl+Shift+I in the card's name box, the open dialog answered with file; the messages

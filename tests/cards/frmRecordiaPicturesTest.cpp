@@ -42,14 +42,6 @@ void StorePicture(const QString& path, const QString& card, const QByteArray& va
     rs->Update();
 }
 
-QMimeData* FilesData(const QStringList& paths) {
-    auto* data = new QMimeData;
-    QList<QUrl> urls;
-    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
-    data->setUrls(urls);
-    return data;
-}
-
 // What the picture box does with a drag of these files: whether it offers to copy.
 bool DragAccepted(QWidget* target, QMimeData* data) {
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
@@ -152,10 +144,10 @@ TEST_F(CardPictures, DropsTakeOnePictureFileWithAKnownExtension) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        std::unique_ptr<QMimeData> data(FilesData(row.files));
+        std::unique_ptr<QMimeData> data = FileUrls(row.files);
         EXPECT_EQ(DragAccepted(window->picPicture, data.get()), row.accepted);
     }
-    std::unique_ptr<QMimeData> data(FilesData({cursor}));
+    std::unique_ptr<QMimeData> data = FileUrls({cursor});
     Drop(window->picPicture, data.get());
     EXPECT_FALSE(window->CardPicture().IsNull());
     EXPECT_EQ(window->CardPicture().Image().size(), QSize(16, 16));
