@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QToolButton>
 
 #include "cards/CardFile.h"
@@ -34,25 +35,13 @@ bool SameText(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-// Sets a flag back when the scope ends, however it ends.
-class FlagRestorer {
-  public:
-    explicit FlagRestorer(bool& flag) : flag_(flag) {}
-    ~FlagRestorer() { flag_ = true; }
-    FlagRestorer(const FlagRestorer&) = delete;
-    FlagRestorer& operator=(const FlagRestorer&) = delete;
-
-  private:
-    bool& flag_;
-};
-
 }  // namespace
 
 // Showing ------------------------------------------------------------------------------------
 
 void frmRecordia::GetRecordData() {
     // The controls' change events start no edit while they are filled.
-    const FlagRestorer shown(recordShown_);
+    const auto shown = qScopeGuard([this] { recordShown_ = true; });
     recordShown_ = false;
     editRefusalReported_ = false;
     try {
