@@ -92,7 +92,9 @@ void RtfWriter::WriteBlock(const QTextBlock& block) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid() || fragment.length() == 0) continue;
-        body_ += QLatin1Char('{');
+        // Each run starts from plain text, so that nothing of the paragraph mark's format
+        // reaches the characters.
+        body_ += QLatin1StringView("{\\plain");
         body_ += CharacterProperties(fragment.charFormatIndex(), fragment.charFormat());
         body_ += QLatin1Char(' ');
         AppendEscaped(body_, fragment.text());
