@@ -64,10 +64,105 @@ class RichTextBoxTest : public ::testing::Test {
         QCoreApplication::sendEvent(holder.windowHandle(), &drop);
     }
 
+    // Types text in each format a user can give it: the formatting keys, and the strike-out,
+    // colour and size a window's toolbar sets for what is typed next.
+    void TypeFormattedText() {
+        auto next = [this](auto set) {
+            QTextCharFormat format;
+            set(format);
+            box().mergeCurrentCharFormat(format);
+        };
+        QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClicks(&box(), "Heading");
+        QTest::keyClick(&box(), Qt::Key_Return);
+        QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClicks(&box(), "plain ");
+        QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClicks(&box(), "bold");
+        QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClicks(&box(), " ");
+        QTest::keyClick(&box(), Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClicks(&box(), "italic");
+        QTest::keyClick(&box(), Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClicks(&box(), " ");
+        QTest::keyClick(&box(), Qt::Key_U, Qt::ControlModifier);
+        QTest::keyClicks(&box(), "under");
+        QTest::keyClick(&box(), Qt::Key_U, Qt::ControlModifier);
+        QTest::keyClicks(&box(), " ");
+        next([](QTextCharFormat& f) { f.setFontStrikeOut(true); });
+        QTest::keyClicks(&box(), "struck");
+        next([](QTextCharFormat& f) { f.setFontStrikeOut(false); });
+        QTest::keyClick(&box(), Qt::Key_Return);
+        next([](QTextCharFormat& f) { f.setForeground(QColor(204, 0, 0)); });
+        QTest::keyClicks(&box(), "red");
+        next([](QTextCharFormat& f) { f.setForeground(QColor(0, 0, 0)); });
+        QTest::keyClicks(&box(), " ");
+        next([](QTextCharFormat& f) { f.setFontPointSize(16); });
+        QTest::keyClicks(&box(), "big");
+        next([](QTextCharFormat& f) { f.setFontPointSize(8); });
+        QTest::keyClicks(&box(), " small");
+        next([](QTextCharFormat& f) { f.setFontPointSize(10); });
+        QTest::keyClick(&box(), Qt::Key_Return);
+        QTest::keyClicks(&box(), "end");
+    }
+
     Holder holder;
 };
 
+// What the typed text shows, paragraph by paragraph.
+const char* const kTypedFormats =
+    "P(left li=0 ri=0 fi=0 sb=0 sa=0 tabs=) [Liberation Sans 10 b]\"Heading\"\n"
+    "P(left li=0 ri=0 fi=0 sb=0 sa=0 tabs=) [Liberation Sans 10]\"plain \"[Liberation Sans 10 "
+    "b]\"bold\"[Liberation Sans 10]\" \"[Liberation Sans 10 i]\"italic\"[Liberation Sans 10]\" "
+    "\"[Liberation Sans 10 u]\"under\"[Liberation Sans 10]\" \"[Liberation Sans 10 s]\"struck\"\n"
+    "P(left li=0 ri=0 fi=0 sb=0 sa=0 tabs=) [Liberation Sans 10 #cc0000]\"red\"[Liberation Sans "
+    "10 #000000]\" \"[Liberation Sans 16 #000000]\"big\"[Liberation Sans 8 #000000]\" small\"\n"
+    "P(left li=0 ri=0 fi=0 sb=0 sa=0 tabs=) [Liberation Sans 10 #000000]\"end\"";
+
 }  // namespace
+
+TEST_F(RichTextBoxTest, TypedFormatsReadBackOnEveryCharacter) {
+    TypeFormattedText();
+    ASSERT_EQ(Str(kTypedFormats), Str(DescribeDocument(*box().document())));
+    const QString rtf = box().TextRTF();
+    QTextDocument back;
+    back.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 10));
+    Rtf::Read(rtf, back);
+    EXPECT_EQ(Str(kTypedFormats), Str(DescribeDocument(back))) << Str(rtf);
+    // And in the box itself, after its text is set again.
+    box().SetTextRTF(rtf);
+    EXPECT_EQ(Str(kTypedFormats), Str(DescribeDocument(*box().document())));
+}
+
+TEST_F(RichTextBoxTest, FormattingKeysSwitchTheSelectionsStyle) {
+    box().SetText("one two three");
+    QSignalSpy changes(&box(), &RichTextBox::Change);
+    // "two" selected with the keyboard, then made bold.
+    QTest::keyClick(&box(), Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(&box(), Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(1, changes.count());
+    EXPECT_EQ(
+        "[Liberation Sans 10]\"one \"[Liberation Sans 10 b]\"two \"[Liberation Sans "
+        "10]\"three\"",
+        Str(DescribeRuns(*box().document(), 0)));
+    // All of it bold: the key switches bold off.
+    QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ("[Liberation Sans 10]\"one two three\"", Str(DescribeRuns(*box().document(), 0)));
+    // A selection only partly italic becomes italic throughout; underline too.
+    box().SetSelStart(4);
+    box().SetSelLength(3);
+    QTest::keyClick(&box(), Qt::Key_I, Qt::ControlModifier);
+    box().SetSelStart(0);
+    box().SetSelLength(13);
+    QTest::keyClick(&box(), Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(&box(), Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ("[Liberation Sans 10 i u]\"one two three\"", Str(DescribeRuns(*box().document(), 0)));
+    // A locked box takes no formatting.
+    box().SetLocked(true);
+    QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ("[Liberation Sans 10 i u]\"one two three\"", Str(DescribeRuns(*box().document(), 0)));
+}
 
 TEST_F(RichTextBoxTest, TypingRaisesChangeForEachEditAndComesBackAsRtf) {
     QSignalSpy changes(&box(), &RichTextBox::Change);
