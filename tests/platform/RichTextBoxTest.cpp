@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include "platform/AppError.h"
+#include "platform/LibreOfficeSupport.h"
 #include "platform/RichTextBox.h"
 #include "platform/Rtf.h"
 #include "platform/RtfTestSupport.h"
@@ -132,6 +133,18 @@ TEST_F(RichTextBoxTest, TypedFormatsReadBackOnEveryCharacter) {
     // And in the box itself, after its text is set again.
     box().SetTextRTF(rtf);
     EXPECT_EQ(Str(kTypedFormats), Str(DescribeDocument(*box().document())));
+}
+
+TEST_F(RichTextBoxTest, TypedFormatsReadTheSameInLibreOfficeWriter) {
+    QString why;
+    const std::optional<QString> soffice = LibreOffice::Writer(why);
+    if (!soffice) GTEST_SKIP() << Str(why);
+    TypeFormattedText();
+    const QByteArray fodt =
+        LibreOffice::Convert(*soffice, box().TextRTF().toLatin1(), "Typed.rtf", "fodt", why);
+    ASSERT_FALSE(fodt.isEmpty()) << Str(why);
+    EXPECT_EQ(Str(LibreOffice::DescribeLooks(*box().document())),
+              Str(LibreOffice::DescribeFlatText(fodt)));
 }
 
 TEST_F(RichTextBoxTest, FormattingKeysSwitchTheSelectionsStyle) {
