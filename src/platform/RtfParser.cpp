@@ -660,6 +660,7 @@ void RtfParser::EmitText(QStringView text) {
         default:
             return;
     }
+    EndLoneHalf();  // text that is not its low half follows a high half
     if (State().Characters.Hidden) return;
     QString cleaned;
     const bool safe =
@@ -688,25 +689,42 @@ void RtfParser::EmitCharacter(char16_t c) {
 }
 
 void RtfParser::EmitUnicode(int32_t value) {
-    if (value < 0) value += 65536;  // written as a signed 16-bit number
-    if (value < 0 || value > 0x10FFFF) return;
-    if (value <= 0xFFFF) {
-        EmitCharacter(static_cast<char16_t>(value));  // half of a surrogate pair included
+    constexpr char16_t kReplacement = 0xFFFD;
+    if (value < -32768 || value > 65535) {
+        EmitCharacter(kReplacement);
         return;
     }
-    const char16_t pair[2] = {QChar::highSurrogate(static_cast<char32_t>(value)),
-                              QChar::lowSurrogate(static_cast<char32_t>(value))};
-    EmitText(QStringView(pair, 2));
+    const auto unit = static_cast<char16_t>(value < 0 ? value + 65536 : value);  // signed 16-bit
+    if (QChar::isHighSurrogate(unit)) {
+        EndLoneHalf();
+        highHalf_ = unit;  // its low half is due next
+        return;
+    }
+    if (QChar::isLowSurrogate(unit) && highHalf_ != 0) {
+        const char16_t pair[2] = {highHalf_, unit};
+        highHalf_ = 0;
+        EmitText(QStringView(pair, 2));
+        return;
+    }
+    EmitCharacter(QChar::isLowSurrogate(unit) ? kReplacement : unit);
+}
+
+void RtfParser::EndLoneHalf() {
+    if (highHalf_ == 0) return;
+    highHalf_ = 0;
+    EmitCharacter(0xFFFD);
 }
 
 void RtfParser::ParagraphMark() {
     if (State().Where != Destination::Text) return;
+    EndLoneHalf();
     FlushRun();
     OpenParagraph();  // a mark right after a mark ends an empty paragraph
     pendingEnd_ = PendingEnd{State().Paragraph, Resolve(State().Characters)};
 }
 
 void RtfParser::FinishDocument() {
+    EndLoneHalf();
     FlushBytes();
     FlushRun();
     if (pendingEnd_) {

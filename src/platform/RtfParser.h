@@ -94,7 +94,11 @@ class RtfParser {
     // Text for the document body, after any fallback characters still to be skipped.
     void EmitText(QStringView text);
     void EmitCharacter(char16_t c);
+    // A \uN value: a high and a low surrogate half in a row make one character; a half alone
+    // and a value outside -32768..65535 give U+FFFD.
     void EmitUnicode(int32_t value);
+    // A high half that no low half followed becomes U+FFFD.
+    void EndLoneHalf();
     void ParagraphMark();
     void FinishDocument();
 
@@ -141,6 +145,7 @@ class RtfParser {
 
     QTextOption::TabType nextTabType_ = QTextOption::LeftTab;
     int fallbackToSkip_ = 0;
+    char16_t highHalf_ = 0;  // a high surrogate half read by \uN, its low half not yet
 
     // \'hh bytes not yet decoded, their code page, and whether a trail byte is due.
     QByteArray bytes_;

@@ -202,6 +202,48 @@ TEST(RtfReader, ReadsLibreOfficeWritersListsLinksAndTablesAsText) {
         Str(DescribeRuns(document, 3)));
 }
 
+// True when every surrogate half in the text is one of a pair.
+bool SurrogatesPaired(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(RtfReader, UnicodeValuesNeverMakeALoneSurrogate) {
+    const TextCase rows[] = {
+        {"a pair written as signed numbers", "{\\rtf1 \\u-10179?\\u-8704?}", QStringLiteral("😀")},
+        {"a pair written as unsigned numbers without fallbacks", "{\\rtf1\\uc0 \\u55357\\u56832 x}",
+         QStringLiteral("😀x")},
+        {"a high half alone", "{\\rtf1 a\\u55357?b}", QStringLiteral("a\uFFFDb")},
+        {"a high half at the end", "{\\rtf1 a\\u-10179?}", QStringLiteral("a\uFFFD")},
+        {"a low half alone", "{\\rtf1 a\\u-8704?b}", QStringLiteral("a\uFFFDb")},
+        {"two high halves, then a low one", "{\\rtf1 \\u-10179?\\u-10179?\\u-8704?}",
+         QStringLiteral("\uFFFD😀")},
+        {"a high half before another character", "{\\rtf1 \\u-10179?\\u233?}",
+         QStringLiteral("\uFFFDé")},
+        {"a high half before a paragraph mark", "{\\rtf1 \\u-10179?\\par x}",
+         QStringLiteral("\uFFFD\nx")},
+        {"a low half in reverse order", "{\\rtf1 \\u-8704?\\u-10179?}",
+         QStringLiteral("\uFFFD\uFFFD")},
+        {"beyond 65535", "{\\rtf1 a\\u65536?b\\u1114111?c}", QStringLiteral("a\uFFFDb\uFFFDc")},
+        {"below -32768", "{\\rtf1 a\\u-32769?b}", QStringLiteral("a\uFFFDb")},
+        {"the ends of the range", "{\\rtf1 \\u-32768?\\u65533?}", QStringLiteral("\u8000\uFFFD")},
+    };
+    for (const TextCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTextDocument document;
+        ReadInto(row.rtf, document);
+        EXPECT_EQ(Str(row.text), Str(document.toPlainText()));
+        EXPECT_EQ(Str(row.text), Str(Rtf::PlainText(row.rtf)));
+        EXPECT_TRUE(SurrogatesPaired(document.toPlainText()));
+    }
+}
+
 QString Repeated(const char* piece, int times) {
     return QString(piece).repeated(times);
 }
@@ -227,7 +269,8 @@ TEST(RtfReader, DamagedOrHostileTextGivesItsBestTextWithoutCrashOrHang) {
         {"a unicode word without a number", "{\\rtf1 \\u x}", "x"},
         {"a fallback count beyond reason", "{\\rtf1\\uc999999 \\u233 abcdefghijklmnopqrstu}",
          QStringLiteral("éqrstu")},
-        {"unicode values outside the planes", "{\\rtf1 a\\u99999999?b\\u-99999?c}", "abc"},
+        {"unicode values outside the planes", "{\\rtf1 a\\u99999999?b\\u-99999?c}",
+         QStringLiteral("a\uFFFDb\uFFFDc")},
         {"controls, separators and objects in the text",
          "{\\rtf1 a\\u8233?b\\u10?c" + QString(QChar(0)) + "d" + QChar(0x2029) +
              "e\\u65532?\\u13?}",
