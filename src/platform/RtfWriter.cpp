@@ -126,6 +126,9 @@ const QString& RtfWriter::ParagraphProperties(int formatIndex, const QTextBlockF
     for (const auto& [word, twips] : lengths) {
         if (twips != 0) AppendNumber(out, word, twips);
     }
+    // The stops are laid out from the first line's start; RTF measures them from the text
+    // area's left edge.
+    const double firstLineStart = left + format.textIndent();
     for (const QTextOption::Tab& tab : format.tabPositions()) {
         switch (tab.type) {
             case QTextOption::RightTab:
@@ -140,7 +143,7 @@ const QString& RtfWriter::ParagraphProperties(int formatIndex, const QTextBlockF
             default:
                 break;
         }
-        AppendNumber(out, QLatin1StringView("\\tx"), Twips(tab.position));
+        AppendNumber(out, QLatin1StringView("\\tx"), Twips(firstLineStart + tab.position));
     }
     return *paragraphProperties_.insert(formatIndex, out);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -7,7 +8,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QUrl>
 #include <QWindow>
 
@@ -145,6 +148,47 @@ TEST_F(RichTextBoxTest, TypedFormatsReadTheSameInLibreOfficeWriter) {
     ASSERT_FALSE(fodt.isEmpty()) << Str(why);
     EXPECT_EQ(Str(LibreOffice::DescribeLooks(*box().document())),
               Str(LibreOffice::DescribeFlatText(fodt)));
+}
+
+TEST_F(RichTextBoxTest, TabStopsAreMeasuredFromTheTextAreasLeftEdge) {
+    box().SetTextRTF(
+        "{\\rtf1\\pard\\tx2160 a\\tab b\\par"
+        "\\pard\\li720\\tx2160 a\\tab b\\par"
+        "\\pard\\li720\\fi-360\\tx2160 a\\tab b\\par"
+        "\\pard\\li1440\\fi720\\tx3600 a\\tab b\\par"
+        "\\pard\\li720\\fi-360\\tqr\\tx4320 a\\tab right\\par}");
+    const QTextDocument& document = *box().document();
+    // Where the text area's position shows, in twips from its left edge.
+    auto twipsAt = [&document](int blockNumber, int position) {
+        const QTextBlock block = document.findBlockByNumber(blockNumber);
+        (void)document.documentLayout()->blockBoundingRect(block);  // lays the block out
+        const QTextLayout* layout = block.layout();
+        const QTextLine line = layout->lineForTextPosition(position);
+        if (!line.isValid()) return -1.0;
+        return (layout->position().x() + line.cursorToX(position) - document.documentMargin()) * 15;
+    };
+    struct Row {
+        const char* name;
+        int block;
+        int position;
+        double twips;
+    };
+    const Row rows[] = {
+        {"no indent", 0, 2, 2160},
+        {"indented", 1, 2, 2160},
+        {"hanging", 2, 2, 2160},
+        {"first line indented", 3, 2, 3600},
+        {"a right stop in a hanging paragraph, at the text's end", 4, 7, 4320},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NEAR(row.twips, twipsAt(row.block, row.position), 15);
+    }
+    // The stops come back as they were given.
+    const QString rtf = box().TextRTF();
+    EXPECT_TRUE(rtf.contains("\\pard\\li720\\fi-360\\tx2160\\plain")) << Str(rtf);
+    EXPECT_TRUE(rtf.contains("\\pard\\li1440\\fi720\\tx3600\\plain")) << Str(rtf);
+    EXPECT_TRUE(rtf.contains("\\pard\\li720\\fi-360\\tqr\\tx4320\\plain")) << Str(rtf);
 }
 
 TEST_F(RichTextBoxTest, FormattingKeysSwitchTheSelectionsStyle) {
