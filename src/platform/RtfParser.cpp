@@ -48,6 +48,14 @@ enum class RtfWordKind : uint8_t {
     TabPosition,
     TabKind,
     BarTab,
+    // tables
+    RowDefaults,
+    CellRight,
+    RowLeft,
+    RowGap,
+    InTable,
+    CellEnd,
+    RowEnd,
     // breaks and special characters
     ParagraphMark,
     Character,
@@ -117,10 +125,13 @@ constexpr RtfControlWord kReadWords[] = {
     {"tx", K::TabPosition}, {"tqr", K::TabKind, QTextOption::RightTab},
     {"tqc", K::TabKind, QTextOption::CenterTab}, {"tqdec", K::TabKind, QTextOption::DelimiterTab},
     {"tb", K::BarTab},
+    // Tables.
+    {"trowd", K::RowDefaults}, {"cellx", K::CellRight}, {"trleft", K::RowLeft},
+    {"trgaph", K::RowGap}, {"intbl", K::InTable}, {"cell", K::CellEnd}, {"row", K::RowEnd},
     // Breaks and special characters.
     {"par", K::ParagraphMark}, {"sect", K::ParagraphMark}, {"page", K::ParagraphMark},
-    {"row", K::ParagraphMark}, {"line", K::Character, 0x2028}, {"tab", K::Character, '\t'},
-    {"cell", K::Character, '\t'}, {"nestcell", K::Character, '\t'},
+    {"line", K::Character, 0x2028}, {"tab", K::Character, '\t'},
+    {"nestcell", K::Character, '\t'},
     {"emdash", K::Character, 0x2014}, {"endash", K::Character, 0x2013},
     {"emspace", K::Character, 0x2003}, {"enspace", K::Character, 0x2002},
     {"qmspace", K::Character, 0x2005}, {"bullet", K::Character, 0x2022},
@@ -212,6 +223,10 @@ bool IsUnsafeInText(char16_t c) {
 
 int32_t Clamp(int32_t value, int32_t low, int32_t high) {
     return std::clamp(value, low, high);
+}
+
+bool IsLeftAligned(Qt::Alignment alignment) {
+    return !(alignment & (Qt::AlignRight | Qt::AlignHCenter));
 }
 
 // The font's name when the document names only a family (a body \fswiss, as report markup
@@ -550,7 +565,31 @@ void RtfParser::ControlWord(std::string_view name, bool hasParameter, int32_t pa
             break;
         case RtfWordKind::ParagraphDefaults:
             paragraph = RtfParagraphFormat();
+            state.InTable = false;
             nextTabType_ = QTextOption::LeftTab;
+            break;
+        case RtfWordKind::RowDefaults:
+            row_ = TableRow();
+            break;
+        case RtfWordKind::CellRight:
+            if (row_.CellRights.size() < kMaxTabStops) {
+                row_.CellRights.push_back(Clamp(parameter, -kMaxTwips, kMaxTwips));
+            }
+            break;
+        case RtfWordKind::RowLeft:
+            row_.Left = Clamp(parameter, -kMaxTwips, kMaxTwips);
+            break;
+        case RtfWordKind::RowGap:
+            row_.Gap = Clamp(parameter, 0, kMaxTwips);
+            break;
+        case RtfWordKind::InTable:
+            state.InTable = true;
+            break;
+        case RtfWordKind::CellEnd:
+            CellEnd();
+            break;
+        case RtfWordKind::RowEnd:
+            RowEnd();
             break;
         case RtfWordKind::Align:
             paragraph.Alignment = Qt::Alignment(word->Value);
@@ -662,6 +701,7 @@ void RtfParser::EmitText(QStringView text) {
     }
     EndLoneHalf();  // text that is not its low half follows a high half
     if (State().Characters.Hidden) return;
+    if (InTableRow()) TabToCell();
     QString cleaned;
     const bool safe =
         std::none_of(text.begin(), text.end(), [](QChar c) { return IsUnsafeInText(c.unicode()); });
@@ -675,6 +715,10 @@ void RtfParser::EmitText(QStringView text) {
         }
         text = cleaned;
     }
+    AppendToRun(text);
+}
+
+void RtfParser::AppendToRun(QStringView text) {
     if (text.isEmpty()) return;
     if (!(State().Characters == runState_)) {
         FlushRun();
@@ -682,6 +726,59 @@ void RtfParser::EmitText(QStringView text) {
     }
     OpenParagraph();
     run_.append(text);
+}
+
+bool RtfParser::InTableRow() {
+    return State().InTable || cells_.Open;
+}
+
+void RtfParser::TabToCell() {
+    cells_.Open = true;
+    if (cells_.Cell == 0 && !IsLeftAligned(State().Paragraph.Alignment)) {
+        cells_.FirstCellHasStop = true;
+    }
+    const int tabs = cells_.Cell + (cells_.FirstCellHasStop ? 1 : 0);
+    if (tabs > cells_.TabsOnLine) {
+        AppendToRun(QString(tabs - cells_.TabsOnLine, QLatin1Char('\t')));
+        cells_.TabsOnLine = tabs;
+    }
+}
+
+void RtfParser::CellEnd() {
+    if (State().Where != Destination::Text) return;
+    cells_.Open = true;
+    const Qt::Alignment alignment = State().Paragraph.Alignment;
+    if (cells_.Cell == 0 && !IsLeftAligned(alignment)) cells_.FirstCellHasStop = true;
+    if (cells_.Alignments.size() < kMaxTabStops) cells_.Alignments.push_back(alignment);
+    ++cells_.Cell;
+}
+
+void RtfParser::RowEnd() {
+    if (State().Where != Destination::Text) return;
+    EndLoneHalf();
+    FlushRun();
+    OpenParagraph();
+    pendingEnd_ = PendingEnd{RowParagraph(), Resolve(State().Characters)};
+    cells_ = RowCells();
+}
+
+RtfParagraphFormat RtfParser::RowParagraph() const {
+    RtfParagraphFormat paragraph;
+    paragraph.LeftIndent = Clamp(row_.Left + row_.Gap, -kMaxTwips, kMaxTwips);
+    const std::size_t count = std::min(cells_.Alignments.size(), row_.CellRights.size());
+    for (std::size_t i = cells_.FirstCellHasStop ? 0 : 1; i < count; ++i) {
+        const int32_t left = i == 0 ? row_.Left : row_.CellRights[i - 1];
+        const int32_t right = row_.CellRights[i];
+        RtfTabStop stop{left + row_.Gap, QTextOption::LeftTab};
+        if (cells_.Alignments[i] & Qt::AlignRight) {
+            stop = {right - row_.Gap, QTextOption::RightTab};
+        } else if (cells_.Alignments[i] & Qt::AlignHCenter) {
+            stop = {(left + right) / 2, QTextOption::CenterTab};
+        }
+        stop.Position = Clamp(stop.Position, 0, kMaxTwips);
+        paragraph.TabStops.append(stop);
+    }
+    return paragraph;
 }
 
 void RtfParser::EmitCharacter(char16_t c) {
@@ -718,6 +815,14 @@ void RtfParser::EndLoneHalf() {
 void RtfParser::ParagraphMark() {
     if (State().Where != Destination::Text) return;
     EndLoneHalf();
+    if (InTableRow()) {
+        // A cell's paragraphs stay with its row: the next one goes on after a line break,
+        // in the cell's column.
+        cells_.Open = true;
+        AppendToRun(QStringView(u"\u2028"));
+        cells_.TabsOnLine = 0;
+        return;
+    }
     FlushRun();
     OpenParagraph();  // a mark right after a mark ends an empty paragraph
     pendingEnd_ = PendingEnd{State().Paragraph, Resolve(State().Characters)};

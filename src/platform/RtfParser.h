@@ -18,9 +18,10 @@ struct RtfControlWord;
 // and colour tables, character formatting (\f \fs \b \i \ul \strike \cf \plain \v), paragraphs
 // (\par \pard \ql \qc \qr \qj \li \ri \fi \sb \sa, tab stops \tx with \tqr \tqc \tqdec),
 // special characters, \uN with its fallback count \ucN and \'hh in the document's or the
-// font's code page. Destinations marked \* and those it does not show (style sheet, document
-// information, pictures, headers, footers, field instructions...) are skipped; unknown control
-// words are ignored.
+// font's code page. A table row (\trowd \cellx \intbl \cell \row) becomes one paragraph of
+// tab-separated cells, with a tab stop at each cell of the cell's own alignment. Destinations
+// marked \* and those it does not show (style sheet, document information, pictures, headers,
+// footers, field instructions...) are skipped; unknown control words are ignored.
 //
 // The input is untrusted. Every step of the scan moves forward, so the work is linear in the
 // input; a \binN skips at most what is left; groups nest up to kMaxGroupDepth (deeper groups
@@ -66,6 +67,27 @@ class RtfParser {
         CharacterState Characters;
         int32_t FallbackCount = 1;  // \uc
         RtfParagraphFormat Paragraph;
+        bool InTable = false;  // \intbl: the paragraph is in a table's cell
+    };
+
+    // A table row's definition (\trowd): the right edge of each cell (\cellx), the row's left
+    // edge and the space between a cell's edge and its text.
+    struct TableRow {
+        static constexpr int32_t kDefaultGap = 108;
+        std::vector<int32_t> CellRights;
+        int32_t Left = 0;
+        int32_t Gap = kDefaultGap;
+    };
+
+    // How far the row being read has come. A row becomes one paragraph: its cells one after
+    // another, each after a tab to a stop of the cell's alignment (the first cell, when left
+    // aligned, at the row's start); a cell's paragraphs are kept apart by line breaks.
+    struct RowCells {
+        bool Open = false;                      // text or a cell's end read since the last row end
+        int Cell = 0;                           // the cell that text goes into
+        std::vector<Qt::Alignment> Alignments;  // of the cells ended
+        bool FirstCellHasStop = false;          // centred or right aligned
+        int TabsOnLine = 0;
     };
 
     struct Font {
@@ -100,6 +122,15 @@ class RtfParser {
     // A high half that no low half followed becomes U+FFFD.
     void EndLoneHalf();
     void ParagraphMark();
+    // Text for the document body as it stands, in the current character format.
+    void AppendToRun(QStringView text);
+    bool InTableRow();
+    // Before a cell's text: the tabs that bring the line to the cell's stop.
+    void TabToCell();
+    void CellEnd();
+    void RowEnd();
+    // The paragraph a row ends with: tab stops at its cells, by their alignments.
+    RtfParagraphFormat RowParagraph() const;
     void FinishDocument();
 
     // True while fallback characters after \uN are still to be dropped; counts one down.
@@ -144,6 +175,8 @@ class RtfParser {
     int32_t red_ = 0, green_ = 0, blue_ = 0;
 
     QTextOption::TabType nextTabType_ = QTextOption::LeftTab;
+    TableRow row_;
+    RowCells cells_;
     int fallbackToSkip_ = 0;
     char16_t highHalf_ = 0;  // a high surrogate half read by \uN, its low half not yet
 

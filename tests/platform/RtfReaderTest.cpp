@@ -79,7 +79,7 @@ TEST(RtfReader, ReadsTextAsOtherWritersLayItOut) {
         {"hidden text", "{\\rtf1 shown{\\v hidden}\\v0 again\\v  gone}",
          QStringLiteral("shownagain")},
         {"table cells and rows", "{\\rtf1\\trowd\\cellx1000\\cellx2000 A\\cell B\\cell\\row}",
-         QStringLiteral("A\tB\t")},
+         QStringLiteral("A\tB")},
         {"the paragraph mark after the last paragraph adds none", "{\\rtf1 one\\par two\\par}",
          QStringLiteral("one\ntwo")},
         {"text after the document is ignored", "{\\rtf1 in}out{\\b more}", QStringLiteral("in")},
@@ -188,7 +188,7 @@ TEST(RtfReader, ReadsLibreOfficeWritersListsLinksAndTablesAsText) {
     ReadInto(rtf, document);
     EXPECT_EQ(
         "Before the list.\n•\tFirst point\n•\tSecond point\n"
-        "See the notes online.\nName\tCount\t\nOak\t7\t\nAfter the table.",
+        "See the notes online.\nName\tCount\nOak\t7\nAfter the table.",
         Str(document.toPlainText()));
     EXPECT_EQ(Str(document.toPlainText()), Str(Rtf::PlainText(rtf)));
     // The list's indents and the link's look come through.
@@ -244,6 +244,31 @@ TEST(RtfReader, UnicodeValuesNeverMakeALoneSurrogate) {
     }
 }
 
+TEST(RtfReader, ReadsLibreOfficeWritersTableRowsAsParagraphsOfCellsAtStopsOfTheirAlignment) {
+    const QString rtf = ReadFixture("libreoffice-tables.rtf");
+    QTextDocument document;
+    ReadInto(rtf, document);
+    // Each row one paragraph, its cells in order after tabs, no tab at its end; a cell's two
+    // paragraphs kept with their row; a first cell not left aligned reached by a tab.
+    const QString text = QStringLiteral(
+        "Before the table.\n"
+        "Name\tKind\tCount\n"
+        "Oak\ttree\t7\n"
+        "\tRight first\tleft\tcentre\n"
+        "Two\nparagraphs\tshrub\t12\n"
+        "After the table.");
+    EXPECT_EQ(Str(text), Str(document.toPlainText()));
+    EXPECT_EQ(Str(text), Str(Rtf::PlainText(rtf)));
+    // The cells end at 3019, 5984 and 9000 twips; their text keeps 108 twips from the edges.
+    const QString stops[] = {"C4501,R8892", "C4501,R8892", "R2911,L3127,C7492", "C4501,R8892"};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        const QString line = DescribeDocument(document).section('\n', row + 1, row + 1);
+        EXPECT_TRUE(line.startsWith("P(left li=108 ri=0 fi=0 sb=0 sa=0 tabs=" + stops[row] + ")"))
+            << Str(line);
+    }
+}
+
 QString Repeated(const char* piece, int times) {
     return QString(piece).repeated(times);
 }
@@ -279,7 +304,7 @@ TEST(RtfReader, DamagedOrHostileTextGivesItsBestTextWithoutCrashOrHang) {
          "a"},
         {"a font table that never ends", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Never", ""},
         {"colour and font numbers out of range", "{\\rtf1{\\colortbl;}\\cf999\\f-5\\cf-3 x}", "x"},
-        {"a table mark outside any table", "{\\rtf1 a\\cell\\row\\nestcell b}", "a\t\n\tb"},
+        {"a table mark outside any table", "{\\rtf1 a\\cell\\row\\nestcell b}", "a\n\tb"},
     };
     for (const TextCase& row : rows) {
         SCOPED_TRACE(row.name);
