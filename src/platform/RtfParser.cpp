@@ -37,6 +37,11 @@ enum class RtfWordKind : uint8_t {
     StrikeOut,
     Hidden,
     Colour,
+    SingleByteRun,
+    DoubleByteRun,
+    AssociatedBold,
+    AssociatedItalic,
+    AssociatedFontSize,
     // paragraphs
     ParagraphDefaults,
     Align,
@@ -117,6 +122,8 @@ constexpr RtfControlWord kReadWords[] = {
     {"ulthd", K::Underline}, {"ulthdash", K::Underline}, {"ulthdashd", K::Underline},
     {"ulthdashdd", K::Underline}, {"ulthldash", K::Underline}, {"ululdbwave", K::Underline},
     {"ulw", K::Underline}, {"ulwave", K::Underline}, {"ulnone", K::UnderlineNone},
+    {"loch", K::SingleByteRun}, {"hich", K::SingleByteRun}, {"dbch", K::DoubleByteRun},
+    {"ab", K::AssociatedBold}, {"ai", K::AssociatedItalic}, {"afs", K::AssociatedFontSize},
     // Paragraphs.
     {"pard", K::ParagraphDefaults}, {"ql", K::Align, Qt::AlignLeft},
     {"qc", K::Align, Qt::AlignHCenter}, {"qr", K::Align, Qt::AlignRight},
@@ -563,6 +570,22 @@ void RtfParser::ControlWord(std::string_view name, bool hasParameter, int32_t pa
         case RtfWordKind::Colour:
             characters.Colour = std::max(parameter, 0);
             break;
+        case RtfWordKind::SingleByteRun:
+            characters.DoubleByte = false;
+            break;
+        case RtfWordKind::DoubleByteRun:
+            characters.DoubleByte = true;
+            break;
+        case RtfWordKind::AssociatedBold:
+            characters.AssociatedBold = on ? 1 : 0;
+            break;
+        case RtfWordKind::AssociatedItalic:
+            characters.AssociatedItalic = on ? 1 : 0;
+            break;
+        case RtfWordKind::AssociatedFontSize:
+            characters.AssociatedHalfPoints =
+                hasParameter ? Clamp(parameter, 0, kMaxHalfPoints) : kDefaultHalfPoints;
+            break;
         case RtfWordKind::ParagraphDefaults:
             paragraph = RtfParagraphFormat();
             state.InTable = false;
@@ -914,9 +937,16 @@ RtfCharacterFormat RtfParser::Resolve(const CharacterState& state) const {
         format.Family = font->Family;
     }
     format.HalfPoints = state.HalfPoints;
-    if (format.HalfPoints == 0 && wholeDocument_) format.HalfPoints = kDefaultHalfPoints;
     format.Bold = state.Bold;
     format.Italic = state.Italic;
+    if (state.DoubleByte) {
+        // Double-byte (Asian) text takes the associated bold, italic and size where the run
+        // gives them, as LibreOffice writes them: {\dbch\afs28\ab text}.
+        if (state.AssociatedHalfPoints > 0) format.HalfPoints = state.AssociatedHalfPoints;
+        if (state.AssociatedBold >= 0) format.Bold = state.AssociatedBold != 0;
+        if (state.AssociatedItalic >= 0) format.Italic = state.AssociatedItalic != 0;
+    }
+    if (format.HalfPoints == 0 && wholeDocument_) format.HalfPoints = kDefaultHalfPoints;
     format.Underline = state.Underline;
     format.StrikeOut = state.StrikeOut;
     if (state.Colour > 0 && state.Colour < static_cast<int32_t>(colours_.size())) {

@@ -15,7 +15,8 @@
 struct RtfControlWord;
 
 // Tabulon's RTF reader. It reads the well-formed subset that rich-text boxes write: the font
-// and colour tables, character formatting (\f \fs \b \i \ul \strike \cf \plain \v), paragraphs
+// and colour tables, character formatting (\f \fs \b \i \ul \strike \cf \plain \v, and \ab \ai
+// \afs for double-byte text after \dbch), paragraphs
 // (\par \pard \ql \qc \qr \qj \li \ri \fi \sb \sa, tab stops \tx with \tqr \tqc \tqdec),
 // special characters, \uN with its fallback count \ucN and \'hh in the document's or the
 // font's code page. A table row (\trowd \cellx \intbl \cell \row) becomes one paragraph of
@@ -58,6 +59,12 @@ class RtfParser {
         bool Underline = false;
         bool StrikeOut = false;
         bool Hidden = false;
+        // \dbch: the text is double-byte (Asian); \loch and \hich: single-byte.
+        bool DoubleByte = false;
+        // What \ab, \ai and \afs give double-byte text: -1 or 0, not given.
+        int8_t AssociatedBold = -1;
+        int8_t AssociatedItalic = -1;
+        int32_t AssociatedHalfPoints = 0;
         friend bool operator==(const CharacterState&, const CharacterState&) = default;
     };
 

@@ -269,6 +269,28 @@ TEST(RtfReader, ReadsLibreOfficeWritersTableRowsAsParagraphsOfCellsAtStopsOfThei
     }
 }
 
+TEST(RtfReader, KeepsTheBoldAndSizeOfLibreOfficeWritersAsianRuns) {
+    QTextDocument document;
+    ReadInto(ReadFixture("libreoffice-asian.rtf"), document);
+    const QString serif = QStringLiteral("[Liberation Serif ");
+    const QString first = serif + "12]\"Plain 日本語 text, \"" + serif + "12 b]\"bold 太字 run\"" +
+                          serif + "12]\", \"" + serif + "16]\"large 大きい\"" + serif +
+                          "12]\", \"" + serif + "9 b]\"small bold 小さい\"" + serif + "12]\", \"" +
+                          serif + "12 i]\"italic 斜体\"" + serif + "12]\".\"";
+    EXPECT_EQ(Str(first), Str(DescribeRuns(document, 0)));
+    const QString second = serif + "12]\"中文\"" + serif + "12 b]\"粗体\"" + serif + "12]\"中文\"";
+    EXPECT_EQ(Str(second), Str(DescribeRuns(document, 1)));
+    // Associated properties stay with double-byte text: single-byte text keeps its own.
+    ReadInto(
+        "{\\rtf1 {\\dbch\\afs40\\ab\\ai x}{\\loch\\afs40\\ab\\ai\\fs20 y}"
+        "{\\ab\\dbch\\b0 z\\ab0 w}}",
+        document);
+    EXPECT_EQ(
+        "[Liberation Sans 20 b i]\"x\"[Liberation Sans 10]\"y\"[Liberation Sans 12 b]\"z\""
+        "[Liberation Sans 12]\"w\"",
+        Str(DescribeRuns(document, 0)));
+}
+
 QString Repeated(const char* piece, int times) {
     return QString(piece).repeated(times);
 }
