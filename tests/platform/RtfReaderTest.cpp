@@ -104,6 +104,7 @@ TEST(RtfReader, ReadsTextAsOtherWritersLayItOut) {
         {"binary data skipped whole", "{\\rtf1 a{\\*\\blob\\bin5 }}{{\\}b}", QStringLiteral("ab")},
         {"hidden text", "{\\rtf1 shown{\\v hidden}\\v0 again\\v  gone}",
          QStringLiteral("shownagain")},
+        {"a row end alone", "{\\rtf1 a\\row b}", QStringLiteral("a\nb")},
         {"table cells and rows", "{\\rtf1\\trowd\\cellx1000\\cellx2000 A\\cell B\\cell\\row}",
          QStringLiteral("A\tB")},
         {"the paragraph mark after the last paragraph adds none", "{\\rtf1 one\\par two\\par}",
