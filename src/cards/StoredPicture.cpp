@@ -1,9 +1,9 @@
 #include "cards/StoredPicture.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/AppError.h"
+#include "platform/FileSaving.h"
 #include "platform/jet/Recordset.h"
 
 namespace StoredPicture {
@@ -58,10 +58,10 @@ QByteArray FileBytes(const jet::Recordset& record, int field) {
 
 void Save(const jet::Recordset& record, int field, const QString& path) {
     const QByteArray bytes = FileBytes(record, field);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw AppError(RuntimeError::kPathFileAccess,
-                       QStringLiteral("The picture cannot be written to '%1'.").arg(path));
+    if (const std::optional<QString> reason = General::TrySaveFileBytes(path, bytes)) {
+        throw AppError(
+            RuntimeError::kPathFileAccess,
+            QStringLiteral("The picture cannot be written to '%1': %2").arg(path, *reason));
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/FileFaults.h"
 #include "platform/CommonDialog.h"
 #include "platform/MessageBox.h"
 #include "sheet/SheetWindowFixture.h"
@@ -225,4 +226,23 @@ TEST_F(SheetDelimitedCommands, FailedExportGivesAMessageAndNoFile) {
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_TRUE(boxes.Boxes()[0].text.contains("could not be written"));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(SheetDelimitedCommands, AnExportOnAFullDiskIsReportedAndKeepsTheEarlierFile) {
+    TestSupport::FullDisk disk;
+    ASSERT_TRUE(disk.IsValid());
+    const QString path = disk.FilePath(QStringLiteral("out.csv"));
+    QFile earlier(path);
+    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+    earlier.write("earlier\r\n");
+    earlier.close();
+    for (int row = 1; row <= 20; ++row)
+        ASSERT_TRUE(sheet->Cells.EnterCellText(row, 1, QString(40, QLatin1Char('x'))));
+    disk.Fill();
+    Choose(path);
+    MessageBox::ScopedResponder boxes;
+    Export();
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains("could not be written"));
+    EXPECT_EQ(Contents(path), QByteArray("earlier\r\n"));
 }

@@ -1,0 +1,89 @@
+#include "common/FileFaults.h"
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <vector>
+
+namespace TestSupport {
+
+FullDisk::FullDisk() {
+    if (!folder_.isValid()) return;
+    mounted_ = ::mount("tmpfs", QFile::encodeName(folder_.path()).constData(), "tmpfs", 0,
+                       "size=64k") == 0;
+}
+
+FullDisk::~FullDisk() {
+    if (limited_) {
+        ::setrlimit(RLIMIT_FSIZE, &oldLimit_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    if (mounted_) {
+        ::umount2(QFile::encodeName(folder_.path()).constData(), MNT_DETACH);
+    } else if (folder_.isValid()) {
+        // The folder may have been made read-only; it is removed with its files.
+        ::chmod(QFile::encodeName(folder_.path()).constData(), 0700);
+    }
+}
+
+void FullDisk::Fill() {
+    if (mounted_) {
+        QFile filler(folder_.filePath(QStringLiteral("filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
+        const QByteArray block(512, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        // The last partial page too.
+        while (filler.write("x", 1) == 1) {
+        }
+        return;
+    }
+    if (limited_) return;
+    ::getrlimit(RLIMIT_FSIZE, &oldLimit_);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = oldLimit_;
+    none.rlim_cur = 0;
+    limited_ = ::setrlimit(RLIMIT_FSIZE, &none) == 0;
+}
+
+void FullDisk::MakeReadOnly() {
+    const QByteArray folder = QFile::encodeName(folder_.path());
+    if (mounted_) {
+        ::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_RDONLY, "size=64k");
+        return;
+    }
+    const QStringList files = QDir(folder_.path()).entryList(QDir::Files);
+    for (const QString& name : files)
+        ::chmod(QFile::encodeName(folder_.filePath(name)).constData(), 0444);
+    ::chmod(folder.constData(), 0555);
+}
+
+QString MakeFifo(const QTemporaryDir& folder, const QString& name) {
+    const QString path = folder.filePath(name);
+    return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0 ? path : QString();
+}
+
+QString MakeLinkToDevZero(const QTemporaryDir& folder, const QString& name) {
+    const QString path = folder.filePath(name);
+    return QFile::link(QStringLiteral("/dev/zero"), path) ? path : QString();
+}
+
+QString MakeSparseFile(const QTemporaryDir& folder, const QString& name) {
+    const QString path = folder.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64{2} << 30)) return {};
+    return path;
+}
+
+long long PeakMemoryBytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<long long>(usage.ru_maxrss) * 1024;
+}
+
+}  // namespace TestSupport
