@@ -32,6 +32,7 @@
 #include "chart/Graph.h"
 #include "platform/AppError.h"
 #include "platform/Cp1252.h"
+#include "platform/FileReading.h"
 #include "platform/FileSaving.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
@@ -186,13 +187,7 @@ void Graph::SaveGraphData(const QString& fileName) {
 }
 
 void Graph::LoadGraphData(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const bool missing = !file.exists();
-        throw AppError(missing ? RuntimeError::kFileNotFound : RuntimeError::kPathFileAccess,
-                       "Cannot read the graph data file " + fileName + ": " + file.errorString());
-    }
-    const IniFile ini = IniFile::Parse(file.readAll());
+    const IniFile ini = IniFile::Parse(General::ReadFileBytes(fileName, kMaxDataFileBytes));
     if (!ini.HasSection(kSection)) {
         throw AppError(GraphError::kInvalidFileFormat, fileName + " is not a graph data file.");
     }

@@ -12,6 +12,7 @@
 #include "frame/Documents.h"
 #include "platform/AppError.h"
 #include "platform/CommonDialog.h"
+#include "platform/FileReading.h"
 #include "platform/FileSaving.h"
 #include "platform/FlexGrid.h"
 #include "platform/InterfaceTexts.h"
@@ -300,13 +301,7 @@ void frmGridora::LoadFile(const QString& path) {
     SheetFile::ReadResult read;
     std::vector<int32_t> leftOut;
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw AppError(RuntimeError::kFileNotFound,
-                           QStringLiteral("The file %1 could not be opened: %2")
-                               .arg(path, file.errorString()));
-        }
-        const QByteArray bytes = file.readAll();
+        const QByteArray bytes = General::ReadFileBytes(path, SheetFile::kMaxFileBytes);
         read = SheetFile::Read(bytes, [this](int percent) { ProgressBar->setValue(percent); });
         if (!read.NewerVersion) leftOut = ApplyDocument(read.Document);
     } catch (const AppError&) {

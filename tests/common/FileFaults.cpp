@@ -5,10 +5,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <csignal>
+#include <utility>
 #include <vector>
+
+#include "platform/AppError.h"
 
 namespace TestSupport {
 
@@ -78,6 +85,39 @@ QString MakeSparseFile(const QTemporaryDir& folder, const QString& name) {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || !file.resize(qint64{2} << 30)) return {};
     return path;
+}
+
+std::vector<HostileFile> MakeHostileFiles(const QTemporaryDir& folder, const QString& extension) {
+    const std::pair<const char*, QString> made[] = {
+        {"FIFO", MakeFifo(folder, QStringLiteral("pipe") + extension)},
+        {"link to /dev/zero", MakeLinkToDevZero(folder, QStringLiteral("zero") + extension)},
+        {"2 GiB sparse file", MakeSparseFile(folder, QStringLiteral("big") + extension)},
+    };
+    std::vector<HostileFile> files;
+    for (const auto& [kind, path] : made) {
+        if (!path.isEmpty()) files.push_back({kind, path});
+    }
+    return files;
+}
+
+void ExpectEachRefusedAtOnce(const std::vector<HostileFile>& files,
+                             const std::function<void(const QString& path)>& open) {
+    EXPECT_EQ(files.size(), 3u) << "not every kind of file could be made";
+    for (const HostileFile& file : files) {
+        SCOPED_TRACE(file.Kind);
+        const long long memoryBefore = PeakMemoryBytes();
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            open(file.Path);
+            ADD_FAILURE() << "the file was read";
+        } catch (const AppError& error) {
+            EXPECT_TRUE(error.Description().contains(QFileInfo(file.Path).fileName()))
+                << error.Description().toStdString();
+        }
+        EXPECT_LT(clock.elapsed(), 1000);
+        EXPECT_LT(PeakMemoryBytes() - memoryBefore, 64 << 20);
+    }
 }
 
 long long PeakMemoryBytes() {

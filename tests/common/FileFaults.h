@@ -1,8 +1,11 @@
 #pragma once
 
 #include <sys/resource.h>
+
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
+#include <vector>
 
 // Files that fail as a user's disk and a user's folder can: a disk that fills up, and names
 // that are no regular file.
@@ -39,6 +42,19 @@ class FullDisk {
 QString MakeFifo(const QTemporaryDir& folder, const QString& name);
 QString MakeLinkToDevZero(const QTemporaryDir& folder, const QString& name);
 QString MakeSparseFile(const QTemporaryDir& folder, const QString& name);
+
+// A FIFO, a link to /dev/zero and a 2 GiB sparse file, each named with the extension given
+// (".tbg"); the ones that could be made.
+struct HostileFile {
+    const char* Kind;
+    QString Path;
+};
+std::vector<HostileFile> MakeHostileFiles(const QTemporaryDir& folder, const QString& extension);
+
+// Checks that open refuses each file with an AppError naming it, in well under a second and
+// without taking the memory the file's size asks for.
+void ExpectEachRefusedAtOnce(const std::vector<HostileFile>& files,
+                             const std::function<void(const QString& path)>& open);
 
 // The peak resident memory of this process so far, in bytes.
 long long PeakMemoryBytes();

@@ -9,6 +9,7 @@
 #include "common/FileFaults.h"
 #include "platform/CommonDialog.h"
 #include "platform/MessageBox.h"
+#include "sheet/SheetDelimited.h"
 #include "sheet/SheetWindowFixture.h"
 
 namespace {
@@ -245,4 +246,10 @@ TEST_F(SheetDelimitedCommands, AnExportOnAFullDiskIsReportedAndKeepsTheEarlierFi
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_TRUE(boxes.Boxes()[0].text.contains("could not be written"));
     EXPECT_EQ(Contents(path), QByteArray("earlier\r\n"));
+}
+
+TEST_F(SheetDelimitedCommands, NoRegularFileAndNoOversizedFileIsImported) {
+    TestSupport::ExpectEachRefusedAtOnce(
+        TestSupport::MakeHostileFiles(folder, QStringLiteral(".csv")),
+        [](const QString& path) { SheetDelimited::ReadFile(path, QLatin1Char(',')); });
 }

@@ -352,6 +352,15 @@ TEST_F(SheetFileCommands, OtherFilesOpenedAsASheetAreRefusedAndKeepTheirBytes) {
     }
 }
 
+// A FIFO, a device and a file larger than any sheet are refused at once, naming the file.
+TEST_F(SheetFileCommands, NoRegularFileAndNoOversizedFileOpensAsASheet) {
+    MessageBox::ScopedResponder boxes;
+    TestSupport::ExpectEachRefusedAtOnce(
+        TestSupport::MakeHostileFiles(folder_, QStringLiteral(".tbg")),
+        [this](const QString& path) { Open(path); });
+    EXPECT_TRUE(boxes.Boxes().empty()) << "the opener's caller shows the one message";
+}
+
 // A file of no bytes opens as a new sheet under its name.
 TEST_F(SheetFileCommands, FileOfNoBytesOpensAsAnEmptySheet) {
     QFile empty(PathOf("empty.tbg"));
