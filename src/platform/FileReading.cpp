@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/AppError.h"
+#include "platform/UniqueFd.h"
 
 namespace General {
 
@@ -44,20 +45,6 @@ void CheckSize(const QString& path, int64_t size, int64_t maxBytes) {
                        .arg(maxBytes));
 }
 
-class ReadOnlyFile {
-  public:
-    explicit ReadOnlyFile(int fd) : fd_(fd) {}
-    ~ReadOnlyFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    ReadOnlyFile(const ReadOnlyFile&) = delete;
-    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
-    int Fd() const { return fd_; }
-
-  private:
-    int fd_;
-};
-
 }  // namespace
 
 void CheckRegularFile(const QString& path) {
@@ -70,7 +57,7 @@ QByteArray ReadFileBytes(const QString& path, int64_t maxBytes) {
     CheckRegularFile(path);
     // Not blocking: should a FIFO take the file's place after the check, opening it does not
     // wait for a writer, and the opened file is checked once more.
-    const ReadOnlyFile file(
+    const UniqueFd file(
         ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Fd() < 0) RaiseCannotOpen(path, errno);
     struct stat status {};

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "platform/AppError.h"
+#include "platform/UniqueFd.h"
 
 namespace General {
 
@@ -28,27 +29,6 @@ QString SaveTarget(const QString& path) {
         target = QFileInfo(target).symLinkTarget();
     return target;
 }
-
-// A file descriptor that closes itself; Close() reports the close's own failure.
-class OpenFile {
-  public:
-    explicit OpenFile(int fd) : fd_(fd) {}
-    ~OpenFile() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-
-    int Fd() const { return fd_; }
-    bool Close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-
-  private:
-    int fd_;
-};
 
 // Writes every byte, going on after a partial write or a signal.
 bool WriteAll(int fd, const QByteArray& bytes) {
@@ -88,7 +68,7 @@ int Replace(const QString& target, const QByteArray& bytes) {
     const bool replacing = ::stat(targetName.constData(), &old) == 0;
     if (replacing && ::access(targetName.constData(), W_OK) != 0) return errno;
     QString created;
-    OpenFile file(CreateBeside(target, created));
+    UniqueFd file(CreateBeside(target, created));
     if (file.Fd() < 0) return errno;
     const QByteArray createdName = QFile::encodeName(created);
     const auto fail = [&createdName](int error) {
@@ -108,7 +88,7 @@ int Replace(const QString& target, const QByteArray& bytes) {
     if (!file.Close()) return fail(errno);
     if (::rename(createdName.constData(), targetName.constData()) != 0) return fail(errno);
     // The rename itself reaches the disk with the folder.
-    const OpenFile folder(::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
+    const UniqueFd folder(::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(),
                                  O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.Fd() >= 0) ::fsync(folder.Fd());
     return 0;

@@ -173,11 +173,7 @@ TEST_F(ReportDisplayTest, ASaveOnAFullDiskIsReportedAndKeepsTheEarlierFile) {
         SCOPED_TRACE(filterIndex);
         TestSupport::FullDisk disk;
         ASSERT_TRUE(disk.IsValid());
-        const QString path = disk.FilePath(QStringLiteral("report.rtf"));
-        QFile earlier(path);
-        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-        earlier.write("{\\rtf1 earlier}");
-        earlier.close();
+        const QString path = disk.WriteFile(QStringLiteral("report.rtf"), "{\\rtf1 earlier}");
         disk.Fill();
         CommonDialog::SetResponder([path, filterIndex](CommonDialog::Kind, CommonDialog& dialog) {
             dialog.FileName = path;

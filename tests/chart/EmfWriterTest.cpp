@@ -182,11 +182,7 @@ TEST(EmfWriter, FileThatCannotBeWrittenIsReported) {
 TEST(EmfWriter, AnExportOnAFullDiskIsReportedAndKeepsTheEarlierFile) {
     TestSupport::FullDisk disk;
     ASSERT_TRUE(disk.IsValid());
-    const QString path = disk.FilePath(QStringLiteral("Graph.emf"));
-    QFile earlier(path);
-    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-    earlier.write("earlier");
-    earlier.close();
+    const QString path = disk.WriteFile(QStringLiteral("Graph.emf"), "earlier");
     disk.Fill();
     MetaFile mf;
     EXPECT_THROW(RecordSample(mf, path), AppError);

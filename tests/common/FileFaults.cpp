@@ -38,6 +38,14 @@ FullDisk::~FullDisk() {
     }
 }
 
+QString FullDisk::WriteFile(const QString& name, const QByteArray& bytes) const {
+    const QString path = FilePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size())
+        << name.toStdString();
+    return path;
+}
+
 void FullDisk::Fill() {
     if (mounted_) {
         QFile filler(folder_.filePath(QStringLiteral("filler")));

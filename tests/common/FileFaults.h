@@ -24,6 +24,8 @@ class FullDisk {
 
     bool IsValid() const { return folder_.isValid(); }
     QString FilePath(const QString& name) const { return folder_.filePath(name); }
+    // Writes a file of the folder while there is room; its path.
+    QString WriteFile(const QString& name, const QByteArray& bytes) const;
     void Fill();
     // Makes the folder and its files read-only: a read-only mount for a process that may
     // mount, else no write permission on them.

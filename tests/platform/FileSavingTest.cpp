@@ -23,9 +23,8 @@ void WriteOld(const QString& path, const QByteArray& bytes) {
 TEST(FileSavingTest, AFullDiskLeavesTheOldFileAndSaysWhy) {
     TestSupport::FullDisk disk;
     ASSERT_TRUE(disk.IsValid());
-    const QString path = disk.FilePath(QStringLiteral("sheet.tbg"));
     const QByteArray old(198, 'o');
-    WriteOld(path, old);
+    const QString path = disk.WriteFile(QStringLiteral("sheet.tbg"), old);
     disk.Fill();
 
     const std::optional<QString> reason = General::TrySaveFileBytes(path, QByteArray(472, 'n'));
@@ -40,8 +39,7 @@ TEST(FileSavingTest, AFullDiskLeavesTheOldFileAndSaysWhy) {
 
 TEST(FileSavingTest, AFailedSaveRaisesErrorSeventyFiveNamingTheFile) {
     TestSupport::FullDisk disk;
-    const QString path = disk.FilePath(QStringLiteral("graph.tbh"));
-    WriteOld(path, "old");
+    const QString path = disk.WriteFile(QStringLiteral("graph.tbh"), "old");
     disk.Fill();
     try {
         General::SaveFileBytes(path, QByteArray(4096, 'n'));

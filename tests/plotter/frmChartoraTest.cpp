@@ -334,11 +334,7 @@ TEST_F(PlotterWindowTest, AFailedSaveShowsOneMessageAndKeepsTheOldFile) {
         SCOPED_TRACE(row.name);
         TestSupport::FullDisk disk;
         ASSERT_TRUE(disk.IsValid());
-        const QString path = disk.FilePath(QStringLiteral("graph.tbh"));
-        QFile old(path);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        old.write(QByteArray(300, ';'));
-        old.close();
+        const QString path = disk.WriteFile(QStringLiteral("graph.tbh"), QByteArray(300, ';'));
         frmChartora* opened = Open(WriteGraphFile("Plan.tbh"));
         opened->GraphFileName = path;
         opened->StartCellEdit("5");

@@ -232,11 +232,7 @@ TEST_F(SheetDelimitedCommands, FailedExportGivesAMessageAndNoFile) {
 TEST_F(SheetDelimitedCommands, AnExportOnAFullDiskIsReportedAndKeepsTheEarlierFile) {
     TestSupport::FullDisk disk;
     ASSERT_TRUE(disk.IsValid());
-    const QString path = disk.FilePath(QStringLiteral("out.csv"));
-    QFile earlier(path);
-    ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
-    earlier.write("earlier\r\n");
-    earlier.close();
+    const QString path = disk.WriteFile(QStringLiteral("out.csv"), "earlier\r\n");
     for (int row = 1; row <= 20; ++row)
         ASSERT_TRUE(sheet->Cells.EnterCellText(row, 1, QString(40, QLatin1Char('x'))));
     disk.Fill();
