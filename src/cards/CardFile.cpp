@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "cards/FieldKind.h"
+#include "platform/FileReading.h"
 #include "platform/InterfaceTexts.h"
 #include "platform/NumberText.h"
 #include "platform/jet/JetError.h"
@@ -273,6 +274,8 @@ std::unique_ptr<jet::Database> CardFile::OpenWithFallback(const QString& file, b
 
 std::unique_ptr<CardFile> CardFile::OpenDatabase(const QString& file, bool exclusive,
                                                  bool readOnly) {
+    // A FIFO or a device would be taken for an empty card file, or never give its bytes.
+    if (QFileInfo::exists(file)) General::CheckRegularFile(file);
     std::unique_ptr<jet::Database> db = OpenWithFallback(file, exclusive, readOnly);
     if (Version(*db) >= kCurrentVersion)
         return std::unique_ptr<CardFile>(new CardFile(std::move(db)));

@@ -1,23 +1,17 @@
 #include "cards/DelimitedFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include "platform/AppError.h"
 #include "platform/Cp1252.h"
+#include "platform/FileReading.h"
 
 namespace {
 
 std::optional<QChar> SeparatorChar(const QString& separator) {
     if (separator.isEmpty()) return std::nullopt;
     return separator.front();
-}
-
-AppError CannotRead(const QString& fileName, const QString& reason) {
-    return AppError(RuntimeError::kPathFileAccess,
-                    QStringLiteral("The file %1 could not be read: %2")
-                        .arg(QDir::toNativeSeparators(fileName), reason));
 }
 
 }  // namespace
@@ -43,15 +37,12 @@ QString DelimitedFile::FieldLabel(int32_t index) const {
 
 void DelimitedFile::OpenFile(const QString& fileName) {
     CloseFile();
-    QFile file(fileName);
     if (!QFileInfo::exists(fileName)) {
         throw AppError(
             RuntimeError::kFileNotFound,
             QStringLiteral("The file %1 was not found.").arg(QDir::toNativeSeparators(fileName)));
     }
-    if (!file.open(QIODevice::ReadOnly)) throw CannotRead(fileName, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw CannotRead(fileName, file.errorString());
+    const QByteArray bytes = General::ReadFileBytes(fileName, kMaxFileBytes);
     // Text never holds a NUL byte; a card file, a picture or a program would be read as rows
     // of garbage.
     if (bytes.contains('\0')) {

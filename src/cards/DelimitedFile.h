@@ -17,6 +17,10 @@
 // that GetRecords starts at the second record.
 class DelimitedFile {
   public:
+    // The largest file an import reads: half the two gigabytes a card file can hold, as the
+    // text is read whole and held twice its size while it is read.
+    static constexpr int64_t kMaxFileBytes = int64_t{1} << 30;
+
     DelimitedFile() = default;
     DelimitedFile(const DelimitedFile&) = delete;
     DelimitedFile& operator=(const DelimitedFile&) = delete;

@@ -1,9 +1,11 @@
 #include "cards/StoredPicture.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include "platform/AppError.h"
+#include "platform/FileReading.h"
+#include "platform/FileSaving.h"
+#include "platform/PictureFile.h"
 #include "platform/jet/Recordset.h"
 
 namespace StoredPicture {
@@ -33,16 +35,7 @@ QString Extension(const QByteArray& stored) {
 }
 
 void Write(jet::Recordset& record, int field, const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw AppError(RuntimeError::kFileNotFound,
-                       QStringLiteral("The picture file '%1' cannot be read.").arg(path));
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw AppError(RuntimeError::kFileNotFound,
-                       QStringLiteral("The picture file '%1' cannot be read.").arg(path));
-    }
+    const QByteArray bytes = General::ReadFileBytes(path, PictureFile::kMaxFileBytes);
     record.AppendChunk(field, Header(path));
     for (qsizetype offset = 0; offset < bytes.size(); offset += kBlockBytes)
         record.AppendChunk(field, bytes.mid(offset, kBlockBytes));
@@ -58,10 +51,10 @@ QByteArray FileBytes(const jet::Recordset& record, int field) {
 
 void Save(const jet::Recordset& record, int field, const QString& path) {
     const QByteArray bytes = FileBytes(record, field);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw AppError(RuntimeError::kPathFileAccess,
-                       QStringLiteral("The picture cannot be written to '%1'.").arg(path));
+    if (const std::optional<QString> reason = General::TrySaveFileBytes(path, bytes)) {
+        throw AppError(
+            RuntimeError::kPathFileAccess,
+            QStringLiteral("The picture cannot be written to '%1': %2").arg(path, *reason));
     }
 }
 

@@ -1,12 +1,12 @@
 #include "chart/EmfWriter.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
 #include "chart/MetaFilePicture.h"
 #include "platform/AppError.h"
+#include "platform/FileSaving.h"
 
 // Record layout (all little-endian; every record starts with its type and its size in bytes,
 // a multiple of 4):
@@ -480,12 +480,10 @@ QByteArray ToBytes(const MetaFilePicture& picture) {
 
 void WriteFile(const MetaFilePicture& picture, const QString& path) {
     const QByteArray bytes = ToBytes(picture);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw AppError(
-            RuntimeError::kPathFileAccess,
-            QStringLiteral("Cannot write the metafile %1: %2").arg(path, file.errorString()),
-            QStringLiteral("MetaFile"));
+    if (const std::optional<QString> reason = General::TrySaveFileBytes(path, bytes)) {
+        throw AppError(RuntimeError::kPathFileAccess,
+                       QStringLiteral("Cannot write the metafile %1: %2").arg(path, *reason),
+                       QStringLiteral("MetaFile"));
     }
 }
 

@@ -81,6 +81,11 @@ class Graph : public QObject {
     static constexpr int32_t kRows = 256;
     static constexpr int32_t kColumns = 5;
     static constexpr int32_t kSeries = 4;
+    // The longest graph data file: every cell of the table, series name and title holding a
+    // text as long as a sheet's cell can (65,535 bytes), with their keys and quotes.
+    static constexpr int64_t kMaxTextBytes = 65535;
+    static constexpr int64_t kMaxDataFileBytes =
+        int64_t{kRows} * kColumns * (kMaxTextBytes + 3) + (kSeries + 4) * kMaxTextBytes + 65536;
 
     Graph();
     ~Graph() override;

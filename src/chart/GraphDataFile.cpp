@@ -26,13 +26,14 @@
 // never start a line of its own. The reader looks every key up by name, so it does not depend
 // on the order of the lines.
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <array>
 
 #include "chart/Graph.h"
 #include "platform/AppError.h"
 #include "platform/Cp1252.h"
+#include "platform/FileReading.h"
+#include "platform/FileSaving.h"
 #include "platform/IniFile.h"
 #include "platform/NumberText.h"
 #include "platform/SharedFunctions.h"
@@ -179,21 +180,14 @@ std::optional<Graph::UnkeptText> Graph::FirstUnkeptText() {
 
 void Graph::SaveGraphData(const QString& fileName) {
     const QByteArray text = GraphDataText();
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
+    if (const std::optional<QString> reason = General::TrySaveFileBytes(fileName, text)) {
         throw AppError(RuntimeError::kPathFileAccess,
-                       "Cannot write the graph data file " + fileName + ": " + file.errorString());
+                       "Cannot write the graph data file " + fileName + ": " + *reason);
     }
 }
 
 void Graph::LoadGraphData(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        const bool missing = !file.exists();
-        throw AppError(missing ? RuntimeError::kFileNotFound : RuntimeError::kPathFileAccess,
-                       "Cannot read the graph data file " + fileName + ": " + file.errorString());
-    }
-    const IniFile ini = IniFile::Parse(file.readAll());
+    const IniFile ini = IniFile::Parse(General::ReadFileBytes(fileName, kMaxDataFileBytes));
     if (!ini.HasSection(kSection)) {
         throw AppError(GraphError::kInvalidFileFormat, fileName + " is not a graph data file.");
     }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "platform/AppError.h"
+#include "platform/FileReading.h"
 
 namespace {
 
@@ -156,12 +157,7 @@ PictureFile PictureFile::FromBytes(const QByteArray& bytes) {
 }
 
 PictureFile PictureFile::FromFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw AppError(RuntimeError::kFileNotFound,
-                       QStringLiteral("The picture file '%1' cannot be read.").arg(path));
-    }
-    return FromBytes(file.readAll());
+    return FromBytes(General::ReadFileBytes(path, kMaxFileBytes));
 }
 
 QSize PictureFile::NaturalTwips() const {

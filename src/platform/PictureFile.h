@@ -15,10 +15,15 @@ class PictureFile {
   public:
     enum class Kind { None, Bitmap, Metafile, WindowsMetafile };
 
+    // The largest picture file read: the most Qt's image readers decode (256 MB), which no
+    // picture file larger than it gives.
+    static constexpr int64_t kMaxFileBytes = int64_t{256} << 20;
+
     PictureFile() = default;
     // The picture the bytes hold; Kind None (with a Problem) when they hold none Tabulon reads.
     static PictureFile FromBytes(const QByteArray& bytes);
-    // The picture of a file; AppError 53 when the file cannot be read.
+    // The picture of a file; AppError 53 when the file does not exist, 75 when it cannot be
+    // read, is no regular file or is larger than kMaxFileBytes.
     static PictureFile FromFile(const QString& path);
 
     bool IsNull() const { return image_.isNull(); }

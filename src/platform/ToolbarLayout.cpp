@@ -1,12 +1,19 @@
 #include "platform/ToolbarLayout.h"
 
 #include <QAction>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <utility>
 
+#include "platform/AppError.h"
+#include "platform/FileSaving.h"
+#include "platform/HandlerGuard.h"
 #include "platform/ToolbarCustomizeDialog.h"
 
 namespace {
@@ -26,7 +33,7 @@ class CustomizeOnDoubleClick : public QObject {
             const QString before = ToolbarLayout::Describe(toolbar_);
             if (dialog.exec() == QDialog::Accepted && dialog.Layout() != before &&
                 ToolbarLayout::Apply(toolbar_, dialog.Layout()) && changed_) {
-                changed_();
+                RunGuarded(toolbar_->window(), changed_);
             }
             return true;
         }
@@ -77,9 +84,36 @@ bool Apply(QToolBar* toolbar, const QString& layout) {
     return true;
 }
 
+// QSettings writes its text into a private folder, where it must read back with every key
+// and the new layout; the settings file is then replaced through the shared saver, as QSettings
+// alone can report a full disk's empty file as saved.
 void Save(const QToolBar* toolbar, const QString& key) {
     QSettings settings(kOrganisation, kApplication);
-    settings.setValue(key, Describe(toolbar));
+    settings.setFallbacksEnabled(false);
+    const QString layout = Describe(toolbar);
+    const QTemporaryDir scratch;
+    const QString draftPath = scratch.filePath(QStringLiteral("settings.conf"));
+    const QStringList stored = settings.allKeys();
+    const qsizetype keys = stored.size() + (stored.contains(key) ? 0 : 1);
+    {
+        QSettings draft(draftPath, QSettings::IniFormat);
+        for (const QString& name : stored) draft.setValue(name, settings.value(name));
+        draft.setValue(key, layout);
+    }
+    const QSettings written(draftPath, QSettings::IniFormat);
+    QFile draftFile(draftPath);
+    if (!scratch.isValid() || written.status() != QSettings::NoError ||
+        written.allKeys().size() != keys || written.value(key).toString() != layout ||
+        !draftFile.open(QIODevice::ReadOnly)) {
+        throw AppError(RuntimeError::kPathFileAccess,
+                       QStringLiteral("The settings could not be written to %1.")
+                           .arg(QDir::toNativeSeparators(settings.fileName())));
+    }
+    const QString target = settings.fileName();
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    General::SaveFileBytes(target, draftFile.readAll());
+    // Every QSettings of the process shares the file's contents; they are read anew.
+    settings.sync();
 }
 
 void Restore(QToolBar* toolbar, const QString& key) {

@@ -16,7 +16,9 @@ QString Describe(const QToolBar* toolbar);
 // the layout was applied.
 bool Apply(QToolBar* toolbar, const QString& layout);
 
-// Under the user's settings of organisation "Morvane Soft", key as given ("/" separated).
+// Under the user's settings of organisation "Morvane Soft", key as given ("/" separated),
+// written through the shared saver. Raises AppError 75 when the settings cannot be written,
+// leaving the settings file as it was.
 void Save(const QToolBar* toolbar, const QString& key);
 // Applies the saved layout, if there is one.
 void Restore(QToolBar* toolbar, const QString& key);

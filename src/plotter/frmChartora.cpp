@@ -21,6 +21,7 @@
 #include "frame/frmMDI.h"
 #include "platform/AppError.h"
 #include "platform/CommonDialog.h"
+#include "platform/FileReading.h"
 #include "platform/FlexGrid.h"
 #include "platform/HandlerGuard.h"
 #include "platform/InterfaceTexts.h"
@@ -329,11 +330,7 @@ void frmChartora::MarkChanged() {
 // Documents ------------------------------------------------------------------------------------
 
 bool frmChartora::LoadFileOrRaise(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw AppError(RuntimeError::kFileNotFound, file.errorString());
-    }
-    const QByteArray text = file.readAll();
+    const QByteArray text = General::ReadFileBytes(path, Graph::kMaxDataFileBytes);
     // Check the file before anything of the present document is given up.
     Graph probe;
     probe.LoadGraphDataText(text);

@@ -1,11 +1,9 @@
 #include "sheet/SheetDelimited.h"
 
-#include <QDir>
-#include <QFile>
-
 #include "platform/AppError.h"
 #include "platform/Cp1252.h"
 #include "platform/DelimitedTextReader.h"
+#include "platform/FileReading.h"
 #include "platform/FileSaving.h"
 #include "sheet/SheetModel.h"
 
@@ -16,10 +14,6 @@ constexpr QChar kQuote = QLatin1Char('"');
 constexpr QChar kCr = QLatin1Char('\r');
 constexpr QChar kLf = QLatin1Char('\n');
 const QString kLineEnd = QStringLiteral("\r\n");
-
-QString NativeName(const QString& path) {
-    return QDir::toNativeSeparators(path);
-}
 
 }  // namespace
 
@@ -84,18 +78,7 @@ std::vector<QStringList> ExportRows(const SheetModel& cells) {
 }
 
 std::vector<QStringList> ReadFile(const QString& path, QChar separator) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw AppError(RuntimeError::kPathFileAccess,
-                       QStringLiteral("The file %1 could not be read: %2")
-                           .arg(NativeName(path), file.errorString()));
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        throw AppError(RuntimeError::kPathFileAccess,
-                       QStringLiteral("The file %1 could not be read: %2")
-                           .arg(NativeName(path), file.errorString()));
-    }
+    const QByteArray bytes = General::ReadFileBytes(path, kMaxFileBytes);
     return ParseText(Cp1252::DecodeImported(bytes), separator);
 }
 

@@ -3,8 +3,11 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "sheet/SheetDocument.h"
 
 class AppError;
 class SheetModel;
@@ -47,8 +50,14 @@ ImportOutcome Import(SheetModel& cells, const std::vector<QStringList>& rows,
 // The shown texts of rows 1 to LastRow and columns 1 to LastCol.
 std::vector<QStringList> ExportRows(const SheetModel& cells);
 
-// The file's fields, its bytes read as UTF-8 when valid, else Windows-1252. An unreadable file
-// raises AppError.
+// The largest file the import reads: the sheet's every cell as the longest text a cell holds,
+// each of its characters a doubled quote, with its separator. A larger file holds more than
+// the sheet takes in.
+inline constexpr int64_t kMaxFileBytes =
+    int64_t{SheetDocument::kRows} * SheetDocument::kCols * (2 * 65535 + 3);
+
+// The file's fields, its bytes read as UTF-8 when valid, else Windows-1252. An unreadable file,
+// no regular file and a file larger than kMaxFileBytes raise AppError.
 std::vector<QStringList> ReadFile(const QString& path, QChar separator);
 
 // Writes rows in Windows-1252, or in UTF-8 after a byte-order mark when a character needs it,

@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "chart/Graph.h"
 #include "sheet/SheetDocument.h"
 
 class SheetModel;
@@ -70,6 +71,18 @@ inline constexpr int16_t kVersion = 310;
 // The error number of a file that is not a sound sheet file.
 inline constexpr int32_t kBadFileFormat = 321;
 inline constexpr int kMaxTextBytes = 65535;
+
+// The longest sheet file: every cell with a text and a formula at their longest, links to every
+// cell and graph both ways and its other records, and four graphs of the longest graph data.
+// (A file of a cell's every record at its longest is more than two gigabytes; font names and
+// number formats are short in any sheet.)
+inline constexpr int64_t kMaxFileBytes =
+    int64_t{SheetDocument::kRows} * SheetDocument::kCols *
+        (2 * (8 + kMaxTextBytes) +
+         2 * (14 +
+              5 * (int64_t{SheetDocument::kRows} * SheetDocument::kCols + SheetDocument::kGraphs)) +
+         256) +
+    SheetDocument::kGraphs * (64 + Graph::kMaxDataFileBytes) + 65536;
 
 // Receives the progress from 0 to 100.
 using Progress = std::function<void(int percent)>;

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QSaveFile>
 #include <QStringList>
 #include <algorithm>
 
@@ -13,6 +12,8 @@
 #include "frame/Documents.h"
 #include "platform/AppError.h"
 #include "platform/CommonDialog.h"
+#include "platform/FileReading.h"
+#include "platform/FileSaving.h"
 #include "platform/FlexGrid.h"
 #include "platform/InterfaceTexts.h"
 #include "platform/MessageBox.h"
@@ -275,12 +276,10 @@ bool frmGridora::WriteSheetFile() {
         const QByteArray bytes =
             SheetFile::Write(document, [this](int percent) { ProgressBar->setValue(percent); });
         // The file is written beside the target and takes its place only when complete.
-        QSaveFile file(FilePath);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
-            !file.commit()) {
-            throw AppError(RuntimeError::kPathFileAccess,
-                           QStringLiteral("The file %1 could not be saved: %2")
-                               .arg(FilePath, file.errorString()));
+        if (const std::optional<QString> reason = General::TrySaveFileBytes(FilePath, bytes)) {
+            throw AppError(
+                RuntimeError::kPathFileAccess,
+                QStringLiteral("The file %1 could not be saved: %2").arg(FilePath, *reason));
         }
     } catch (const AppError& error) {
         EndFileProgress();
@@ -302,13 +301,7 @@ void frmGridora::LoadFile(const QString& path) {
     SheetFile::ReadResult read;
     std::vector<int32_t> leftOut;
     try {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            throw AppError(RuntimeError::kFileNotFound,
-                           QStringLiteral("The file %1 could not be opened: %2")
-                               .arg(path, file.errorString()));
-        }
-        const QByteArray bytes = file.readAll();
+        const QByteArray bytes = General::ReadFileBytes(path, SheetFile::kMaxFileBytes);
         read = SheetFile::Read(bytes, [this](int percent) { ProgressBar->setValue(percent); });
         if (!read.NewerVersion) leftOut = ApplyDocument(read.Document);
     } catch (const AppError&) {

@@ -4,8 +4,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "cards/CardTestFiles.h"
+#include "common/FileFaults.h"
 #include "common/TestSupport.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
@@ -396,4 +398,16 @@ TEST(CardFile, DamagedFileGivesAnErrorNotACrash) {
             EXPECT_FALSE(error.Description().isEmpty());
         }
     }
+}
+
+// A FIFO or a device would be taken for an empty card file, or hold the program waiting.
+TEST(CardFile, NoRegularFileOpensAsACardFile) {
+    QTemporaryDir folder;
+    const std::vector<TestSupport::HostileFile> files = {
+        {"FIFO", TestSupport::MakeFifo(folder, QStringLiteral("pipe.tbr"))},
+        {"link to /dev/zero", TestSupport::MakeLinkToDevZero(folder, QStringLiteral("zero.tbr"))},
+        {"2 GiB sparse file", TestSupport::MakeSparseFile(folder, QStringLiteral("big.tbr"))},
+    };
+    TestSupport::ExpectEachRefusedAtOnce(
+        files, [](const QString& path) { CardFile::OpenDatabase(path, false); });
 }

@@ -5,6 +5,7 @@
 
 #include "cards/CardTestFiles.h"
 #include "cards/DelimitedFile.h"
+#include "common/FileFaults.h"
 #include "platform/AppError.h"
 
 namespace {
@@ -139,3 +140,9 @@ TEST_F(DelimitedFileTest, FailuresAreTheRunTimeErrors) {
 }
 
 }  // namespace
+
+TEST_F(DelimitedFileTest, NoRegularFileAndNoOversizedFileIsImported) {
+    TestSupport::ExpectEachRefusedAtOnce(
+        TestSupport::MakeHostileFiles(folder, QStringLiteral(".csv")),
+        [](const QString& path) { DelimitedFile().OpenFile(path); });
+}

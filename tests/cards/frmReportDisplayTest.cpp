@@ -15,6 +15,7 @@
 
 #include "cards/ReportTestSupport.h"
 #include "cards/frmReportDisplay.h"
+#include "common/FileFaults.h"
 #include "common/TestSupport.h"
 #include "platform/CommonDialog.h"
 #include "platform/Cp1252.h"
@@ -162,6 +163,30 @@ TEST_F(ReportDisplayTest, ACancelledSaveWritesNothingAndAFailedOneIsReported) {
     EXPECT_TRUE(boxes.Boxes()[0].text.startsWith(QStringLiteral("Error 75: ")))
         << boxes.Boxes()[0].text.toStdString();
     EXPECT_TRUE(display->isVisible());
+}
+
+// A report saved over an earlier one on a disk that has filled up, as rich text and as plain
+// text: one message, the earlier file whole.
+TEST_F(ReportDisplayTest, ASaveOnAFullDiskIsReportedAndKeepsTheEarlierFile) {
+    display->SetReportMarkup(kReport);
+    for (const int32_t filterIndex : {1, 2}) {
+        SCOPED_TRACE(filterIndex);
+        TestSupport::FullDisk disk;
+        ASSERT_TRUE(disk.IsValid());
+        const QString path = disk.WriteFile(QStringLiteral("report.rtf"), "{\\rtf1 earlier}");
+        disk.Fill();
+        CommonDialog::SetResponder([path, filterIndex](CommonDialog::Kind, CommonDialog& dialog) {
+            dialog.FileName = path;
+            dialog.FilterIndex = filterIndex;
+            return true;
+        });
+        MessageBox::ScopedResponder boxes;
+        ClickButton(1);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral("report.rtf")))
+            << boxes.Boxes()[0].text.toStdString();
+        EXPECT_EQ(TestSupport::ReadFile(path), QByteArray("{\\rtf1 earlier}"));
+    }
 }
 
 TEST_F(ReportDisplayTest, WrapsLongLinesShortOfTheWindowsWidthOnlyWhenAskedAndNeverShrinksAway) {

@@ -8,6 +8,7 @@
 #include "chart/EmfWriter.h"
 #include "chart/FixedTextMetrics.h"
 #include "chart/MetaFile.h"
+#include "common/FileFaults.h"
 #include "common/TestSupport.h"
 #include "platform/AppError.h"
 
@@ -176,4 +177,14 @@ TEST(EmfWriter, FileThatCannotBeWrittenIsReported) {
     }
     EXPECT_NE(nullptr, mf.hMF());  // the picture itself is kept
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(EmfWriter, AnExportOnAFullDiskIsReportedAndKeepsTheEarlierFile) {
+    TestSupport::FullDisk disk;
+    ASSERT_TRUE(disk.IsValid());
+    const QString path = disk.WriteFile(QStringLiteral("Graph.emf"), "earlier");
+    disk.Fill();
+    MetaFile mf;
+    EXPECT_THROW(RecordSample(mf, path), AppError);
+    EXPECT_EQ(TestSupport::ReadFile(path), QByteArray("earlier"));
 }

@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QtEndian>
 #include <limits>
 #include <string>
 
+#include "common/FileFaults.h"
 #include "common/TestSupport.h"
 #include "platform/PictureFile.h"
 
@@ -245,4 +247,11 @@ TEST(PictureFile, MetafileTextsDrawOneAfterAnotherAndLeaveQtsFontsWorking) {
     for (int y = 0; y < text.height() && !inked; ++y)
         for (int x = 0; x < text.width() && !inked; ++x) inked = text.pixel(x, y) != 0xffffffff;
     EXPECT_TRUE(inked);
+}
+
+TEST(PictureFile, NoRegularFileAndNoOversizedFileIsReadAsAPicture) {
+    QTemporaryDir folder;
+    TestSupport::ExpectEachRefusedAtOnce(
+        TestSupport::MakeHostileFiles(folder, QStringLiteral(".bmp")),
+        [](const QString& path) { PictureFile::FromFile(path); });
 }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QFileInfo>
 #include <QListWidget>
+#include <QSettings>
 #include <QToolBar>
 
+#include "common/FileFaults.h"
+#include "common/TestSupport.h"
+#include "platform/AppError.h"
 #include "platform/ToolbarCustomizeDialog.h"
 #include "platform/ToolbarLayout.h"
 
@@ -52,4 +57,32 @@ TEST(ToolbarCustomizeDialog, DescribesTheCheckedRowsInOrder) {
     dialog.MoveCurrent(1);
     dialog.Buttons()->item(3)->setCheckState(Qt::Checked);  // rows: 2, 1, 4, 3, 5
     EXPECT_EQ(QStringLiteral("2,1,4,3"), dialog.Layout());
+}
+
+// A layout saved on a disk that has filled up is reported, and the settings file keeps what it
+// held.
+TEST(ToolbarLayout, ASaveOnAFullDiskRaisesAndKeepsTheSettingsFile) {
+    const QString ownPath =
+        QFileInfo(
+            QFileInfo(
+                QSettings(QStringLiteral("Morvane Soft"), QStringLiteral("Tabulon")).fileName())
+                .absolutePath())
+            .absolutePath();
+    TestSupport::FullDisk disk;
+    ASSERT_TRUE(disk.IsValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, disk.FilePath("."));
+    const QString file =
+        QSettings(QStringLiteral("Morvane Soft"), QStringLiteral("Tabulon")).fileName();
+    QToolBar toolbar;
+    AddButtons(toolbar);
+    ToolbarLayout::Save(&toolbar, QStringLiteral("Test/Toolbar"));
+    const QByteArray saved = TestSupport::ReadFile(file);
+    ASSERT_TRUE(saved.contains("1,2,3,4,5")) << saved.toStdString();
+    ASSERT_TRUE(ToolbarLayout::Apply(&toolbar, QStringLiteral("5,1")));
+    disk.Fill();
+
+    EXPECT_THROW(ToolbarLayout::Save(&toolbar, QStringLiteral("Test/Toolbar")), AppError);
+
+    EXPECT_EQ(TestSupport::ReadFile(file), saved);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, ownPath);
 }

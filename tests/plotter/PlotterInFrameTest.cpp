@@ -4,7 +4,9 @@
 #include <QImage>
 #include <QMdiArea>
 
+#include "common/FileFaults.h"
 #include "frame/DocumentWindow.h"
+#include "frame/Documents.h"
 #include "frame/frmMDI.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
@@ -71,4 +73,12 @@ TEST_F(PlotterInFrame, AFileThatCannotBeOpenedLeavesNoWindow) {
     EXPECT_EQ(windowsBefore, frame->MdiArea()->subWindowList().size());
     ASSERT_FALSE(boxes.Boxes().empty());
     EXPECT_TRUE(boxes.Boxes().back().text.contains("broken.tbh"));
+}
+
+TEST_F(PlotterInFrame, NoRegularFileAndNoOversizedFileIsOpenedAsAGraph) {
+    const size_t windowsBefore = frame->MdiArea()->subWindowList().size();
+    TestSupport::ExpectEachRefusedAtOnce(
+        TestSupport::MakeHostileFiles(folder, QStringLiteral(".tbh")),
+        [](const QString& path) { General::OpenDocumentWindow(kGraphPlotter, path); });
+    EXPECT_EQ(windowsBefore, frame->MdiArea()->subWindowList().size());
 }

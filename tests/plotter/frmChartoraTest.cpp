@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QUrl>
 
+#include "common/FileFaults.h"
 #include "common/TestSupport.h"
 #include "frame/DocumentWindow.h"
 #include "platform/FlexGrid.h"
@@ -316,6 +317,37 @@ TEST_F(PlotterWindowTest, AFailedSaveKeepsTheDocumentModified) {
     EXPECT_FALSE(window->SaveFile());
     EXPECT_EQ(1u, boxes.Boxes().size());
     EXPECT_TRUE(window->Modified());
+}
+
+// File > Save on a disk that fills up, and of a file that may not be written: one message
+// each, the old bytes kept, the graph still modified.
+TEST_F(PlotterWindowTest, AFailedSaveShowsOneMessageAndKeepsTheOldFile) {
+    struct Row {
+        const char* name;
+        void (TestSupport::FullDisk::*spoil)();
+    };
+    const Row rows[] = {
+        {"full disk", &TestSupport::FullDisk::Fill},
+        {"read-only folder", &TestSupport::FullDisk::MakeReadOnly},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TestSupport::FullDisk disk;
+        ASSERT_TRUE(disk.IsValid());
+        const QString path = disk.WriteFile(QStringLiteral("graph.tbh"), QByteArray(300, ';'));
+        frmChartora* opened = Open(WriteGraphFile("Plan.tbh"));
+        opened->GraphFileName = path;
+        opened->StartCellEdit("5");
+        opened->CommitCellEdit();
+        (disk.*row.spoil)();
+
+        MessageBox::ScopedResponder boxes;
+        opened->SubFileMenu[4]->trigger();
+
+        EXPECT_EQ(1u, boxes.Boxes().size());
+        EXPECT_EQ(QByteArray(300, ';'), TestSupport::ReadFile(path));
+        EXPECT_TRUE(opened->Modified());
+    }
 }
 
 TEST_F(PlotterWindowTest, DropsTakeExactlyOneGraphFile) {

@@ -2,13 +2,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QTemporaryDir>
 
 #include "frame/Documents.h"
 #include "frame/GridHookTable.h"
+#include "frame/LinkServer.h"
 #include "frame/frmMDI.h"
+#include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
 #include "sheet/SheetTool.h"
@@ -72,4 +76,35 @@ TEST_F(SheetInFrame, ClosingTheSheetAsksOnceAndFreesItsSlot) {
     EXPECT_EQ(1u, boxes.Boxes().size());
     EXPECT_TRUE(General::Documents[0].Free);
     EXPECT_EQ(0, General::GridHooks[0].PreviousProc);
+}
+
+// A damaged sheet named on the command line at start-up is refused with the message File >
+// Open gives for it, naming the file and its fault, once; no window is left for it.
+TEST_F(SheetInFrame, ADamagedSheetGivenAtStartUpSaysWhyAsFileOpenDoes) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("damaged.tbg"));
+    QFile damaged(path);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(QByteArray::fromHex("010000000200360102000000ff"));
+    damaged.close();
+    const qsizetype windowsBefore = frame->MdiArea()->subWindowList().size();
+
+    MessageBox::ScopedResponder atStartUp;
+    frame->MDIForm_LinkExecute(LinkServer::OpenRequest(path));
+    MessageBox::ScopedResponder fromFileOpen;
+    CommonDialog::SetResponder([path](CommonDialog::Kind, CommonDialog& dialog) {
+        dialog.FileName = path;
+        return true;
+    });
+    frame->FileOpen(1);
+    CommonDialog::SetResponder({});
+
+    ASSERT_EQ(1u, atStartUp.Boxes().size());
+    ASSERT_EQ(1u, fromFileOpen.Boxes().size());
+    EXPECT_EQ(atStartUp.Boxes()[0].text, fromFileOpen.Boxes()[0].text);
+    EXPECT_TRUE(atStartUp.Boxes()[0].text.contains(
+        QStringLiteral("Error 321: The file is not a valid sheet file: ")))
+        << atStartUp.Boxes()[0].text.toStdString();
+    EXPECT_TRUE(atStartUp.Boxes()[0].text.contains(path));
+    EXPECT_EQ(windowsBefore, frame->MdiArea()->subWindowList().size());
 }

@@ -6,8 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "common/FileFaults.h"
 #include "platform/CommonDialog.h"
 #include "platform/MessageBox.h"
+#include "sheet/SheetDelimited.h"
 #include "sheet/SheetWindowFixture.h"
 
 namespace {
@@ -225,4 +227,25 @@ TEST_F(SheetDelimitedCommands, FailedExportGivesAMessageAndNoFile) {
     ASSERT_EQ(1u, boxes.Boxes().size());
     EXPECT_TRUE(boxes.Boxes()[0].text.contains("could not be written"));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(SheetDelimitedCommands, AnExportOnAFullDiskIsReportedAndKeepsTheEarlierFile) {
+    TestSupport::FullDisk disk;
+    ASSERT_TRUE(disk.IsValid());
+    const QString path = disk.WriteFile(QStringLiteral("out.csv"), "earlier\r\n");
+    for (int row = 1; row <= 20; ++row)
+        ASSERT_TRUE(sheet->Cells.EnterCellText(row, 1, QString(40, QLatin1Char('x'))));
+    disk.Fill();
+    Choose(path);
+    MessageBox::ScopedResponder boxes;
+    Export();
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains("could not be written"));
+    EXPECT_EQ(Contents(path), QByteArray("earlier\r\n"));
+}
+
+TEST_F(SheetDelimitedCommands, NoRegularFileAndNoOversizedFileIsImported) {
+    TestSupport::ExpectEachRefusedAtOnce(
+        TestSupport::MakeHostileFiles(folder, QStringLiteral(".csv")),
+        [](const QString& path) { SheetDelimited::ReadFile(path, QLatin1Char(',')); });
 }

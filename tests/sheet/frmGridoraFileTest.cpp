@@ -9,6 +9,7 @@
 #include "SheetFileBytes.h"
 #include "SheetWindowFixture.h"
 #include "chart/Graph.h"
+#include "common/FileFaults.h"
 #include "common/TestSupport.h"
 #include "frame/DocumentWindow.h"
 #include "frame/Documents.h"
@@ -179,6 +180,36 @@ TEST_F(SheetFileCommands, FailedSaveIsReportedAndKeepsTheOldFile) {
     EXPECT_TRUE(Modified(sheet));
 }
 
+// A disk that fills up: the save is reported once, the old file keeps its bytes and the sheet
+// stays modified.
+TEST_F(SheetFileCommands, ASaveOnAFullDiskIsReportedAndKeepsTheOldFile) {
+    TestSupport::FullDisk disk;
+    ASSERT_TRUE(disk.IsValid());
+    const QString path = disk.FilePath(QStringLiteral("full.tbg"));
+    frmGridora* sheet = Open();
+    Type(sheet, 1, 1, QStringLiteral("kept"));
+    CommonDialog::SetResponder([path](CommonDialog::Kind, CommonDialog& dialog) {
+        dialog.FileName = path;
+        return true;
+    });
+    sheet->SubFileMenu_Click(5);
+    CommonDialog::SetResponder({});
+    const QByteArray saved = ReadFile(path);
+    ASSERT_FALSE(saved.isEmpty());
+    Type(sheet, 2, 1, QString(400, QLatin1Char('n')));
+    disk.Fill();
+
+    MessageBox::ScopedResponder boxes([](const MessageBox::Shown&) { return MessageBox::kOk; });
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    QTest::keyClick(sheet->DataGrid, Qt::Key_S, Qt::ControlModifier);
+
+    ASSERT_EQ(1u, boxes.Boxes().size());
+    EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral("full.tbg")));
+    EXPECT_EQ("", DescribeDifference(saved, ReadFile(path)));
+    EXPECT_TRUE(Modified(sheet));
+}
+
 TEST_F(SheetFileCommands, SavingCommitsTheEditFirst) {
     frmGridora* sheet = Open();
     sheet->StartCellEdit(QStringLiteral("42"));
@@ -319,6 +350,15 @@ TEST_F(SheetFileCommands, OtherFilesOpenedAsASheetAreRefusedAndKeepTheirBytes) {
         EXPECT_EQ(SheetFile::kBadFileFormat, error);
         EXPECT_EQ(ReadFile(path), before);
     }
+}
+
+// A FIFO, a device and a file larger than any sheet are refused at once, naming the file.
+TEST_F(SheetFileCommands, NoRegularFileAndNoOversizedFileOpensAsASheet) {
+    MessageBox::ScopedResponder boxes;
+    TestSupport::ExpectEachRefusedAtOnce(
+        TestSupport::MakeHostileFiles(folder_, QStringLiteral(".tbg")),
+        [this](const QString& path) { Open(path); });
+    EXPECT_TRUE(boxes.Boxes().empty()) << "the opener's caller shows the one message";
 }
 
 // A file of no bytes opens as a new sheet under its name.
