@@ -7,14 +7,19 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "SheetWindowFixture.h"
 #include "common/TestSupport.h"
+#include "frame/frmMDI.h"
 #include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
@@ -225,4 +230,69 @@ TEST_F(OnX11, InputWaitsWhileAnEntryALoadOrAnImportLetsEventsThrough) {
         CloseDocumentWindows();
     }
     CommonDialog::SetResponder({});
+}
+
+// With two documents in the frame, a modal box opened by the second (created last) and closed
+// through the window system leaves the second active with the keyboard on its grid: the next
+// keys go into its cells, not into the other document.
+TEST_F(OnX11, TheDocumentThatOpenedAModalBoxHasTheKeyboardAfterIt) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Row {
+        const char* name;
+        std::function<void(frmGridora&)> open;  // opens the box; returns when it has closed
+        std::function<void()> answer;           // what the user types into the box
+    };
+    const QString savedAs = folder.filePath(QStringLiteral("lesson.tbg"));
+    const Row rows[] = {
+        {"message box",
+         [](frmGridora& sheet) {
+             MessageBox::Show(&sheet, QStringLiteral("Stop here."), MessageBox::kExclamation);
+         },
+         [] { Key(QStringLiteral("Escape")); }},
+        {"Save As", [](frmGridora& sheet) { sheet.SubFileMenu[5]->trigger(); },
+         [&] {
+             Type(savedAs);
+             Key(QStringLiteral("Return"));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frmMDI frame;
+        frame.MDIForm_Load(false);
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        frmGridora* first = OpenSheetWindow();
+        frmGridora* second = OpenSheetWindow();
+        QMdiSubWindow* secondWindow = frame.MdiArea()->activeSubWindow();
+        ASSERT_EQ(second, secondWindow->widget());
+        second->DataGrid->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return second->DataGrid->hasFocus(); }, kWaitMs));
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            if (!QTest::qWaitFor(
+                    [] {
+                        return QApplication::activeModalWidget() != nullptr &&
+                               QApplication::activeModalWidget()->isActiveWindow();
+                    },
+                    kWaitMs)) {
+                return;
+            }
+            // The box's own controls take a moment to settle after it is shown.
+            QTest::qWait(200);
+            row.answer();
+            answered = true;
+        });
+        row.open(*second);
+        ASSERT_TRUE(answered);
+        // The window manager activates the frame again a moment after the box has gone.
+        QTest::qWait(500);
+        EXPECT_EQ(secondWindow, frame.MdiArea()->activeSubWindow());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return second->DataGrid->hasFocus(); }, kWaitMs));
+        Type(QStringLiteral("z"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return second->Editing; }, kWaitMs));
+        EXPECT_FALSE(first->Editing);
+        EXPECT_EQ(QStringLiteral("z"), second->txtEdit->text());
+        CloseDocumentWindows();
+    }
 }
