@@ -23,6 +23,7 @@
 #include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
+#include "sheet/DragBand.h"
 #include "sheet/frmFormula.h"
 #include "sheet/frmGridora.h"
 
@@ -295,4 +296,47 @@ TEST_F(OnX11, TheDocumentThatOpenedAModalBoxHasTheKeyboardAfterIt) {
         EXPECT_EQ(QStringLiteral("z"), second->txtEdit->text());
         CloseDocumentWindows();
     }
+}
+
+// The fill handle dragged with the real mouse, pressed, moved down three rows in steps and
+// released: the band follows the drag and the cell is copied into the rows passed over.
+TEST_F(OnX11, TheFillHandleFillsWhenDraggedWithTheMouse) {
+    frmGridora* sheet = OpenActiveSheet();
+    ASSERT_FALSE(HasFailure());
+    FlexGrid& grid = *sheet->DataGrid;
+    Key(QStringLiteral("Right"));
+    Key(QStringLiteral("Down"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.Row() == 2 && grid.Col() == 2; }, kWaitMs));
+    Type(QStringLiteral("7"));
+    Key(QStringLiteral("Down"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.Row() == 3; }, kWaitMs));
+    Key(QStringLiteral("Up"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return grid.Row() == 2 && sheet->imgFill->isVisible(); }, kWaitMs));
+    const QPoint handle = sheet->imgFill->mapToGlobal(sheet->imgFill->rect().center());
+    const auto moveTo = [](QPoint point) {
+        Xdotool(
+            {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
+    };
+    moveTo(handle);
+    QTest::qWait(100);
+    Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    QTest::qWait(100);
+    EXPECT_TRUE(sheet->imgFill->isVisible());
+    const int rowHeight = grid.RowHeight(3) / FlexGrid::kTwipsPerPixel;
+    for (int step = 1; step <= 6; ++step) {
+        moveTo(handle + QPoint(0, step * rowHeight / 2));
+        QTest::qWait(50);
+    }
+    // The band reaches down to row 5 while the button is held.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->FillTarget.Row == 5; }, kWaitMs))
+        << sheet->FillTarget.Row;
+    EXPECT_TRUE(sheet->DragDC != nullptr && sheet->DragDC->isVisible());
+    Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return grid.TextMatrix(5, 2) == QLatin1String("7"); }, kWaitMs));
+    for (int row = 3; row <= 5; ++row) EXPECT_EQ(7.0, sheet->Cells.Cell(row, 2).Value) << row;
+    EXPECT_EQ(QString(), grid.TextMatrix(6, 2));
+    EXPECT_TRUE(sheet->imgFill->isVisible());
+    EXPECT_TRUE(grid.hasFocus());
 }
