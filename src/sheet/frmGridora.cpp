@@ -429,6 +429,12 @@ void frmGridora::PositionFillHandle() {
     imgFill->show();
 }
 
+QRect frmGridora::CellRectOnScreen(int row, int col) const {
+    const QRect inGrid(DataGrid->ColPos(col) / kTwips, DataGrid->RowPos(row) / kTwips,
+                       DataGrid->ColWidth(col) / kTwips, DataGrid->RowHeight(row) / kTwips);
+    return QRect(DataGrid->viewport()->mapToGlobal(inGrid.topLeft()), inGrid.size());
+}
+
 void frmGridora::ColumnRowResized() {
     PositionFillHandle();
 }

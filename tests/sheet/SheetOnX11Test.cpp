@@ -6,12 +6,14 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -24,6 +26,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
 #include "sheet/DragBand.h"
+#include "sheet/frmCopyCell.h"
 #include "sheet/frmFormula.h"
 #include "sheet/frmGridora.h"
 
@@ -339,4 +342,52 @@ TEST_F(OnX11, TheFillHandleFillsWhenDraggedWithTheMouse) {
     EXPECT_EQ(QString(), grid.TextMatrix(6, 2));
     EXPECT_TRUE(sheet->imgFill->isVisible());
     EXPECT_TRUE(grid.hasFocus());
+}
+
+// The Copy Cell window, used with the real mouse and keyboard: it opens with the keyboard and
+// beside the current cell, moves clear of the first cell clicked, and once the last cell is
+// clicked Enter presses OK.
+TEST_F(OnX11, CopyCellTakesTheKeyboardAndEnterCopiesOnceOkIsEnabled) {
+    frmGridora* sheet = OpenActiveSheet();
+    ASSERT_FALSE(HasFailure());
+    sheet->move(40, 40);
+    FlexGrid& grid = *sheet->DataGrid;
+    // E9, in the middle of the sheet window, where a window centred on it would stand.
+    for (int i = 0; i < 4; ++i) Key(QStringLiteral("Right"));
+    for (int i = 0; i < 8; ++i) Key(QStringLiteral("Down"));
+    Type(QStringLiteral("5"));
+    Key(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->Cells.Cell(9, 5).Value == 5.0; }, kWaitMs));
+    sheet->SubDataMenu[1]->trigger();
+    frmCopyCell* window = sheet->CopyCellWindow;
+    ASSERT_NE(nullptr, window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, kWaitMs));
+    const auto clearOf = [&](int row, int col) {
+        const QRect cell = sheet->CellRectOnScreen(row, col);
+        const QRect outer = window->frameGeometry();
+        return outer.left() > cell.right() || outer.right() < cell.left() ||
+               ((outer.top() > cell.bottom() || outer.bottom() < cell.top()));
+    };
+    // Neither the current cell's row nor its column lies under the window.
+    const auto clearOfRowAndColumn = [&](int row, int col) {
+        const QRect cell = sheet->CellRectOnScreen(row, col);
+        const QRect outer = window->frameGeometry();
+        const bool rowClear = outer.top() > cell.bottom() || outer.bottom() < cell.top();
+        const bool columnClear = outer.left() > cell.right() || outer.right() < cell.left();
+        return rowClear && columnClear;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clearOfRowAndColumn(9, 5); }, kWaitMs));
+    ClickCell(grid, 10, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->lblCell[0]->text().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(QStringLiteral("E10"), window->lblCell[0]->text());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clearOfRowAndColumn(10, 5); }, kWaitMs));
+    EXPECT_TRUE(clearOf(13, 5));
+    ClickCell(grid, 13, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->cmdOK->isEnabled(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window->isActiveWindow() && window->cmdOK->hasFocus(); }, kWaitMs));
+    Key(QStringLiteral("Return"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kWaitMs));
+    for (int row = 10; row <= 13; ++row) EXPECT_EQ(5.0, sheet->Cells.Cell(row, 5).Value) << row;
+    EXPECT_EQ(QStringLiteral("5"), grid.TextMatrix(13, 5));
 }
