@@ -16,7 +16,7 @@ constexpr int kActivationWaitMs = 1000;
 }  // namespace
 
 DialogFocusReturn::DialogFocusReturn(QMainWindow& frame, QMdiArea& documents)
-    : QObject(&frame), frame_(frame), documents_(documents) {
+    : QObject(&frame), frame_(frame), documents_(&documents) {
     qApp->installEventFilter(this);
 }
 
@@ -30,7 +30,9 @@ bool DialogFocusReturn::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || !widget->isWindow() || widget == &frame_) return false;
+    if (widget == nullptr || !widget->isWindow() || widget == &frame_ || documents_ == nullptr) {
+        return false;
+    }
     if (type == QEvent::Show && widget->isModal()) Remember(widget);
     if (type == QEvent::Hide) DialogClosed(widget);
     return false;
@@ -42,7 +44,7 @@ void DialogFocusReturn::Remember(QWidget* dialog) {
     }
     QWidget* focus = QApplication::focusWidget();
     if (focus != nullptr && focus->window() == dialog) focus = nullptr;
-    open_.push_back({dialog, documents_.activeSubWindow(), focus});
+    open_.push_back({dialog, documents_->activeSubWindow(), focus});
 }
 
 void DialogFocusReturn::DialogClosed(QWidget* dialog) {
@@ -55,7 +57,7 @@ void DialogFocusReturn::DialogClosed(QWidget* dialog) {
     ReturnTo(opener);
     closed_ = opener;
     closedDeadline_.setRemainingTime(kActivationWaitMs);
-    documentsAtClose_ = documents_.subWindowList();
+    documentsAtClose_ = documents_->subWindowList();
 }
 
 void DialogFocusReturn::FrameActivated() {
@@ -64,15 +66,16 @@ void DialogFocusReturn::FrameActivated() {
         if (!closed_) return;
         const Opener opener = *closed_;
         closed_.reset();
-        if (closedDeadline_.hasExpired() || !open_.empty()) return;
-        if (documents_.subWindowList() != documentsAtClose_) return;
+        if (closedDeadline_.hasExpired() || !open_.empty() || documents_ == nullptr) return;
+        if (documents_->subWindowList() != documentsAtClose_) return;
         ReturnTo(opener);
     });
 }
 
 void DialogFocusReturn::ReturnTo(const Opener& opener) {
-    if (opener.document != nullptr && documents_.activeSubWindow() != opener.document) {
-        documents_.setActiveSubWindow(opener.document);
+    if (opener.document != nullptr && documents_ != nullptr &&
+        documents_->activeSubWindow() != opener.document) {
+        documents_->setActiveSubWindow(opener.document);
     }
     QWidget* focus = opener.focus;
     if (focus == nullptr || !focus->isVisible() || !focus->isEnabled()) {

@@ -39,8 +39,8 @@ class DialogFocusReturn : public QObject {
     void FrameActivated();
 
     QMainWindow& frame_;
-    QMdiArea& documents_;
-    std::vector<Opener> open_;  // the innermost dialog last
+    QPointer<QMdiArea> documents_;  // goes before the frame's end
+    std::vector<Opener> open_;      // the innermost dialog last
     // The last dialog closed, until the window system's activation of the frame that follows.
     std::optional<Opener> closed_;
     QDeadlineTimer closedDeadline_;
