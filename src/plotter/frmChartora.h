@@ -104,7 +104,7 @@ class frmChartora : public QWidget, public ToolWindow {
     void SetColumnWidths(int width);
     void StartCellEdit(const QString& text);
     void EndCellEdit();
-    // False when the entry was kept out of the graph; the editor then stays open with it.
+    // False when the user kept the entry out of the graph; the editor then stays open with it.
     bool CommitCellEdit();
     void DataGrid_KeyPress(int& keyAscii);
     void DataGrid_LeaveCell();

@@ -115,7 +115,9 @@ void frmChartora::EndCellEdit() {
 }
 
 bool frmChartora::CommitCellEdit() {
-    if (committing_) return false;
+    // A commit already under way (letting events through) is not started again; the caller
+    // goes on as before.
+    if (committing_) return true;
     committing_ = true;
     const auto done = qScopeGuard([this] { committing_ = false; });
     if (Editing) {

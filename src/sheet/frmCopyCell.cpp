@@ -45,7 +45,6 @@ QWidget* frmCopyCell::KeyboardTarget() {
     return cmdCancel;
 }
 
-// The first cell, once set, stays; the last cell must share its row or its column.
 QPoint frmCopyCell::OpeningPosition() const {
     const frmGridora* sheet = Owner();
     return PositionBeside(sheet->CellRectOnScreen(sheet->CurRow, sheet->CurCol));
@@ -69,14 +68,16 @@ QPoint frmCopyCell::PositionBeside(const QRect& cell) const {
     return QPoint(right, below);
 }
 
+// The first cell, once set, stays; the last cell must share its row or its column.
 void frmCopyCell::Cell_Click(const QString& name) {
     if (lblCell[0]->text().isEmpty()) {
         lblCell[0]->setText(name);
         lblInstructions->setText(General::LoadResText(1402));
         // The range runs from this cell along its row or its column: the window keeps clear.
         const CellRef first = ParseCellRef(name);
-        if (Owner() != nullptr)
+        if (Owner() != nullptr) {
             move(PositionBeside(Owner()->CellRectOnScreen(first.Row, first.Col)));
+        }
         raise();
         return;
     }
