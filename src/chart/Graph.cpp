@@ -218,6 +218,20 @@ bool Graph::XYPlot() {
     return m_XYPlot;
 }
 
+bool Graph::MakesXYTable(int32_t item, int32_t series, const QString& text) const {
+    const auto readsNonZero = [&](int32_t column) {
+        for (int32_t row = 0; row < kRows; ++row) {
+            const QString& cell =
+                row == item && column == series
+                    ? text
+                    : m_Data[static_cast<size_t>(row)][static_cast<size_t>(column)];
+            if (General::Val(cell) != 0) return true;
+        }
+        return false;
+    };
+    return readsNonZero(0) && readsNonZero(1);
+}
+
 void Graph::InitialiseVariables() {
     m_AutoScale = true;
     m_Graph3D = false;

@@ -130,6 +130,9 @@ class Graph : public QObject {
     int32_t NumberOfDataSeries();               // analyses first when Stale
     int32_t NoOfItems();
     bool XYPlot();
+    // Whether the table would be an x-y table (and so keep only its first series) with the cell
+    // (item, series) holding text: some cell of column 0 and some of column 1 read as non-zero.
+    bool MakesXYTable(int32_t item, int32_t series, const QString& text) const;
     // The graph data file. Save writes a temporary file beside the target and renames it over
     // the target; both raise AppError for a file that cannot be written or read, and Load for
     // a file without the graph data section.

@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "frame/DatabaseCompaction.h"
+#include "frame/DialogFocusReturn.h"
 #include "frame/DocumentWindow.h"
 #include "frame/Documents.h"
 #include "frame/FileKinds.h"
@@ -66,6 +67,7 @@ frmMDI::frmMDI() {
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(mdiArea_);
+    new DialogFocusReturn(*this, *mdiArea_);
     createMenus();
     connectSignals();
     updateMenus();

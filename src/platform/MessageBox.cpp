@@ -1,8 +1,13 @@
 #include "platform/MessageBox.h"
 
+#include <algorithm>
 #include <utility>
 
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
 
 namespace MessageBox {
 namespace {
@@ -53,11 +58,34 @@ int AnswerOf(int button) {
     }
 }
 
+// Room that a window manager's title bar takes beside the title: the window icon, the
+// minimise, maximise and close buttons and the margins between them.
+constexpr int kTitleBarRoom = 120;
+
+// A message box sizes itself to its text and buttons only; under a window manager a short text
+// then leaves too little room for the title ("Tabulon" shows as "Ta...on"). The box is made
+// wide enough for its title in a bold title-bar font, within most of the screen.
+void MakeRoomForTitle(QMessageBox& box, const QString& title) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr || title.isEmpty()) return;
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    int width = QFontMetrics(titleFont).horizontalAdvance(title) + kTitleBarRoom;
+    if (const QScreen* screen = box.screen()) {
+        width = std::min(width, screen->availableGeometry().width() * 3 / 4);
+    }
+    const QMargins margins = grid->contentsMargins();
+    width -= margins.left() + margins.right();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 int Show(QWidget* parent, const QString& text, int style, const QString& title) {
     if (const Responder& responder = CurrentResponder()) return responder({text, style, title});
     QMessageBox box(IconOf(style), title, text, ButtonsOf(style), parent);
+    MakeRoomForTitle(box, title);
     if ((style & kDefaultButton2) != 0 && (style & 0x7) == kYesNo)
         box.setDefaultButton(QMessageBox::No);
     return AnswerOf(box.exec());

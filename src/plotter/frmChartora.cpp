@@ -411,7 +411,7 @@ bool frmChartora::SaveFileAs() {
 
 bool frmChartora::SaveFile() {
     if (GraphFileName.isEmpty()) return SaveFileAs();
-    CommitCellEdit();
+    if (!CommitCellEdit()) return false;
     // Nothing is lost without a word: a text the file's code page cannot keep is named first.
     if (const std::optional<Graph::UnkeptText> unkept = objGraph->FirstUnkeptText()) {
         if (!Cp1252::AskToSaveUnkept(this, unkept->Place, unkept->Text)) return false;
@@ -432,7 +432,7 @@ bool frmChartora::SaveFile() {
 
 bool frmChartora::QueryUnload() {
     // What is being typed counts: it is committed, and then the question is asked.
-    CommitCellEdit();
+    if (!CommitCellEdit()) return false;
     if (Modified()) return AskToSave();
     SetModified(false);
     return true;

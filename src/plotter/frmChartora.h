@@ -104,7 +104,8 @@ class frmChartora : public QWidget, public ToolWindow {
     void SetColumnWidths(int width);
     void StartCellEdit(const QString& text);
     void EndCellEdit();
-    void CommitCellEdit();
+    // False when the user kept the entry out of the graph; the editor then stays open with it.
+    bool CommitCellEdit();
     void DataGrid_KeyPress(int& keyAscii);
     void DataGrid_LeaveCell();
     void DataGrid_Scroll();
@@ -177,6 +178,7 @@ class frmChartora : public QWidget, public ToolWindow {
     void FillFromGraph();
     void SetModified(bool modified);
     bool IsValueColumn(int col) const;
+    bool AgreesToDropSeries(int item, int column, const QString& text);
     int GridWidthTwips() const;
     // Asks whether to save a modified document; false when the user cancelled (or the save
     // failed), so that what was about to replace or close it must not go on.

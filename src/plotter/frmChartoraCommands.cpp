@@ -126,7 +126,7 @@ void frmChartora::DataMenu_Click() {
 
 void frmChartora::SortBy(int column) {
     // The open edit goes into its own row before the rows move.
-    CommitCellEdit();
+    if (!CommitCellEdit()) return;
     const QByteArray before = objGraph->GraphDataText();
     objGraph->SortGraph(column);
     FillFromGraph();

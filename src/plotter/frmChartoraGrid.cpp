@@ -4,11 +4,13 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QScopeGuard>
 
 #include "chart/Graph.h"
 #include "frame/Documents.h"
 #include "platform/FlexGrid.h"
 #include "platform/LimitedLineEdit.h"
+#include "platform/MessageBox.h"
 #include "platform/SharedFunctions.h"
 #include "plotter/PlotterLayout.h"
 #include "plotter/frmChartoraSupport.h"
@@ -112,28 +114,52 @@ void frmChartora::EndCellEdit() {
     DataGrid->setFocus();
 }
 
-void frmChartora::CommitCellEdit() {
-    if (committing_) return;
+bool frmChartora::CommitCellEdit() {
+    // A commit already under way (letting events through) is not started again; the caller
+    // goes on as before.
+    if (committing_) return true;
     committing_ = true;
+    const auto done = qScopeGuard([this] { committing_ = false; });
     if (Editing) {
         QString t = txtEdit->text();
         // Blanks only are trimmed.
         while (t.startsWith(QLatin1Char(' '))) t.remove(0, 1);
         while (t.endsWith(QLatin1Char(' '))) t.chop(1);
         if (t != DataGrid->Text()) {
+            const int item = DataGrid->Row() - 1;
+            const int column = DataGrid->Col() - 1;
+            if (!AgreesToDropSeries(item, column, t)) return false;
             DataGrid->SetText(t);
-            objGraph->SetData(DataGrid->Row() - 1, DataGrid->Col() - 1, t);
+            objGraph->SetData(item, column, t);
             SetModified(true);
             RefreshGraph();
         }
     }
     EndCellEdit();
     QCoreApplication::processEvents();
-    committing_ = false;
+    return true;
+}
+
+// An entry that makes the table an x-y table leaves the graph its first series only; the user is
+// asked first, with the number of series that go. No keeps the entry out of the graph.
+bool frmChartora::AgreesToDropSeries(int item, int column, const QString& text) {
+    const int series = objGraph->NumberOfDataSeries();
+    if (series < 2 || objGraph->XYPlot() || !objGraph->MakesXYTable(item, column, text)) {
+        return true;
+    }
+    const QString question =
+        QStringLiteral(
+            "This entry makes the graph an x-y plot, which keeps only the first series: the "
+            "other %1 series will be removed from the graph. Do you want to enter it?")
+            .arg(series - 1);
+    return MessageBox::Show(DialogParent(), question,
+                            MessageBox::kYesNo | MessageBox::kQuestion |
+                                MessageBox::kDefaultButton2) == MessageBox::kYes;
 }
 
 void frmChartora::DataGrid_LeaveCell() {
-    CommitCellEdit();
+    // The grid moves on all the same: an entry the user kept out of the graph is dropped.
+    if (!CommitCellEdit()) EndCellEdit();
 }
 
 void frmChartora::DataGrid_Scroll() {
@@ -148,7 +174,7 @@ bool frmChartora::txtEdit_KeyDown(int key) {
     switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            CommitCellEdit();
+            if (!CommitCellEdit()) return true;
             if (col < lastCol) {
                 DataGrid->SetCol(col + 1);
             } else if (row < lastRow) {
@@ -161,24 +187,24 @@ bool frmChartora::txtEdit_KeyDown(int key) {
             return true;
         case Qt::Key_Left:
             if (txtEdit->cursorPosition() != 0) return false;
-            CommitCellEdit();
+            if (!CommitCellEdit()) return true;
             if (col > DataGrid->FixedCols()) {
                 if (col - 1 >= 1) DataGrid->SetCol(col - 1);
             }
             return true;
         case Qt::Key_Right:
             if (txtEdit->cursorPosition() != txtEdit->text().size()) return false;
-            CommitCellEdit();
+            if (!CommitCellEdit()) return true;
             if (col < lastCol) DataGrid->SetCol(col + 1);
             return true;
         case Qt::Key_Up:
-            CommitCellEdit();
+            if (!CommitCellEdit()) return true;
             if (row > DataGrid->FixedRows()) {
                 if (row - 1 >= 1) DataGrid->SetRow(row - 1);
             }
             return true;
         case Qt::Key_Down:
-            CommitCellEdit();
+            if (!CommitCellEdit()) return true;
             if (row < lastRow) DataGrid->SetRow(row + 1);
             return true;
         default:

@@ -1,6 +1,8 @@
 #include "sheet/CellEntry.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/AppError.h"
 #include "platform/Globals.h"
@@ -45,11 +47,23 @@ QString UnitSuffix(const QString& text) {
     return text.mid(n);
 }
 
+[[noreturn]] void RaiseOverflow() {
+    throw AppError(RuntimeError::kOverflow, QStringLiteral("Overflow"));
+}
+
+// A number entry is read through the runtime's 32-bit whole number first: one whose nearest
+// whole number lies beyond that range is refused, as the runtime refuses it.
+void CheckWholeNumberRange(double number) {
+    const double whole = std::nearbyint(number);
+    if (!(whole >= std::numeric_limits<int32_t>::min() &&
+          whole <= std::numeric_limits<int32_t>::max())) {
+        RaiseOverflow();
+    }
+}
+
 NumberEntry CurrencyEntry(const QString& text) {
     const std::optional<double> amount = General::TextToCurrency(text);
-    if (!amount || std::fabs(*amount) > kCurrencyLimit) {
-        throw AppError(RuntimeError::kOverflow, QStringLiteral("Overflow"));
-    }
+    if (!amount || std::fabs(*amount) > kCurrencyLimit) RaiseOverflow();
     return NumberEntry{*amount, QStringLiteral("Currency")};
 }
 
@@ -79,9 +93,13 @@ std::optional<NumberEntry> ReadNumber(const QString& text, const QString& curren
     }
     const QString& symbol = General::CurrencySymbol;
     if (symbol.size() == 1 && text.at(0) == symbol.at(0)) return CurrencyEntry(text);
-    if (!leadingNumber && localeNumber) return NumberEntry{*localeNumber, currentFormat};
+    if (!leadingNumber && localeNumber) {
+        CheckWholeNumberRange(*localeNumber);
+        return NumberEntry{*localeNumber, currentFormat};
+    }
 
     NumberEntry entry{General::Val(text), currentFormat};
+    CheckWholeNumberRange(entry.value);
     if (text.endsWith(QLatin1Char('%'))) entry.value /= 100.0;
     const QString unit = UnitSuffix(text);
     if (!unit.isEmpty()) entry.numberFormat = QStringLiteral("#0.##") + unit;

@@ -21,7 +21,9 @@ QString TrimSpaces(const QString& text);
 //   - the locale accepts it as a date or time, or as a number or currency amount.
 // A date without "." gets "General Date" when the cell had no format; a text starting with the
 // one-character currency symbol gets "Currency"; a number with a unit after it gets
-// "#0.##" + unit, and "%" divides by 100. Raises AppError 6 for a currency amount beyond range.
+// "#0.##" + unit, and "%" divides by 100. Raises AppError 6 (overflow) for a currency amount
+// beyond range and for a number whose nearest whole number lies beyond the signed 32-bit range
+// (3,000,000,000).
 std::optional<NumberEntry> ReadNumber(const QString& text, const QString& currentFormat);
 
 }  // namespace CellEntry

@@ -51,13 +51,15 @@ void SheetHelperWindow::LayOut(std::initializer_list<QLayout*> rows) {
 
 void SheetHelperWindow::ShowWindow(bool takeKeyboard) {
     if (!loaded_) Load();
-    if (!isVisible() && owner_ != nullptr) {
-        const QWidget* centre = owner_->window();
-        move(centre->mapToGlobal(centre->rect().center()) - rect().center());
-    }
+    if (!isVisible() && owner_ != nullptr) move(OpeningPosition());
     show();
     raise();
     if (takeKeyboard) TakeKeyboard(KeyboardTarget());
+}
+
+QPoint SheetHelperWindow::OpeningPosition() const {
+    const QWidget* centre = owner_->window();
+    return centre->mapToGlobal(centre->rect().center()) - rect().center();
 }
 
 void SheetHelperWindow::TakeKeyboard(QWidget* control) {

@@ -46,6 +46,8 @@ class SheetHelperWindow : public QWidget {
     virtual void Form_Load() = 0;
     // The control that has the keyboard when the window is shown.
     virtual QWidget* KeyboardTarget() = 0;
+    // Where the window's frame opens (global top-left): centred on the owner's window.
+    virtual QPoint OpeningPosition() const;
     frmGridora* Owner() const { return owner_; }
 
     void closeEvent(QCloseEvent* event) override;

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include "platform/InterfaceTexts.h"
 #include "platform/MessageBox.h"
@@ -44,11 +45,39 @@ QWidget* frmCopyCell::KeyboardTarget() {
     return cmdCancel;
 }
 
+QPoint frmCopyCell::OpeningPosition() const {
+    const frmGridora* sheet = Owner();
+    return PositionBeside(sheet->CellRectOnScreen(sheet->CurRow, sheet->CurCol));
+}
+
+QPoint frmCopyCell::PositionBeside(const QRect& cell) const {
+    constexpr int kGap = 8;
+    // Before its first showing the window system's frame is not known yet: a title bar's room.
+    constexpr int kTitleRoom = 32;
+    const QSize outer = isVisible() ? frameGeometry().size() : size() + QSize(0, kTitleRoom);
+    const QScreen* screen = Owner()->screen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
+    const int right = cell.right() + kGap;
+    const int left = cell.left() - kGap - outer.width();
+    const int below = cell.bottom() + kGap;
+    const int above = cell.top() - kGap - outer.height();
+    for (const QPoint corner :
+         {QPoint(right, below), QPoint(left, below), QPoint(right, above), QPoint(left, above)}) {
+        if (room.isEmpty() || room.contains(QRect(corner, outer))) return corner;
+    }
+    return QPoint(right, below);
+}
+
 // The first cell, once set, stays; the last cell must share its row or its column.
 void frmCopyCell::Cell_Click(const QString& name) {
     if (lblCell[0]->text().isEmpty()) {
         lblCell[0]->setText(name);
         lblInstructions->setText(General::LoadResText(1402));
+        // The range runs from this cell along its row or its column: the window keeps clear.
+        const CellRef first = ParseCellRef(name);
+        if (Owner() != nullptr) {
+            move(PositionBeside(Owner()->CellRectOnScreen(first.Row, first.Col)));
+        }
         raise();
         return;
     }
@@ -60,8 +89,9 @@ void frmCopyCell::Cell_Click(const QString& name) {
     }
     lblCell[1]->setText(name);
     cmdOK->setEnabled(true);
-    cmdOK->setFocus();
     lblInstructions->setText(General::LoadResText(1403));
+    // The click gave the sheet the keyboard; OK takes it, so that Enter copies.
+    TakeKeyboard(cmdOK);
 }
 
 void frmCopyCell::cmdOK_Click() {

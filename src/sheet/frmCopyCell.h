@@ -23,4 +23,11 @@ class frmCopyCell : public SheetHelperWindow {
   protected:
     void Form_Load() override;
     QWidget* KeyboardTarget() override;
+    // Beside the sheet's remembered cell, clear of its row and its column.
+    QPoint OpeningPosition() const override;
+
+  private:
+    // The frame's top-left that puts the window diagonally beside the cell (global pixels), so
+    // that neither the cell's row nor its column is covered, within the screen where it fits.
+    QPoint PositionBeside(const QRect& cell) const;
 };

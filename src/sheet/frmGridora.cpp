@@ -115,6 +115,11 @@ void frmGridora::createControls() {
     QPalette darkRed = imgFill->palette();
     darkRed.setColor(QPalette::Window, QColor(64, 0, 0));
     imgFill->setPalette(darkRed);
+    // A press on the handle leaves the keyboard on the grid: were the click to focus the sheet
+    // window itself, the grid's losing the focus would hide the handle under the mouse and end
+    // the drag before it began.
+    imgFill->setFocusPolicy(Qt::ClickFocus);
+    imgFill->setFocusProxy(DataGrid);
     imgFill->hide();
 
     for (size_t g = 0; g < picPicture.size(); ++g) {
@@ -422,6 +427,12 @@ void frmGridora::PositionFillHandle() {
     imgFill->move(left / kTwips, top / kTwips);
     imgFill->raise();
     imgFill->show();
+}
+
+QRect frmGridora::CellRectOnScreen(int row, int col) const {
+    const QRect inGrid(DataGrid->ColPos(col) / kTwips, DataGrid->RowPos(row) / kTwips,
+                       DataGrid->ColWidth(col) / kTwips, DataGrid->RowHeight(row) / kTwips);
+    return QRect(DataGrid->viewport()->mapToGlobal(inGrid.topLeft()), inGrid.size());
 }
 
 void frmGridora::ColumnRowResized() {

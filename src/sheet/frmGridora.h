@@ -148,6 +148,8 @@ class frmGridora : public QWidget, public ToolWindow {
     // Places the fill handle at the current cell's corner again.
     void ColumnRowResized();
     void PositionFillHandle();
+    // The rectangle of a cell of the grid on the screen (global pixels), as it is scrolled now.
+    QRect CellRectOnScreen(int row, int col) const;
 
     // Busy pointer on the window and over the grid.
     void SetBusy(bool busy);

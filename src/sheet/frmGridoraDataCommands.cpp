@@ -48,6 +48,9 @@ void frmGridora::ImportData() {
     CommonDialog fallback;
     CommonDialog& dialog = FileDialog(fallback);
     SetUpDelimitedDialog(dialog, 1240);
+    // A name left from the frame dialog's last use (often this sheet's own file) is no file to
+    // import, and the box would list it against the filter.
+    dialog.FileName.clear();
     if (!dialog.ShowOpen(this)) return;
     const QChar separator = SheetDelimited::SeparatorForFilter(dialog.FilterIndex);
     SheetDelimited::ImportOutcome outcome;

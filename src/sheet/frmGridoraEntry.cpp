@@ -41,6 +41,11 @@ int EditorKeyCode(const QKeyEvent& event) {
     }
 }
 
+bool IsFocusMovingTab(const QKeyEvent& event) {
+    const bool tab = event.key() == Qt::Key_Tab || event.key() == Qt::Key_Backtab;
+    return tab && (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+}
+
 }  // namespace
 
 bool frmGridora::IsDataCell(int row, int col) const {
@@ -169,6 +174,9 @@ bool frmGridora::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     const auto* key = static_cast<QKeyEvent*>(event);
+    // Tab moves the keyboard to no other control: the editor keeps it, and what is typed next
+    // goes on into the same entry.
+    if (IsFocusMovingTab(*key)) return true;
     bool used = false;
     RunGuarded(this, [&] {
         int keyCode = EditorKeyCode(*key);

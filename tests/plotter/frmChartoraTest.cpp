@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QUrl>
 
 #include "common/FileFaults.h"
@@ -466,4 +467,64 @@ TEST_F(PlotterWindowTest, TextStyleMarksTheDocumentOnlyWhenTheFaceChanges) {
     });
     window->SubEditMenu_Click(2);
     EXPECT_TRUE(window->Modified());
+}
+
+// A number typed into the X column of a scattergram with four series makes the table an x-y
+// table, which keeps only the first series: the user is asked first, naming the three that go.
+// No keeps every series (and the editor open with the number); Yes enters it.
+TEST_F(PlotterWindowTest, AnEntryThatLeavesOneSeriesAsksFirst) {
+    Graph& graph = *window->GraphObject();
+    graph.SetNumberOfDataSeries(4);
+    const char* labels[] = {"Mon", "Tue", "Wed"};
+    for (int row = 0; row < 3; ++row) {
+        graph.SetData(row, 0, QString::fromLatin1(labels[row]));
+        for (int series = 1; series <= 4; ++series) {
+            graph.SetData(row, series, QString::number(10 * series + row));
+        }
+    }
+    window->GetDataFromGraphObject();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    window->SubGraphMenu_Click(3);
+    ASSERT_EQ(4, graph.NumberOfDataSeries());
+    const QString path = folder.filePath(QStringLiteral("week.tbh"));
+    for (const int answer : {int{MessageBox::kNo}, int{MessageBox::kYes}}) {
+        SCOPED_TRACE(answer);
+        MessageBox::ScopedResponder boxes([answer](const MessageBox::Shown&) { return answer; });
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        window->DataGrid->SetRow(1);
+        window->DataGrid->SetCol(1);
+        window->DataGrid->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        ASSERT_TRUE(window->Editing);
+        window->txtEdit->clear();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(1u, boxes.Boxes().size());
+        EXPECT_TRUE(boxes.Boxes()[0].text.contains(QStringLiteral("other 3 series")))
+            << boxes.Boxes()[0].text.toStdString();
+        EXPECT_EQ(MessageBox::kYesNo | MessageBox::kQuestion | MessageBox::kDefaultButton2,
+                  boxes.Boxes()[0].style);
+        if (answer == MessageBox::kNo) {
+            EXPECT_TRUE(window->Editing);
+            EXPECT_EQ(QStringLiteral("1"), window->txtEdit->text());
+            EXPECT_EQ(QStringLiteral("Mon"), graph.Data(0, 0));
+            QTest::keyClick(window->txtEdit, Qt::Key_Escape);
+            // Back as a bar chart, the four series show again, and a save keeps them.
+            window->SubGraphMenu_Click(0);
+            EXPECT_EQ(4, graph.NumberOfDataSeries());
+            EXPECT_EQ(6, window->DataGrid->Cols());
+            EXPECT_EQ(QStringLiteral("42"), window->DataGrid->TextMatrix(3, 5));
+            AnswerDialog(path);
+            ASSERT_TRUE(window->SaveFile());
+            EXPECT_EQ(4, Open(path)->GraphObject()->NumberOfDataSeries());
+            window->SubGraphMenu_Click(3);
+        } else {
+            EXPECT_FALSE(window->Editing);
+            EXPECT_EQ(QStringLiteral("1"), graph.Data(0, 0));
+            EXPECT_EQ(1, graph.NumberOfDataSeries());
+        }
+    }
 }

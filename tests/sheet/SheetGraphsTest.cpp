@@ -245,7 +245,8 @@ TEST_F(SheetGraph, NewSlotsSitInFromTheVisibleCorner) {
 }
 
 TEST_F(SheetGraph, HugeValuesGroupWithoutOverflow) {
-    Column(1, 1, {"1.5", "1E+300", "-1E+300"});
+    // Typed numbers stop at the 32-bit range; formulas reach further.
+    Column(1, 1, {"1.5", "=1E+300", "=-1E+300"});
     const auto result = SheetGraphs::GroupNumbers(cells, 1, 1, 3, 4);
     EXPECT_EQ(0, result.MessageId);
     ASSERT_EQ(4U, result.Entries.size());

@@ -3,10 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include "frame/Documents.h"
 #include "frame/GridHookTable.h"
@@ -107,4 +112,41 @@ TEST_F(SheetInFrame, ADamagedSheetGivenAtStartUpSaysWhyAsFileOpenDoes) {
         << atStartUp.Boxes()[0].text.toStdString();
     EXPECT_TRUE(atStartUp.Boxes()[0].text.contains(path));
     EXPECT_EQ(windowsBefore, frame->MdiArea()->subWindowList().size());
+}
+
+// The frame's file box keeps what its last use left (the sheet's own name after a save). Import
+// Data's real box offers no such name and lists only the files its filter names.
+TEST_F(SheetInFrame, ImportDataOffersNoLeftoverNameAndListsOnlyItsFiles) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"lesson.tbg", "heights.csv", "notes.txt"}) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("1,2\r\n");
+    }
+    frame->CommonDialog.FileName = folder.filePath(QStringLiteral("lesson.tbg"));
+    frame->CommonDialog.InitDir = folder.path();
+    QString offeredName = QStringLiteral("(no box)");
+    QStringList listed;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        auto* list = box->findChild<QListView*>(QStringLiteral("listView"));
+        auto* name = box->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (list == nullptr || name == nullptr) {
+            box->reject();
+            return;
+        }
+        offeredName = name->text();
+        // The folder is read in the background; the box lists the csv file once it has read it.
+        (void)QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; });
+        QTest::qWait(100);
+        for (int r = 0; r < list->model()->rowCount(list->rootIndex()); ++r) {
+            listed << list->model()->index(r, 0, list->rootIndex()).data().toString();
+        }
+        box->reject();
+    });
+    sheet->SubDataMenu[4]->trigger();
+    EXPECT_EQ(QString(), offeredName);
+    EXPECT_EQ(QStringList{QStringLiteral("heights.csv")}, listed);
 }

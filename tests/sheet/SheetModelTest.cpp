@@ -97,10 +97,10 @@ const EntryRow kEntries[] = {
     {"0", CellKind::Number, 0, "", "0", SheetModel::kAlignRight},
     {"0.4", CellKind::Number, 0.4, "", "0.4", SheetModel::kAlignRight},
     {"1e5", CellKind::Number, 100000, "", "100000", SheetModel::kAlignRight},
-    {"3000000000", CellKind::Number, 3e9, "", "3000000000", SheetModel::kAlignRight},
-    {"07700900123", CellKind::Number, 7700900123.0, "", "7700900123", SheetModel::kAlignRight},
+    {"2147483647", CellKind::Number, 2147483647.0, "", "2147483647", SheetModel::kAlignRight},
+    {"-2147483648", CellKind::Number, -2147483648.0, "", "-2147483648", SheetModel::kAlignRight},
     {"1,234", CellKind::Number, 1234, "", "1234", SheetModel::kAlignRight},
-    {"3,000,000,000", CellKind::Number, 3e9, "", "3000000000", SheetModel::kAlignRight},
+    {"2,147,483,647", CellKind::Number, 2147483647.0, "", "2147483647", SheetModel::kAlignRight},
     {"(5)", CellKind::Number, -5, "", "-5", SheetModel::kAlignRight},
     {"\u00a312.50", CellKind::Number, 12.5, "Currency", "\u00a312.50", SheetModel::kAlignRight},
     {"25/12/2004", CellKind::Number, 38346, "General Date", "25/12/2004", SheetModel::kAlignRight},
@@ -133,6 +133,27 @@ TEST_F(SheetModelTest, EntriesAreClassifiedStoredAndShown) {
         EXPECT_EQ(row.alignment, seen.back().alignment);
         EXPECT_EQ(2, sheet.LastRow());
         EXPECT_EQ(3, sheet.LastCol());
+    }
+}
+
+// A number whose nearest whole number lies beyond the 32-bit range is refused with the overflow
+// error, written plainly, with thousands separators or with a unit, and the cell stays empty.
+TEST_F(SheetModelTest, NumbersBeyondTheWholeNumberRangeAreRefused) {
+    for (const char* text :
+         {"3000000000", "3,000,000,000", "-2147483649", "2147483647.5", "07700900123", "5e9cm"}) {
+        SCOPED_TRACE(text);
+        Enter("B2", "7");
+        modified = 0;
+        try {
+            Enter("B2", QString::fromLatin1(text));
+            ADD_FAILURE() << "taken";
+        } catch (const AppError& error) {
+            EXPECT_EQ(RuntimeError::kOverflow, error.Number());
+            EXPECT_EQ(QStringLiteral("Overflow"), error.Description());
+        }
+        EXPECT_EQ(CellKind::Number, At("B2").Kind);
+        EXPECT_EQ(7, ValueOf("B2"));
+        EXPECT_EQ(0, modified);
     }
 }
 
@@ -345,10 +366,10 @@ TEST_F(SheetModelTest, SubstitutedNumbersKeepTheirSignAndPrecision) {
         double value;
     };
     const Row rows[] = {
-        {"-3", "=A1^2", 9},         {"-3", "=2-A1", 5},
-        {"-3", "=-A1", 3},          {"=1/3", "=A1*3", 1},
-        {"=1/3", "=A1*3=1", -1},    {"1E-20", "=A1*1E20", 1},
-        {"1e300", "=A1/1e299", 10}, {"=0.1+0.2", "=A1-0.3", 0.1 + 0.2 - 0.3},
+        {"-3", "=A1^2", 9},          {"-3", "=2-A1", 5},
+        {"-3", "=-A1", 3},           {"=1/3", "=A1*3", 1},
+        {"=1/3", "=A1*3=1", -1},     {"1E-20", "=A1*1E20", 1},
+        {"=1e300", "=A1/1e299", 10}, {"=0.1+0.2", "=A1-0.3", 0.1 + 0.2 - 0.3},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.formula);
@@ -544,8 +565,8 @@ TEST_F(SheetModelTest, EditTextOfEachKind) {
 TEST_F(SheetModelTest, CommittingTheEditTextKeepsValueAndFormat) {
     const char* entries[] = {
         "12cm",        "1.5cm",      "50%",   "12.5%",       "0.30000000000000004",
-        "1234567.891", "3000000000", "1,234", "\u00a312.50", "25/12/2004",
-        "0.125",       "-7.25",      "1e-7",  "1e300"};
+        "1234567.891", "2147483647", "1,234", "\u00a312.50", "25/12/2004",
+        "0.125",       "-7.25",      "1e-7",  "-2147483648"};
     for (const char* entry : entries) {
         SCOPED_TRACE(entry);
         Enter("B2", "");

@@ -6,18 +6,27 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "SheetWindowFixture.h"
 #include "common/TestSupport.h"
+#include "frame/frmMDI.h"
 #include "platform/CommonDialog.h"
 #include "platform/FlexGrid.h"
 #include "platform/MessageBox.h"
+#include "sheet/DragBand.h"
+#include "sheet/frmCopyCell.h"
 #include "sheet/frmFormula.h"
 #include "sheet/frmGridora.h"
 
@@ -225,4 +234,160 @@ TEST_F(OnX11, InputWaitsWhileAnEntryALoadOrAnImportLetsEventsThrough) {
         CloseDocumentWindows();
     }
     CommonDialog::SetResponder({});
+}
+
+// With two documents in the frame, a modal box opened by the second (created last) and closed
+// through the window system leaves the second active with the keyboard on its grid: the next
+// keys go into its cells, not into the other document.
+TEST_F(OnX11, TheDocumentThatOpenedAModalBoxHasTheKeyboardAfterIt) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Row {
+        const char* name;
+        std::function<void(frmGridora&)> open;  // opens the box; returns when it has closed
+        std::function<void()> answer;           // what the user types into the box
+    };
+    const QString savedAs = folder.filePath(QStringLiteral("lesson.tbg"));
+    const Row rows[] = {
+        {"message box",
+         [](frmGridora& sheet) {
+             MessageBox::Show(&sheet, QStringLiteral("Stop here."), MessageBox::kExclamation);
+         },
+         [] { Key(QStringLiteral("Escape")); }},
+        {"Save As", [](frmGridora& sheet) { sheet.SubFileMenu[5]->trigger(); },
+         [&] {
+             Type(savedAs);
+             Key(QStringLiteral("Return"));
+         }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        frmMDI frame;
+        frame.MDIForm_Load(false);
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        frmGridora* first = OpenSheetWindow();
+        frmGridora* second = OpenSheetWindow();
+        QMdiSubWindow* secondWindow = frame.MdiArea()->activeSubWindow();
+        ASSERT_EQ(second, secondWindow->widget());
+        second->DataGrid->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return second->DataGrid->hasFocus(); }, kWaitMs));
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            if (!QTest::qWaitFor(
+                    [] {
+                        return QApplication::activeModalWidget() != nullptr &&
+                               QApplication::activeModalWidget()->isActiveWindow();
+                    },
+                    kWaitMs)) {
+                return;
+            }
+            // The box's own controls take a moment to settle after it is shown.
+            QTest::qWait(200);
+            row.answer();
+            answered = true;
+        });
+        row.open(*second);
+        ASSERT_TRUE(answered);
+        // The window manager activates the frame again a moment after the box has gone.
+        QTest::qWait(500);
+        EXPECT_EQ(secondWindow, frame.MdiArea()->activeSubWindow());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return second->DataGrid->hasFocus(); }, kWaitMs));
+        Type(QStringLiteral("z"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return second->Editing; }, kWaitMs));
+        EXPECT_FALSE(first->Editing);
+        EXPECT_EQ(QStringLiteral("z"), second->txtEdit->text());
+        CloseDocumentWindows();
+    }
+}
+
+// The fill handle dragged with the real mouse, pressed, moved down three rows in steps and
+// released: the band follows the drag and the cell is copied into the rows passed over.
+TEST_F(OnX11, TheFillHandleFillsWhenDraggedWithTheMouse) {
+    frmGridora* sheet = OpenActiveSheet();
+    ASSERT_FALSE(HasFailure());
+    FlexGrid& grid = *sheet->DataGrid;
+    Key(QStringLiteral("Right"));
+    Key(QStringLiteral("Down"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.Row() == 2 && grid.Col() == 2; }, kWaitMs));
+    Type(QStringLiteral("7"));
+    Key(QStringLiteral("Down"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid.Row() == 3; }, kWaitMs));
+    Key(QStringLiteral("Up"));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return grid.Row() == 2 && sheet->imgFill->isVisible(); }, kWaitMs));
+    const QPoint handle = sheet->imgFill->mapToGlobal(sheet->imgFill->rect().center());
+    const auto moveTo = [](QPoint point) {
+        Xdotool(
+            {QStringLiteral("mousemove"), QString::number(point.x()), QString::number(point.y())});
+    };
+    moveTo(handle);
+    QTest::qWait(100);
+    Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    QTest::qWait(100);
+    EXPECT_TRUE(sheet->imgFill->isVisible());
+    const int rowHeight = grid.RowHeight(3) / FlexGrid::kTwipsPerPixel;
+    for (int step = 1; step <= 6; ++step) {
+        moveTo(handle + QPoint(0, step * rowHeight / 2));
+        QTest::qWait(50);
+    }
+    // The band reaches down to row 5 while the button is held.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sheet->FillTarget.Row == 5; }, kWaitMs))
+        << sheet->FillTarget.Row;
+    EXPECT_TRUE(sheet->DragDC != nullptr && sheet->DragDC->isVisible());
+    Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return grid.TextMatrix(5, 2) == QLatin1String("7"); }, kWaitMs));
+    for (int row = 3; row <= 5; ++row) EXPECT_EQ(7.0, sheet->Cells.Cell(row, 2).Value) << row;
+    EXPECT_EQ(QString(), grid.TextMatrix(6, 2));
+    EXPECT_TRUE(sheet->imgFill->isVisible());
+    EXPECT_TRUE(grid.hasFocus());
+}
+
+// The Copy Cell window, used with the real mouse and keyboard: it opens with the keyboard and
+// beside the current cell, moves clear of the first cell clicked, and once the last cell is
+// clicked Enter presses OK.
+TEST_F(OnX11, CopyCellTakesTheKeyboardAndEnterCopiesOnceOkIsEnabled) {
+    frmGridora* sheet = OpenActiveSheet();
+    ASSERT_FALSE(HasFailure());
+    sheet->move(40, 40);
+    FlexGrid& grid = *sheet->DataGrid;
+    // E9, in the middle of the sheet window, where a window centred on it would stand.
+    for (int i = 0; i < 4; ++i) Key(QStringLiteral("Right"));
+    for (int i = 0; i < 8; ++i) Key(QStringLiteral("Down"));
+    Type(QStringLiteral("5"));
+    Key(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->Cells.Cell(9, 5).Value == 5.0; }, kWaitMs));
+    sheet->SubDataMenu[1]->trigger();
+    frmCopyCell* window = sheet->CopyCellWindow;
+    ASSERT_NE(nullptr, window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window->isActiveWindow(); }, kWaitMs));
+    const auto clearOf = [&](int row, int col) {
+        const QRect cell = sheet->CellRectOnScreen(row, col);
+        const QRect outer = window->frameGeometry();
+        return outer.left() > cell.right() || outer.right() < cell.left() ||
+               ((outer.top() > cell.bottom() || outer.bottom() < cell.top()));
+    };
+    // Neither the current cell's row nor its column lies under the window.
+    const auto clearOfRowAndColumn = [&](int row, int col) {
+        const QRect cell = sheet->CellRectOnScreen(row, col);
+        const QRect outer = window->frameGeometry();
+        const bool rowClear = outer.top() > cell.bottom() || outer.bottom() < cell.top();
+        const bool columnClear = outer.left() > cell.right() || outer.right() < cell.left();
+        return rowClear && columnClear;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clearOfRowAndColumn(9, 5); }, kWaitMs));
+    ClickCell(grid, 10, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->lblCell[0]->text().isEmpty(); }, kWaitMs));
+    EXPECT_EQ(QStringLiteral("E10"), window->lblCell[0]->text());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return clearOfRowAndColumn(10, 5); }, kWaitMs));
+    EXPECT_TRUE(clearOf(13, 5));
+    ClickCell(grid, 13, 5);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->cmdOK->isEnabled(); }, kWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window->isActiveWindow() && window->cmdOK->hasFocus(); }, kWaitMs));
+    Key(QStringLiteral("Return"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, kWaitMs));
+    for (int row = 10; row <= 13; ++row) EXPECT_EQ(5.0, sheet->Cells.Cell(row, 5).Value) << row;
+    EXPECT_EQ(QStringLiteral("5"), grid.TextMatrix(13, 5));
 }

@@ -393,6 +393,26 @@ TEST_F(SheetWindow, UpAndDownCommitAndStayInsideTheSheet) {
     EXPECT_EQ(QStringLiteral("bottom"), grid.TextMatrix(256, 1));
 }
 
+// Tab, typed where the keyboard is as a user's keys are, stays inside the editor: what is typed
+// after it goes on into the same entry.
+TEST_F(SheetWindow, TabActsInsideTheEditorOnly) {
+    frmGridora* sheet = OpenSheet();
+    sheet->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(sheet));
+    sheet->DataGrid->setFocus();
+    const auto typeWhereTheKeyboardIs = [](const QString& text, Qt::Key end) {
+        for (const QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        QTest::keyClick(QApplication::focusWidget(), end);
+    };
+    typeWhereTheKeyboardIs(QStringLiteral("Name"), Qt::Key_Tab);
+    EXPECT_EQ(sheet->txtEdit, QApplication::focusWidget());
+    typeWhereTheKeyboardIs(QStringLiteral("Height"), Qt::Key_Backtab);
+    EXPECT_EQ(sheet->txtEdit, QApplication::focusWidget());
+    typeWhereTheKeyboardIs(QStringLiteral("Span"), Qt::Key_Return);
+    EXPECT_FALSE(sheet->Editing);
+    EXPECT_EQ(QStringLiteral("NameHeightSpan"), sheet->DataGrid->TextMatrix(1, 1));
+}
+
 TEST_F(SheetWindow, KeysWaitingDuringACommitNeitherCommitNorMoveAgain) {
     struct Row {
         const char* name;
@@ -428,7 +448,10 @@ TEST_F(SheetWindow, AFailedEntryIsShownAndKeepsTheEditorOpen) {
     const Row rows[] = {{"=A300", "No such cell"},
                         {"=A99999", "No such cell"},
                         {"=A0", "No such cell"},
-                        {"=SUM(A1)", "You must have two valid cell references in this function."}};
+                        {"=SUM(A1)", "You must have two valid cell references in this function."},
+                        // Beyond the range of a whole number.
+                        {"3,000,000,000", "Overflow"},
+                        {"3000000000", "Overflow"}};
     frmGridora* sheet = OpenSheet();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.formula);
@@ -438,6 +461,8 @@ TEST_F(SheetWindow, AFailedEntryIsShownAndKeepsTheEditorOpen) {
         ASSERT_EQ(1u, boxes.Boxes().size());
         EXPECT_EQ(QString::fromLatin1(row.message), boxes.Boxes()[0].text);
         EXPECT_EQ(MessageBox::kExclamation, boxes.Boxes()[0].style);
+        EXPECT_EQ(QStringLiteral("Tabulon"), boxes.Boxes()[0].title);
+        EXPECT_EQ(QString(), sheet->DataGrid->TextMatrix(1, 1));
         EXPECT_TRUE(sheet->Editing);
         EXPECT_EQ(QString::fromLatin1(row.formula), sheet->txtEdit->text());
         EXPECT_EQ(1, sheet->DataGrid->Row());  // the failed entry does not move on

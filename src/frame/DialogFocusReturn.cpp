@@ -1,0 +1,88 @@
+#include "frame/DialogFocusReturn.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+
+// How long after a dialog closes the window manager's activation of the frame is awaited.
+constexpr int kActivationWaitMs = 1000;
+
+}  // namespace
+
+DialogFocusReturn::DialogFocusReturn(QMainWindow& frame, QMdiArea& documents)
+    : QObject(&frame), frame_(frame), documents_(&documents) {
+    qApp->installEventFilter(this);
+}
+
+bool DialogFocusReturn::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate) {
+        return false;
+    }
+    if (type == QEvent::WindowActivate) {
+        if (watched == &frame_ && closed_) FrameActivated();
+        return false;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || !widget->isWindow() || widget == &frame_ || documents_ == nullptr) {
+        return false;
+    }
+    if (type == QEvent::Show && widget->isModal()) Remember(widget);
+    if (type == QEvent::Hide) DialogClosed(widget);
+    return false;
+}
+
+void DialogFocusReturn::Remember(QWidget* dialog) {
+    for (const Opener& opener : open_) {
+        if (opener.dialog == dialog) return;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus != nullptr && focus->window() == dialog) focus = nullptr;
+    open_.push_back({dialog, documents_->activeSubWindow(), focus});
+}
+
+void DialogFocusReturn::DialogClosed(QWidget* dialog) {
+    const auto found = std::find_if(open_.begin(), open_.end(), [dialog](const Opener& opener) {
+        return opener.dialog == dialog;
+    });
+    if (found == open_.end()) return;
+    const Opener opener = *found;
+    open_.erase(found);
+    ReturnTo(opener);
+    closed_ = opener;
+    closedDeadline_.setRemainingTime(kActivationWaitMs);
+    documentsAtClose_ = documents_->subWindowList();
+}
+
+void DialogFocusReturn::FrameActivated() {
+    // The document area acts on the same activation; the return comes after it.
+    QTimer::singleShot(0, this, [this] {
+        if (!closed_) return;
+        const Opener opener = *closed_;
+        closed_.reset();
+        if (closedDeadline_.hasExpired() || !open_.empty() || documents_ == nullptr) return;
+        if (documents_->subWindowList() != documentsAtClose_) return;
+        ReturnTo(opener);
+    });
+}
+
+void DialogFocusReturn::ReturnTo(const Opener& opener) {
+    if (opener.document != nullptr && documents_ != nullptr &&
+        documents_->activeSubWindow() != opener.document) {
+        documents_->setActiveSubWindow(opener.document);
+    }
+    QWidget* focus = opener.focus;
+    if (focus == nullptr || !focus->isVisible() || !focus->isEnabled()) {
+        if (opener.document == nullptr || opener.document->widget() == nullptr) return;
+        focus = opener.document->widget()->focusWidget();
+        if (focus == nullptr) focus = opener.document->widget();
+    }
+    if (QWidget* window = focus->window(); !window->isActiveWindow()) window->activateWindow();
+    focus->setFocus(Qt::ActiveWindowFocusReason);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDeadlineTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <optional>
+#include <vector>
+
+class QMainWindow;
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+// Gives the keyboard back to the window that opened a modal dialog once the dialog closes: the
+// document window that was active is active again, with the focus on the control that had it.
+// Every modal window of the program is watched (message boxes, file, colour and font boxes,
+// the tools' own dialogs), so no caller needs to do this itself. A window manager activates the
+// frame again a moment after the dialog has gone, and the frame's document area then activates
+// a document of its own choosing; that activation is set right once more, unless a document was
+// opened in between (the dialog's own outcome).
+class DialogFocusReturn : public QObject {
+  public:
+    DialogFocusReturn(QMainWindow& frame, QMdiArea& documents);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct Opener {
+        QPointer<QWidget> dialog;
+        QPointer<QMdiSubWindow> document;  // active when the dialog opened
+        QPointer<QWidget> focus;           // had the keyboard then
+    };
+
+    void Remember(QWidget* dialog);
+    void DialogClosed(QWidget* dialog);
+    void ReturnTo(const Opener& opener);
+    void FrameActivated();
+
+    QMainWindow& frame_;
+    QPointer<QMdiArea> documents_;  // goes before the frame's end
+    std::vector<Opener> open_;      // the innermost dialog last
+    // The last dialog closed, until the window system's activation of the frame that follows.
+    std::optional<Opener> closed_;
+    QDeadlineTimer closedDeadline_;
+    QList<QMdiSubWindow*> documentsAtClose_;
+};
