@@ -1,0 +1,120 @@
+// Card files that other programs wrote: what they carry never acts when the card window reads
+// or writes them.
+#include <QFile>
+#include <QTest>
+
+#include "cards/CardTestFiles.h"
+#include "cards/CardWindowSupport.h"
+#include "common/StockSqlite.h"
+#include "platform/LimitedLineEdit.h"
+
+namespace {
+
+// Replaces what a box holds, key by key, as a user selecting it all and typing does.
+void TypeInto(QWidget* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    QTest::keyClicks(box, text);
+}
+
+// What another program put into a file: triggers on the card table.
+struct HostileTriggers {
+    const char* what;
+    const char* sql;
+};
+
+const HostileTriggers kHostileTriggers[] = {
+    {"deletes every card on an update",
+     "CREATE TRIGGER wipe AFTER UPDATE ON Tabulon_Card BEGIN DELETE FROM Tabulon_Card; END;"},
+    {"rewrites the other cards past their field's size",
+     "CREATE TRIGGER spread AFTER UPDATE ON Tabulon_Card BEGIN UPDATE Tabulon_Card SET Field2 = "
+     "printf('%.300c', 'x') WHERE rowid <> NEW.rowid; END;"},
+    {"writes the catalogue",
+     "CREATE TRIGGER wreck AFTER UPDATE ON Tabulon_Card BEGIN DELETE FROM tb_Columns WHERE "
+     "ColumnName = 'Field3'; UPDATE tb_Properties SET Value = 99 WHERE Name = 'FieldType'; END;"},
+    {"ignores the update",
+     "CREATE TRIGGER ignore BEFORE UPDATE ON Tabulon_Card BEGIN SELECT RAISE(IGNORE); END;"},
+    {"aborts the update with words of its own",
+     "CREATE TRIGGER refuse BEFORE UPDATE ON Tabulon_Card BEGIN SELECT RAISE(ABORT, 'Card "
+     "locked by the administrator: call 555-0100'); END;"},
+};
+
+void PrintTo(const HostileTriggers& triggers, std::ostream* out) {
+    *out << "a file that " << triggers.what;
+}
+
+class HostileFile : public CardWindowTest, public ::testing::WithParamInterface<HostileTriggers> {
+  protected:
+    // Every card, every column and property of the catalogue, as the stock sqlite3 reads them.
+    static QString Contents(const QString& path) {
+        bool ok = false;
+        const QString contents = TestSupport::RunStockSqlite(
+            path,
+            QStringLiteral("SELECT * FROM Tabulon_Card ORDER BY rowid;"
+                           "SELECT * FROM tb_Columns ORDER BY TableName, ColumnName;"
+                           "SELECT * FROM tb_Indexes ORDER BY TableName, IndexName;"
+                           "SELECT * FROM tb_Properties ORDER BY 1, 2, 3, 4;"),
+            &ok);
+        EXPECT_TRUE(ok) << contents.toStdString();
+        return contents;
+    }
+
+    // The cards' own fields, a line per card (the line breaks of rich text written out).
+    static QStringList Cards(const QString& path) {
+        return TestSupport::RunStockSqlite(
+                   path,
+                   QStringLiteral("SELECT rowid, CardName, Field1, Field2, Field3, Field4, "
+                                  "Field5, Field6, replace(replace(FreeText, char(13), '\\r'), "
+                                  "char(10), '\\n') FROM Tabulon_Card ORDER BY rowid"))
+            .split(QLatin1Char('\n'));
+    }
+
+    // The second card's Field1 typed over in the card window and the card saved by moving on.
+    void EditSecondCard(const QString& path) {
+        frmRecordia* window = Open(path, kCardFindView);
+        ASSERT_NE(window, nullptr);
+        QTest::keyClick(window->txtName, Qt::Key_PageDown);
+        ASSERT_EQ(window->txtName->text(), QStringLiteral("Card 02"));
+        TypeInto(window->txtField[1], QStringLiteral("edited"));
+        QTest::keyClick(window->txtField[1], Qt::Key_PageDown);
+        EXPECT_EQ(window->txtName->text(), QStringLiteral("Card 03"));
+        delete SubWindowOf(window);
+    }
+};
+
+}  // namespace
+
+// The same edit made in a file that carries the triggers and in one that does not leaves both
+// with the same cards and catalogue: exactly the edited card changed, with no message.
+TEST_P(HostileFile, EditingACardChangesThatCardAlone) {
+    if (!TestSupport::HasStockSqlite()) GTEST_SKIP() << "the stock sqlite3 is not installed";
+    QStringList names;
+    for (int i = 1; i <= 20; ++i)
+        names << QStringLiteral("Card %1").arg(i, 2, 10, QLatin1Char('0'));
+    const QString plain = CardFileWith(QStringLiteral("plain.tbr"), names, kCardFindView);
+    const QString hostile = folder.filePath(QStringLiteral("hostile.tbr"));
+    ASSERT_TRUE(QFile::copy(plain, hostile));
+    bool ok = false;
+    TestSupport::RunStockSqlite(hostile, QString::fromUtf8(GetParam().sql), &ok);
+    ASSERT_TRUE(ok);
+    const QString before = Contents(plain);
+    const QStringList was = Cards(plain);
+    ASSERT_EQ(Contents(hostile), before);
+
+    EditSecondCard(plain);
+    EditSecondCard(hostile);
+
+    const QString edited = Contents(plain);
+    EXPECT_EQ(Contents(hostile), edited);
+    EXPECT_EQ(StoredValue(hostile, "Card 02", "Field1"), QVariant(QStringLiteral("edited")));
+    EXPECT_EQ(CardCount(hostile), 20);
+    ASSERT_EQ(was.size(), 20);
+    const QStringList now = Cards(hostile);
+    ASSERT_EQ(now.size(), 20);
+    int changedCards = 0;
+    for (qsizetype i = 0; i < was.size(); ++i) changedCards += was[i] != now[i] ? 1 : 0;
+    EXPECT_EQ(changedCards, 1) << "the edited card alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Triggers, HostileFile, ::testing::ValuesIn(kHostileTriggers));
