@@ -118,3 +118,57 @@ TEST_P(HostileFile, EditingACardChangesThatCardAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Triggers, HostileFile, ::testing::ValuesIn(kHostileTriggers));
+
+// A value that another program stored beyond its field's size (10 MB in a text field of 50) is
+// named by its field's label, and the card's other fields can still be edited and saved.
+TEST_F(CardWindowTest, AValueLongerThanItsFieldIsNamedAndTheOtherFieldsStayEditable) {
+    if (!TestSupport::HasStockSqlite()) GTEST_SKIP() << "the stock sqlite3 is not installed";
+    const QString path =
+        CardFileWith(QStringLiteral("long.tbr"), {"Card 01", "Card 02", "Card 03"}, kCardFindView);
+    bool ok = false;
+    TestSupport::RunStockSqlite(path,
+                                QStringLiteral("UPDATE Tabulon_Card SET Field1 = printf('%.*c', "
+                                               "10000000, 'x') WHERE CardName = 'Card 02'"),
+                                &ok);
+    ASSERT_TRUE(ok);
+    frmRecordia* window = Open(path, kCardFindView);
+    ASSERT_NE(window, nullptr);
+    const QString label =
+        window->FieldLabel(window->MainTableDef().FieldByName(QStringLiteral("Field1")));
+    ASSERT_FALSE(label.isEmpty());
+    {
+        MessageBox::ScopedResponder boxes;
+        QTest::keyClick(window->txtName, Qt::Key_PageDown);
+        ASSERT_EQ(window->txtName->text(), QStringLiteral("Card 02"));
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text,
+                  QStringLiteral("The field '%1' holds 10000000 characters, more than the 50 it "
+                                 "takes.\r\nSuch a text is kept as it is stored unless you change "
+                                 "it.")
+                      .arg(label));
+    }
+    TypeInto(window->txtField[2], QStringLiteral("edited"));
+    QTest::keyClick(window->txtField[2], Qt::Key_PageDown);
+    EXPECT_EQ(window->txtName->text(), QStringLiteral("Card 03")) << "saved and moved on";
+    EXPECT_EQ(StoredValue(path, "Card 02", "Field2"), QVariant(QStringLiteral("edited")));
+    EXPECT_EQ(StoredValue(path, "Card 02", "Field1").toString().size(), 10000000);
+    // The over-long text itself is mended by typing over it.
+    QTest::keyClick(window->txtName, Qt::Key_PageUp);
+    ASSERT_EQ(window->txtName->text(), QStringLiteral("Card 02"));
+    {
+        // Shortened, but still too long for the field.
+        MessageBox::ScopedResponder boxes;
+        window->txtField[1]->setFocus();
+        QTest::keyClick(window->txtField[1], Qt::Key_End);
+        QTest::keyClick(window->txtField[1], Qt::Key_Backspace);
+        QTest::keyClick(window->txtField[1], Qt::Key_PageDown);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(
+            boxes.Boxes()[0].text,
+            QStringLiteral("Error 3163: The field '%1' takes at most 50 characters.").arg(label));
+        EXPECT_EQ(window->txtName->text(), QStringLiteral("Card 02"));
+    }
+    TypeInto(window->txtField[1], QStringLiteral("short"));
+    QTest::keyClick(window->txtField[1], Qt::Key_PageDown);
+    EXPECT_EQ(StoredValue(path, "Card 02", "Field1"), QVariant(QStringLiteral("short")));
+}
