@@ -6,6 +6,7 @@
 #include "cards/CardTestFiles.h"
 #include "cards/CardWindowSupport.h"
 #include "common/StockSqlite.h"
+#include "common/TestSupport.h"
 #include "platform/LimitedLineEdit.h"
 
 namespace {
@@ -171,4 +172,47 @@ TEST_F(CardWindowTest, AValueLongerThanItsFieldIsNamedAndTheOtherFieldsStayEdita
     TypeInto(window->txtField[1], QStringLiteral("short"));
     QTest::keyClick(window->txtField[1], Qt::Key_PageDown);
     EXPECT_EQ(StoredValue(path, "Card 02", "Field1"), QVariant(QStringLiteral("short")));
+}
+
+// A file whose tables hold what would act on Tabulon's own writes opens read-only, with a
+// message naming what it holds, and stays as it was.
+TEST_F(CardWindowTest, AFileHoldingWhatWouldActOnWritesOpensReadOnlyAndSaysWhy) {
+    if (!TestSupport::HasStockSqlite()) GTEST_SKIP() << "the stock sqlite3 is not installed";
+    struct Row {
+        const char* sql;
+        const char* holds;
+    };
+    const Row rows[] = {
+        {"ALTER TABLE Tabulon_Card ADD COLUMN Total AS (length(CardName) * 2)",
+         "a computed column in the table 'Tabulon_Card'"},
+        {"ALTER TABLE tb_Properties ADD COLUMN Guard INTEGER CHECK (Guard IS NULL)",
+         "a check of its own on the table 'tb_Properties'"},
+        {"CREATE TABLE Held(a TEXT NOT NULL ON CONFLICT REPLACE DEFAULT 'x'); INSERT INTO "
+         "tb_Tables VALUES('Held')",
+         "a rule that replaces or ignores rows of the table 'Held'"},
+        {"DROP TABLE KeyWords; CREATE VIEW KeyWords AS SELECT 1 AS KeyID, 'x' AS KeyText",
+         "the view 'KeyWords' in place of a table"},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.holds);
+        const QString path =
+            CardFileWith(QStringLiteral("held%1.tbr").arg(++n), {"Card 01"}, kCardFindView);
+        bool ok = false;
+        const QString said = TestSupport::RunStockSqlite(path, QString::fromUtf8(row.sql), &ok);
+        ASSERT_TRUE(ok) << said.toStdString();
+        const QByteArray before = TestSupport::ReadFile(path);
+        MessageBox::ScopedResponder boxes;
+        frmRecordia* window = Open(path, kCardFindView);
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+        EXPECT_EQ(boxes.Boxes()[0].text,
+                  QStringLiteral("The card file '%1' holds %2, which Tabulon cannot work with "
+                                 "safely, so it is opened read-only.")
+                      .arg(path, QString::fromUtf8(row.holds)));
+        EXPECT_TRUE(window->IsReadOnly());
+        EXPECT_EQ(window->txtName->text(), QStringLiteral("Card 01"));
+        delete SubWindowOf(window);
+        EXPECT_EQ(TestSupport::ReadFile(path), before);
+    }
 }
