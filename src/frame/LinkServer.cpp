@@ -36,7 +36,8 @@ bool IsPrivateFolder(const QString& path) {
 // empty when a folder of that name is there but is not this user's private folder (another
 // user may have made it first).
 QString PrivateSocketFolder() {
-    const QString folder = QDir::tempPath() + QStringLiteral("/tabulon-%1").arg(getuid());
+    // Not "tabulon-<uid>": older releases left a socket of that name in the temporary folder.
+    const QString folder = QDir::tempPath() + QStringLiteral("/tabulon-link-%1").arg(getuid());
     ::mkdir(QFile::encodeName(folder).constData(), 0700);
     return IsPrivateFolder(folder) ? folder : QString();
 }

@@ -218,7 +218,7 @@ TEST(LinkServer, WithoutARuntimeFolderTheSocketLivesInAPrivateFolder) {
     const ScopedVariable forced("TABULON_LINK_SOCKET", QByteArray());
     const ScopedVariable runtime("XDG_RUNTIME_DIR", QByteArray());
     const ScopedVariable temp("TMPDIR", QFile::encodeName(shared));
-    const QString folder = shared + QStringLiteral("/tabulon-%1").arg(::getuid());
+    const QString folder = shared + QStringLiteral("/tabulon-link-%1").arg(::getuid());
 
     EXPECT_EQ(LinkServer::DefaultName(), folder + QStringLiteral("/tabulon.socket"));
     struct stat status {};
