@@ -63,7 +63,6 @@ void frmRecordia::ShowCurrentCard() {
             ShowValue(control, ordinal, cards->Value(ordinal));
         }
     }
-    if (position >= 0) ReportOverlongTexts();
     txtRecordNo->setText(position < 0 ? QStringLiteral("--") : QString::number(position + 1));
     const int count = cards != nullptr ? cards->RecordCount() : 0;
     lblNoOfRecords->setText(QStringLiteral("/") + QString::number(count));
@@ -72,6 +71,7 @@ void frmRecordia::ShowCurrentCard() {
     Buttons[5]->setEnabled(backward);
     SubRecordMenu[0]->setEnabled(backward);
     SubRecordMenu[1]->setEnabled(backward);
+    if (position >= 0) ReportOverlongTexts();
 }
 
 QString frmRecordia::LabelOrName(const jet::Field& field) const {
