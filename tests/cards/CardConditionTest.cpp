@@ -244,6 +244,13 @@ TEST(CardConditions, ConditionsOfTheLongestLengthAreAppliedOrRefusedInBoundedTim
         EXPECT_EQ(error, row.cards.isEmpty() ? Error::kBadCondition : 0);
         EXPECT_EQ(names, row.cards);
     }
+    // Finding with the longest condition, as the find window does.
+    auto cards = fixture.file->DataBase().OpenDynaset(CardFile::kCardTable);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(cards->FindFirst(anyName));
+    EXPECT_LT(clock.elapsed(), kLimitMs);
+    EXPECT_EQ(cards->Value(QStringLiteral("CardName")), QVariant(QStringLiteral("Bee")));
 }
 
 // The nesting limit counts the brackets and NOTs the user wrote; whatever it lets through,
