@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -43,6 +44,15 @@ void SyncToDisk(const QString& path) {
     if (!file.open(QIODevice::ReadOnly) || ::fsync(file.handle()) != 0) {
         throw MakeError(Error::kDiskError);
     }
+}
+
+// The copy is made in a file that only this user can read, until it takes the old file's
+// permissions: a private card file is never readable by others on the way.
+void MakeEmptyPrivateFile(const QString& path) {
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) throw MakeError(Error::kDiskError);
+    ::close(fd);
 }
 
 // The names of the file's extended attributes; none where the file system keeps none.
@@ -124,6 +134,7 @@ void CompactDatabase(const QString& source, const QString& named) {
     const FileLock lock(source, FileLock::Mode::Exclusive, false);
     RemoveStaleScratchFiles(destination);
     ScratchFile scratch(NewScratchPath(destination));
+    MakeEmptyPrivateFile(scratch.Path());
     {
         const Connection db = OpenCardConnection(source, true);
         CheckCardFile(db.get(), source);
