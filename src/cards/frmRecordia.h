@@ -503,6 +503,10 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
 
     // Showing, moving and saving cards (frmRecordiaRecords.cpp).
     void ShowCurrentCard();
+    // A text another program stored beyond its field's size, in a box that shows it: its length,
+    // else 0.
+    qsizetype OverlongTextIn(QWidget* control, int ordinal) const;
+    void ReportOverlongTexts();
     void ShowValue(QWidget* control, int ordinal, const QVariant& value);
     void BlankDataControls();
     struct CountChange {
@@ -512,6 +516,9 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
         QVariant Value = {};  // a number, date or amount, kept beside its text; else null
     };
     void WriteControl(QWidget* control, int ordinal, std::vector<CountChange>& counts);
+    void WriteControlNamingTooLong(QWidget* control, int ordinal, std::vector<CountChange>& counts);
+    // The field's label, or its name when it has none.
+    QString LabelOrName(const jet::Field& field) const;
     void ReportSaveFailure(const AppError& error);
     // The card shown was deleted by another user: says so and shows a card that exists.
     void RecoverFromDeletedCard();
@@ -611,7 +618,8 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     bool recordShown_ = true;
     bool readOnlyFile_ = false;
     bool resizing_ = false;
-    bool editRefusalReported_ = false;  // a refused edit is reported once per card shown
+    bool editRefusalReported_ = false;   // a refused edit is reported once per card shown
+    int64_t overlongReportedCard_ = -1;  // the card whose over-long texts were last reported
     bool recovering_ = false;
     CountTarget* countWindow_ = nullptr;  // not owned
     std::unique_ptr<PictureFile> cardPicture_;

@@ -37,6 +37,8 @@ void frmRecordia::OpenDatabase(const QString& file, bool exclusive) {
     CloseDatabase();
     cardFile_ = CardFile::OpenDatabase(file, exclusive);
     readOnlyFile_ = cardFile_->IsReadOnly();
+    if (const QString& warning = cardFile_->DataBase().SchemaWarning(); !warning.isEmpty())
+        MessageBox::Show(DialogParent(this), warning, MessageBox::kExclamation);
     try {
         keywordTable_ = cardFile_->OpenKeywordTable();
     } catch (const AppError&) {

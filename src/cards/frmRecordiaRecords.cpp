@@ -71,6 +71,46 @@ void frmRecordia::ShowCurrentCard() {
     Buttons[5]->setEnabled(backward);
     SubRecordMenu[0]->setEnabled(backward);
     SubRecordMenu[1]->setEnabled(backward);
+    if (position >= 0) ReportOverlongTexts();
+}
+
+QString frmRecordia::LabelOrName(const jet::Field& field) const {
+    const QString label = FieldLabel(field);
+    return label.isEmpty() ? field.Name() : label;
+}
+
+qsizetype frmRecordia::OverlongTextIn(QWidget* control, int ordinal) const {
+    if (control != txtName && qobject_cast<LimitedLineEdit*>(control) == nullptr) return 0;
+    const jet::FieldSpec& spec = MainTable()->FieldInfo(ordinal);
+    if (spec.Type != jet::JetType::Text || spec.Size <= 0) return 0;
+    const qsizetype length = FieldString(MainTable()->Value(ordinal)).size();
+    return length > spec.Size ? length : 0;
+}
+
+// Names, once per card shown, each field whose stored text is longer than the field takes;
+// such a text stays as it is stored unless the user changes it, and the card's other fields
+// are saved as usual.
+void frmRecordia::ReportOverlongTexts() {
+    const int64_t card = MainTable()->Bookmark();
+    if (card == overlongReportedCard_) return;
+    QStringList named;
+    for (QWidget* control : DataControls) {
+        const int ordinal = General::Tag(control).toInt() - 1;
+        const qsizetype length = ordinal >= 0 ? OverlongTextIn(control, ordinal) : 0;
+        if (length == 0) continue;
+        const jet::Field field = MainField(ordinal);
+        named << QStringLiteral("The field '%1' holds %2 characters, more than the %3 it takes.")
+                     .arg(LabelOrName(field))
+                     .arg(length)
+                     .arg(field.Size());
+    }
+    if (named.isEmpty()) return;
+    overlongReportedCard_ = card;
+    MessageBox::Show(DialogParent(this),
+                     named.join(QStringLiteral("\r\n")) +
+                         QStringLiteral("\r\nSuch a text is kept as it is stored unless you "
+                                        "change it."),
+                     MessageBox::kExclamation);
 }
 
 void frmRecordia::ShowValue(QWidget* control, int ordinal, const QVariant& value) {
@@ -296,7 +336,7 @@ bool frmRecordia::SaveRecord() {
     try {
         for (QWidget* control : DataControls) {
             const int ordinal = General::Tag(control).toInt() - 1;
-            if (ordinal >= 0 && ordinal < 399) WriteControl(control, ordinal, counts);
+            if (ordinal >= 0 && ordinal < 399) WriteControlNamingTooLong(control, ordinal, counts);
         }
         cards->Update();
     } catch (const AppError& error) {
@@ -310,8 +350,29 @@ bool frmRecordia::SaveRecord() {
     return true;
 }
 
+// A text too long for its field is named by the field's label.
+void frmRecordia::WriteControlNamingTooLong(QWidget* control, int ordinal,
+                                            std::vector<CountChange>& counts) {
+    try {
+        WriteControl(control, ordinal, counts);
+    } catch (const AppError& error) {
+        if (error.Number() != Error::kFieldTooSmall) throw;
+        const jet::Field field = MainField(ordinal);
+        throw AppError(Error::kFieldTooSmall,
+                       QStringLiteral("The field '%1' takes at most %2 characters.")
+                           .arg(LabelOrName(field))
+                           .arg(field.Size()),
+                       error.Source());
+    }
+}
+
 void frmRecordia::WriteControl(QWidget* control, int ordinal, std::vector<CountChange>& counts) {
     jet::Recordset& cards = *MainTable();
+    // A box can show only the start of an over-long text: unchanged, the text stays as stored.
+    if (const auto* box = qobject_cast<QLineEdit*>(control);
+        box != nullptr && !box->isModified() && OverlongTextIn(control, ordinal) > 0) {
+        return;
+    }
     const jet::Field field = MainField(ordinal);
     const int32_t kind = FieldType(field);
     // The find view counts the count field, the other views count keywords.

@@ -1,10 +1,12 @@
 #include "frame/LinkServer.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -12,13 +14,32 @@
 
 namespace {
 
-// True when the process at the other end of the socket runs as this user.
+// True when the process at the other end of the socket runs as this user. Both ends ask: the
+// server serves only its own user, and a request goes only to its own user's server.
 bool PeerIsThisUser(const QLocalSocket* socket) {
     ucred credentials{};
     socklen_t size = sizeof(credentials);
     const int fd = static_cast<int>(socket->socketDescriptor());
     if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0) return false;
     return credentials.uid == getuid();
+}
+
+// True when path is a folder itself (not a link to one) that belongs to this user and that no
+// one else may read, write or enter.
+bool IsPrivateFolder(const QString& path) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return false;
+    return S_ISDIR(status.st_mode) && status.st_uid == getuid() && (status.st_mode & 077) == 0;
+}
+
+// The folder of this user's socket in the shared temporary folder, made for the user alone;
+// empty when a folder of that name is there but is not this user's private folder (another
+// user may have made it first).
+QString PrivateSocketFolder() {
+    // Not "tabulon-<uid>": older releases left a socket of that name in the temporary folder.
+    const QString folder = QDir::tempPath() + QStringLiteral("/tabulon-link-%1").arg(getuid());
+    ::mkdir(QFile::encodeName(folder).constData(), 0700);
+    return IsPrivateFolder(folder) ? folder : QString();
 }
 
 }  // namespace
@@ -36,6 +57,7 @@ bool LinkServer::IsListening() const {
 
 bool LinkServer::Listen() {
     if (IsListening()) return true;
+    if (name_.isEmpty()) return false;
     {
         // A live server keeps its name; a socket left by a program that ended is taken over.
         QLocalSocket probe;
@@ -88,20 +110,22 @@ QString LinkServer::DefaultName() {
     const QString forced = qEnvironmentVariable("TABULON_LINK_SOCKET");
     if (!forced.isEmpty()) return forced;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    const QFileInfo runtimeInfo(runtime);
-    if (!runtime.isEmpty() && runtimeInfo.isDir() && runtimeInfo.ownerId() == getuid()) {
+    if (!runtime.isEmpty() && IsPrivateFolder(runtime))
         return runtime + QStringLiteral("/tabulon.socket");
-    }
-    return QStringLiteral("tabulon-%1").arg(getuid());
+    const QString folder = PrivateSocketFolder();
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/tabulon.socket");
 }
 
 bool LinkServer::Send(const QString& name, const QStringList& requests, int timeoutMs) {
     QElapsedTimer clock;
     clock.start();
     auto left = [&] { return std::max<int>(1, timeoutMs - static_cast<int>(clock.elapsed())); };
+    if (name.isEmpty()) return false;
     QLocalSocket socket;
     socket.connectToServer(name);
     if (!socket.waitForConnected(left())) return false;
+    // A socket of that name that another user made gets no file name.
+    if (!PeerIsThisUser(&socket)) return false;
     for (const QString& request : requests) {
         socket.write(request.toUtf8() + '\n');
     }

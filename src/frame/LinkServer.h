@@ -29,7 +29,10 @@ class LinkServer : public QObject {
     bool IsListening() const;
 
     // The name the program's server uses: a socket in the user's runtime folder when there is
-    // one, else a name of the user's own in the temporary folder. TABULON_LINK_SOCKET overrides.
+    // one that is the user's alone, else in a folder "tabulon-link-<uid>" of the temporary folder
+    // that the program makes with mode 0700. Empty, so that no server listens and no request is
+    // sent, when that folder is not the user's private folder (not a folder, a link, another's, or
+    // open to others). TABULON_LINK_SOCKET overrides.
     static QString DefaultName();
 
     // Sends the requests to the server of that name and waits for the answers; false when no

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 
 #include <QDir>
 #include <QProcess>
@@ -65,6 +67,46 @@ TEST(CardCompaction, RefusesAFileThatIsOpenOrNotACardFile) {
               Error::kFileNotFound);
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
               (QStringList{"cards.tbr", "letter.tbr"}));
+}
+
+// A private card file stays private, its extended attributes stay with it, and a file reached
+// through a link is compacted where the link leads, the link kept.
+TEST(CardCompaction, KeepsTheFilesPermissionsAttributesAndLink) {
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir("real");
+    const QString real = folder.filePath("real/cards.tbr");
+    const QString link = folder.filePath("cards.tbr");
+    CardFile::CreateNewDataBase(real, 3);
+    {
+        auto file = CardFile::OpenDatabase(real, false);
+        for (int i = 0; i < 50; ++i) AddCard(file->DataBase(), QStringLiteral("Card %1").arg(i));
+    }
+    ASSERT_TRUE(QFile::link(real, link));
+    const QByteArray name = QFile::encodeName(real);
+    ASSERT_EQ(::chmod(name.constData(), 0600), 0);
+    const bool attributes = ::setxattr(name.constData(), "user.tabulon.class", "4B", 2, 0) == 0;
+
+    auto expectKept = [&](const char* how) {
+        struct stat status {};
+        ASSERT_EQ(::stat(name.constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0600u) << how;
+        if (attributes) {
+            char value[8] = {};
+            EXPECT_EQ(::getxattr(name.constData(), "user.tabulon.class", value, sizeof value), 2)
+                << how;
+            EXPECT_STREQ(value, "4B") << how;
+        }
+    };
+
+    jet::CompactDatabase(real, real);
+    expectKept("compacted by its own name");
+    jet::CompactDatabase(link, link);
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link is kept";
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), real);
+    expectKept("compacted through the link");
+    EXPECT_EQ(CardCount(link), 50);
+    EXPECT_EQ(QDir(folder.filePath("real")).entryList(QDir::Files | QDir::Hidden),
+              QStringList{"cards.tbr"});
 }
 
 // A card file that another program holds locked is reported as locked, never as "not a card

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <functional>
 
+#include "cards/CardSet.h"
 #include "cards/CardTestFiles.h"
+#include "cards/tbQuery.h"
 #include "common/TestSupport.h"
 #include "platform/jet/JetError.h"
 
@@ -174,6 +178,79 @@ TEST(CardConditions, ChainsOfAThousandTermsAreApplied) {
               (QStringList{"Ant", "cat", "Dog"}));
     auto cards = fixture.file->DataBase().OpenDynaset(CardFile::kCardTable);
     EXPECT_TRUE(cards->FindFirst(anyOf.join(QStringLiteral(" OR "))));
+}
+
+// A stored query of the longest length the card window accepts (a million characters) is
+// applied, or refused, as the card window applies a stored query, in bounded time: the
+// translation and SQLite's preparing of the statement grow with the length, not its square.
+// The limit is generous, for slow machines and sanitizer builds; the benchmark bench_platform
+// (ApplyLongestOrChain) gives the figure.
+TEST(CardConditions, ConditionsOfTheLongestLengthAreAppliedOrRefusedInBoundedTime) {
+    constexpr qsizetype kLongest = 1000000;
+    constexpr qint64 kLimitMs = 8000;
+    ConditionFile fixture;
+    // Terms joined by op up to the longest length, the last one given; the card set puts the
+    // condition in brackets.
+    auto chain = [&](const QString& op, const std::function<QString(int)>& term,
+                     const QString& last) {
+        QString text;
+        for (int i = 0;; ++i) {
+            const QString next = term(i);
+            if (text.size() + next.size() + op.size() + last.size() + 2 > kLongest) break;
+            text += next + op;
+        }
+        return text + last;
+    };
+    const QString anyName = chain(
+        QStringLiteral(" OR "),
+        [](int i) {
+            return i % 2 == 0 ? QStringLiteral("[CardName] = 'Card %1'").arg(i)
+                              : QStringLiteral("[Field2] > %1").arg(1000 + i);
+        },
+        QStringLiteral("[CardName] = 'Bee'"));
+    const QString noneOf = chain(
+        QStringLiteral(" AND "), [](int i) { return QStringLiteral("[Field1] <> 'x%1'").arg(i); },
+        QStringLiteral("[Field2] < 20"));
+    const QString unknownLast = chain(
+        QStringLiteral(" OR "), [](int i) { return QStringLiteral("[Field2] = %1").arg(i); },
+        QStringLiteral("[Nowhere] = 1"));
+    struct Row {
+        const char* name;
+        QString condition;
+        QStringList cards;  // empty: refused
+    };
+    const Row rows[] = {
+        {"alternatives", anyName, {"Bee"}},
+        {"conjunctions", noneOf, {"Ant", "Bee", "Dog"}},
+        {"an unknown field at the end", unknownLast, {}},
+        {"brackets only", QString(kLongest - 2, QLatin1Char('(')), {}},
+        {"too long", QString(kLongest, QLatin1Char(' ')) + QStringLiteral("[Field2] = 1"), {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<tbQuery> queries(1);
+        queries[0].SetSQLQuery(row.condition);
+        queries[0].SetApplied(true);
+        QElapsedTimer clock;
+        clock.start();
+        QStringList names;
+        const int error = ErrorNumberOf([&] {
+            auto cards = fixture.file->DataBase().OpenRecordset(
+                CardSet::Statement(queries, QStringLiteral("CardName"), 0));
+            for (; !cards->IsEOF(); cards->MoveNext())
+                names << cards->Value(QStringLiteral("CardName")).toString();
+        });
+        EXPECT_LT(clock.elapsed(), kLimitMs);
+        EXPECT_EQ(error, row.cards.isEmpty() ? Error::kBadCondition : 0);
+        EXPECT_EQ(names, row.cards);
+    }
+    // Finding with the longest condition, as the find window does.
+    auto cards = fixture.file->DataBase().OpenDynaset(CardFile::kCardTable);
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(cards->FindFirst(anyName));
+    EXPECT_LT(clock.elapsed(), kLimitMs);
+    EXPECT_EQ(cards->Value(QStringLiteral("CardName")), QVariant(QStringLiteral("Bee")));
 }
 
 // The nesting limit counts the brackets and NOTs the user wrote; whatever it lets through,

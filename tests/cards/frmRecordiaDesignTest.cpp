@@ -591,8 +591,9 @@ TEST_F(DesignMode, QueriesNotYetSavedOutliveDesignMode) {
     EXPECT_EQ(window->MainTable()->RecordCount(), 2);
 }
 
-// The file here carries triggers another program put in, which refuse the last property of a
-// new field and every change of a column's definition.
+// The file here carries indexes another program put in, whose expressions fail (an integer
+// overflow) for the last property of a new field and for any new type of Field2. (Triggers would
+// not do: a card file's own triggers never run in Tabulon.)
 TEST_F(DesignMode, AFailedAdditionOrRetypeLeavesTheTableAndTheLayoutAsTheyWere) {
     if (!TestSupport::HasStockSqlite()) GTEST_SKIP() << "the stock sqlite3 is not installed";
     const QString path = CardFileWith(QStringLiteral("refuse.tbr"), {"Cube"}, kCardFindView);
@@ -603,10 +604,10 @@ TEST_F(DesignMode, AFailedAdditionOrRetypeLeavesTheTableAndTheLayoutAsTheyWere) 
     bool ok = false;
     TestSupport::RunStockSqlite(
         path,
-        QStringLiteral("CREATE TRIGGER refuse_visible BEFORE INSERT ON tb_Properties "
-                       "WHEN NEW.Name = 'FieldVisible' BEGIN SELECT RAISE(ABORT, 'refused'); END;"
-                       "CREATE TRIGGER refuse_columns BEFORE UPDATE ON tb_Columns "
-                       "BEGIN SELECT RAISE(ABORT, 'refused'); END;"),
+        QStringLiteral("CREATE INDEX refuse_visible ON tb_Properties(abs(iif(Name = "
+                       "'FieldVisible' AND FieldName = 'Field7', -9223372036854775807 - 1, 0)));"
+                       "CREATE INDEX refuse_columns ON tb_Columns(abs(iif(ColumnName = "
+                       "'Field2' AND JetType <> 10, -9223372036854775807 - 1, 0)));"),
         &ok);
     ASSERT_TRUE(ok);
     frmRecordia* window = Design(path);

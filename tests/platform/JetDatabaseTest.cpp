@@ -86,6 +86,31 @@ TEST(JetDatabase, FileThatIsNotACardFileIsRefused) {
     }
 }
 
+// An index of the file that calls a function a file's schema may not call (json() is not
+// trusted there) keeps the file from being read at all: the refusal names it.
+TEST(JetDatabase, FileWhoseSchemaCallsAnUntrustedFunctionIsRefusedByName) {
+    if (!TestSupport::HasStockSqlite()) GTEST_SKIP() << "the stock sqlite3 is not installed";
+    JetTestFile file;
+    file.Create().reset();
+    bool ok = false;
+    TestSupport::RunStockSqlite(file.path, QStringLiteral("CREATE INDEX odd ON People(json(Name))"),
+                                &ok);
+    ASSERT_TRUE(ok);
+    const QByteArray before = TestSupport::ReadFile(file.path);
+    try {
+        file.Open();
+        ADD_FAILURE() << "opened";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.Number(), Error::kNotCardFile);
+        EXPECT_EQ(error.Description(),
+                  QStringLiteral("The card file '%1' holds 'odd', which calls json() from within "
+                                 "the file; Tabulon cannot work with it safely, so it is not "
+                                 "opened.")
+                      .arg(file.path));
+    }
+    EXPECT_EQ(TestSupport::ReadFile(file.path), before);
+}
+
 TEST(JetDatabase, MissingFileIsReported) {
     JetTestFile file;
     EXPECT_EQ(ErrorNumberOf([&] { file.Open(); }), Error::kFileNotFound);

@@ -167,6 +167,26 @@ TEST(JetTextOrder, RowsTheStockProgramAddsOrRenamesTakeTheirPlace) {
               QStringLiteral("0\nok\n"));
 }
 
+// Tabulon's connections run no trigger of the file, not even the one that clears a renamed
+// row's key for other programs: a rename made while the file's keys follow another order
+// (another connection made them again meanwhile) clears the key itself, for the next opening.
+TEST(JetTextOrder, ARenameUnderKeysOfAnotherOrderClearsItsOwnKey) {
+    AccentedFile file;
+    auto rs = file.db->OpenDynaset(QStringLiteral("People"));
+    jet::Statement(file.db->Handle(), QStringLiteral("PRAGMA user_version = 7")).Run();
+    EXPECT_EQ(Store(*rs, QStringLiteral("Cherry"), QStringLiteral("Zebra")), 0);
+    jet::Statement key(file.db->Handle(),
+                       QStringLiteral("SELECT tbk_Name IS NULL FROM People WHERE Name = 'Cherry'"));
+    ASSERT_TRUE(key.Step());
+    EXPECT_EQ(key.Int64(0), 1) << "the key of the old name is gone";
+    key.Reset();
+    rs.reset();
+    file.db.reset();
+    EXPECT_EQ(ByName(*file.Open()),
+              (QStringList{"apple", QString::fromUtf8("Ärger"), "Banana", "Cherry",
+                           QString::fromUtf8("école"), QString::fromUtf8("Élan")}));
+}
+
 TEST(JetTextOrder, RowsAddedThroughASetAreStoredWithTheirKeys) {
     AccentedFile file;
     {

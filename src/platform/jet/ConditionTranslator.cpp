@@ -111,10 +111,10 @@ class Tokenizer {
         return token;
     }
 
+    // Scanned by hand: a regular expression matched here would check the whole text's encoding
+    // at every number, which makes a long condition take the square of its length.
     Token NumberToken(Token token) {
-        static const QRegularExpression number(QStringLiteral("\\G(\\d*\\.?\\d*)([eE][+-]?\\d+)?"));
-        const auto match = number.match(text_, at_);
-        const QString literal = match.captured(0);
+        const QString literal = text_.mid(at_, NumberLength());
         bool ok = false;
         const double value = literal.toDouble(&ok);
         if (!ok) Refuse(QStringLiteral("'%1' is not a number.").arg(literal));
@@ -131,6 +131,33 @@ class Tokenizer {
                        .arg(token.position));
         }
         return token;
+    }
+
+    bool IsAsciiDigitAt(qsizetype at) const {
+        return at < text_.size() && text_[at] >= QLatin1Char('0') && text_[at] <= QLatin1Char('9');
+    }
+
+    // The length of digits [ "." digits ] [ ("e" | "E") [ "+" | "-" ] digits ] at the cursor.
+    qsizetype NumberLength() const {
+        qsizetype end = at_;
+        while (IsAsciiDigitAt(end)) ++end;
+        if (end < text_.size() && text_[end] == QLatin1Char('.')) {
+            ++end;
+            while (IsAsciiDigitAt(end)) ++end;
+        }
+        if (end < text_.size() &&
+            (text_[end] == QLatin1Char('e') || text_[end] == QLatin1Char('E'))) {
+            qsizetype exponent = end + 1;
+            if (exponent < text_.size() &&
+                (text_[exponent] == QLatin1Char('+') || text_[exponent] == QLatin1Char('-'))) {
+                ++exponent;
+            }
+            if (IsAsciiDigitAt(exponent)) {
+                while (IsAsciiDigitAt(exponent)) ++exponent;
+                end = exponent;
+            }
+        }
+        return end - at_;
     }
 
     Token NameToken(Token token) {

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 #include "platform/jet/JetError.h"
 
 namespace jet {
@@ -20,6 +22,24 @@ Connection::Connection(const QString& path, int flags) {
         throw error;
     }
     sqlite3_extended_result_codes(db, 1);
+    ActOnlyAsAsked(db);
+}
+
+// Nothing a file holds acts on its own: its triggers and views do not run, functions of the
+// program may not be called from its schema, and no statement may write the schema or break
+// the file's structure by other means than SQL. Tabulon does its own work in its own statements.
+void Connection::ActOnlyAsAsked(sqlite3* db) {
+    const std::pair<int, int> settings[] = {{SQLITE_DBCONFIG_ENABLE_TRIGGER, 0},
+                                            {SQLITE_DBCONFIG_ENABLE_VIEW, 0},
+                                            {SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0},
+                                            {SQLITE_DBCONFIG_DEFENSIVE, 1}};
+    for (const auto& [option, value] : settings) {
+        if (sqlite3_db_config(db, option, value, nullptr) != SQLITE_OK) {
+            handle_.reset();
+            throw MakeError(Error::kEngineError,
+                            QStringLiteral("The database engine cannot be made safe."));
+        }
+    }
 }
 
 void Connection::Execute(const char* sql) const {

@@ -12,7 +12,8 @@ namespace jet {
 class Connection {
   public:
     Connection() = default;
-    // Opens path with SQLite's open flags; throws AppError when SQLite refuses.
+    // Opens path with SQLite's open flags; throws AppError when SQLite refuses. The file's own
+    // triggers and views never run on the connection (see ActOnlyAsAsked).
     Connection(const QString& path, int flags);
 
     sqlite3* get() const { return handle_.get(); }
@@ -23,6 +24,8 @@ class Connection {
     void Execute(const char* sql) const;
 
   private:
+    void ActOnlyAsAsked(sqlite3* db);
+
     struct Closer {
         void operator()(sqlite3* db) const;
     };

@@ -13,6 +13,7 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/RichTextFunctions.h"
+#include "platform/jet/SchemaCheck.h"
 #include "platform/jet/SortKeys.h"
 #include "platform/jet/SqlFunctions.h"
 #include "platform/jet/Statement.h"
@@ -55,6 +56,17 @@ std::unique_ptr<Database> Database::Open(const QString& path, Mode mode, bool re
         throw MakeError(Error::kCannotOpen, path);
     }
     CheckCardFile(db->Handle(), path);
+    const QString unsafe = UnsafeSchemaContent(db->Handle());
+    if (!unsafe.isEmpty()) {
+        if (!readOnly) {
+            db.reset();
+            return Open(path, mode, true);
+        }
+        db->schemaWarning_ = QStringLiteral(
+                                 "The card file '%1' holds %2, which Tabulon cannot "
+                                 "work with safely, so it is opened read-only.")
+                                 .arg(path, unsafe);
+    }
     db->Configure();
     db->registration_ = OpenFileRegistry::Registration(path);
     return db;

@@ -35,6 +35,8 @@ class Database {
     static std::unique_ptr<Database> Create(const QString& path);
     // Opens a card file. Throws kFileNotFound, kCannotOpen (e.g. a read-write open of a
     // write-protected file), kFileInUse / kOpenedExclusively (lock conflicts) or kNotCardFile.
+    // A file whose tables hold what Tabulon cannot work with safely (UnsafeSchemaContent) is
+    // opened read-only, SchemaWarning saying why.
     static std::unique_ptr<Database> Open(const QString& path, Mode mode, bool readOnly);
 
     ~Database();
@@ -52,6 +54,8 @@ class Database {
     // Expires when the database closes: recordsets check it before they touch the file.
     std::weak_ptr<const int> Life() const { return life_; }
     bool IsReadOnly() const { return readOnly_; }
+    // Why the file was opened read-only though it was asked for writing; empty when it was not.
+    const QString& SchemaWarning() const { return schemaWarning_; }
     bool IsExclusive() const { return mode_ == Mode::Exclusive; }
     const QString& Path() const { return path_; }
 
@@ -120,6 +124,7 @@ class Database {
     QString path_;
     Mode mode_;
     bool readOnly_;
+    QString schemaWarning_;
     FileLock lock_;
     OpenFileRegistry::Registration registration_;
     std::unique_ptr<Collation> collation_;  // outlives the connection that calls it

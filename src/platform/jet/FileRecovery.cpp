@@ -35,6 +35,21 @@ void RollBackUnfinishedWrite(const QString& path) {
     Check(rc, writer.get());
 }
 
+// A connection trusts no schema: an index, check or default of the file that calls a function
+// SQLite does not let a file's schema call keeps the whole file from being read. Such a file is
+// named with what it holds, not merely called no card file.
+void RefuseUntrustedSchema(const QString& description, const QString& path) {
+    static const QRegularExpression untrusted(
+        QStringLiteral("malformed database schema \\((.*)\\) - unsafe use of (\\w+\\(\\))"));
+    const auto match = untrusted.match(description);
+    if (!match.hasMatch()) return;
+    throw AppError(Error::kNotCardFile,
+                   QStringLiteral("The card file '%1' holds '%2', which calls %3 from within the "
+                                  "file; Tabulon cannot work with it safely, so it is not opened.")
+                       .arg(path, match.captured(1), match.captured(2)),
+                   QStringLiteral("Tabulon database"));
+}
+
 const QString kScratchSuffix = QStringLiteral(".compact");
 
 }  // namespace
@@ -55,6 +70,7 @@ void CheckCardFile(sqlite3* db, const QString& path) {
         if (catalogue::IsCardFile(db)) return;
     } catch (const AppError& error) {
         if (error.Number() != Error::kNotCardFile) throw;
+        RefuseUntrustedSchema(error.Description(), path);
     }
     throw MakeError(Error::kNotCardFile, path);
 }

@@ -131,7 +131,9 @@ KeyWriter::KeyWriter(Database& db, const QString& table, const QString& field)
       stamp_(db.Handle(), QStringLiteral("PRAGMA user_version")),
       update_(db.Handle(), QStringLiteral("UPDATE %1 SET %2 = tb_sortkey(%3) WHERE rowid = ?")
                                .arg(QuoteIdentifier(table), QuoteIdentifier(KeyColumn(field)),
-                                    QuoteIdentifier(field))) {}
+                                    QuoteIdentifier(field))),
+      clear_(db.Handle(), QStringLiteral("UPDATE %1 SET %2 = NULL WHERE rowid = ?")
+                              .arg(QuoteIdentifier(table), QuoteIdentifier(KeyColumn(field)))) {}
 
 bool KeyWriter::Current() {
     stamp_.Reset();
@@ -141,10 +143,12 @@ bool KeyWriter::Current() {
 }
 
 void KeyWriter::Write(int64_t rowId) {
-    if (!Current()) return;
-    update_.Reset();
-    update_.BindInt64(1, rowId);
-    update_.Run();
+    // The file's triggers never run here: the key is made, or cleared for the next Ready, by
+    // this statement alone.
+    Statement& write = Current() ? update_ : clear_;
+    write.Reset();
+    write.BindInt64(1, rowId);
+    write.Run();
 }
 
 }  // namespace jet::sortkeys

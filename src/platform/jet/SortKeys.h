@@ -16,7 +16,9 @@ class Database;
 //
 //   column  tbk_<field> BLOB        not in the catalogue, so fields and statements never see it
 //   index   tbk_<table>_<field>     on that column (row id last, as every SQLite index)
-//   trigger tbk_<table>_<field>     after an update of the field: the key becomes null
+//   trigger tbk_<table>_<field>     after an update of the field: the key becomes null (for
+//                                   other programs; Tabulon's connections run no trigger and
+//                                   write the keys in their own statements)
 //   PRAGMA user_version             the stamp of the collation that made the keys
 //
 // Everything here is plain SQLite: the stock sqlite3 program reads and writes the file as it
@@ -47,7 +49,7 @@ class KeyWriter {
   public:
     KeyWriter(Database& db, const QString& table, const QString& field);
     // Writes the key of a row after its field changed, when the file's keys follow this
-    // connection's collation; otherwise leaves it to the next Ready.
+    // connection's collation; otherwise clears it, leaving it to the next Ready.
     void Write(int64_t rowId);
     // True when the file's keys follow this connection's collation, so that keys may be
     // written (a new row may take its key as it is inserted, with tb_sortkey).
@@ -57,6 +59,7 @@ class KeyWriter {
     Database& db_;
     Statement stamp_;
     Statement update_;
+    Statement clear_;
 };
 
 }  // namespace sortkeys
