@@ -176,10 +176,16 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     // Puts the card shown into edit mode at its first change; false while a card is being
     // shown, or when the row cannot be edited.
     bool BeginEdit();
+    // What settling does with a new card that has no name, which cannot be stored.
+    enum class UnnamedCard {
+        Drop,         // it goes, with message 840 when it held something
+        DropAndWarn,  // it goes with message 840 (Next on it)
+        Keep,         // one that held something stays, with message 840 (a view switch)
+    };
     // Settles the pending card before anything moves or reopens the card set: saves it, or
-    // drops a new card without a name (warning when it has content, or when next is true);
-    // false when the save failed, and then nothing may move.
-    bool SettlePendingCard(bool next = false);
+    // deals with a new card without a name as unnamed says; false when the save failed or
+    // the card stays, and then nothing may move.
+    bool SettlePendingCard(UnnamedCard unnamed = UnnamedCard::Drop);
 
     // Queries: applied subsets and the query windows (frmRecordiaSubsets.cpp) ----------------
     // Appends the query applied and shows the cards that it and the other applied queries let
@@ -494,6 +500,7 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
 
     // Views and size (frmRecordiaViews.cpp).
     void ApplyViewLayout();
+    void CheckViewItem();
     void ShowFieldControls(bool show);
     void Form_Resize();
     // Sets the client area in twips, converted to pixels of the reference screen.

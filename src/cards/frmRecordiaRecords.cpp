@@ -215,17 +215,19 @@ bool frmRecordia::CardHasContent() const {
     return false;
 }
 
-bool frmRecordia::SettlePendingCard(bool next) {
+bool frmRecordia::SettlePendingCard(UnnamedCard unnamed) {
     jet::Recordset* cards = MainTable();
     if (cards == nullptr || cards->EditMode() == jet::Recordset::kEditNone) return true;
     if (cards->EditMode() == jet::Recordset::kEditAdd) {
         if (!txtName->text().trimmed().isEmpty()) return SaveRecord();
-        // A new card without a name cannot be stored: it goes, with a word when it held
-        // something.
-        if (next || CardHasContent()) {
+        // A new card without a name cannot be stored: it goes (or stays, when the user may
+        // still name it), with a word when it held something.
+        const bool content = CardHasContent();
+        if (unnamed == UnnamedCard::DropAndWarn || content) {
             MessageBox::Show(DialogParent(this), General::LoadResText(840),
                              MessageBox::kInformation);
         }
+        if (unnamed == UnnamedCard::Keep) return !content;
         cards->CancelUpdate();
         return true;
     }
@@ -239,7 +241,7 @@ bool frmRecordia::SettlePendingCard(bool next) {
 void frmRecordia::MoveRecord(int32_t where) {
     jet::Recordset* cards = MainTable();
     try {
-        if (!SettlePendingCard(where == 3)) return;
+        if (!SettlePendingCard(where == 3 ? UnnamedCard::DropAndWarn : UnnamedCard::Drop)) return;
         if (cards != nullptr) {
             switch (where) {
                 case 1:

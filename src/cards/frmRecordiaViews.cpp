@@ -39,7 +39,13 @@ bool IsFixedControl(const frmRecordia& window, const QWidget* control) {
 
 }  // namespace
 
+// The card being edited is stored first, as a move to another card does; when it cannot be,
+// the window keeps its view and what was typed.
 void frmRecordia::SetView(int32_t view) {
+    if (!SettlePendingCard(UnnamedCard::Keep)) {
+        CheckViewItem();
+        return;
+    }
     viewType_ = CardLayout::ViewFor(view).Code;
     if (DocumentSlot* slot = General::SlotOf(*this)) slot->DocType = viewType_;
     ApplyViewLayout();
@@ -58,7 +64,7 @@ void frmRecordia::ApplyViewLayout() {
         lblKeyPictures->setVisible(viewType_ == kPictureView);
         lblKeyWords->setVisible(viewType_ == kCardView);
         ShowFieldControls(viewType_ == kFindView);
-        for (int i = 0; i <= 2; ++i) SubViewMenu[i]->setChecked(i == view.MenuItem);
+        CheckViewItem();
         if (viewType_ == kFindView) {
             // Fields placed beyond the size stored for the view (in a maximised window) show.
             const QSize room = RoomTwips();
@@ -89,6 +95,12 @@ void frmRecordia::ApplyViewLayout() {
     } catch (const AppError&) {
     }
     UpdateCommands();
+}
+
+// The View menu's check mark on the current view.
+void frmRecordia::CheckViewItem() {
+    const int item = CardLayout::ViewFor(viewType_).MenuItem;
+    for (int i = 0; i <= 2; ++i) SubViewMenu[i]->setChecked(i == item);
 }
 
 // The user fields and their labels show in the find view only, each when its field is marked
