@@ -522,6 +522,8 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     void ReportSaveFailure(const AppError& error);
     // The card shown was deleted by another user: says so and shows a card that exists.
     void RecoverFromDeletedCard();
+    // Gives up the card being edited or added, with the picture waiting for it.
+    void CancelPendingEdit();
     bool CardHasContent() const;
 
     // Field editing (frmRecordiaEditing.cpp).

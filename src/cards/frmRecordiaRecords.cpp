@@ -44,6 +44,11 @@ void frmRecordia::GetRecordData() {
     const auto shown = qScopeGuard([this] { recordShown_ = true; });
     recordShown_ = false;
     editRefusalReported_ = false;
+    // With no edit pending, no picture waits to be stored.
+    if (const jet::Recordset* cards = MainTable();
+        cards == nullptr || cards->EditMode() == jet::Recordset::kEditNone) {
+        pendingPicture_.clear();
+    }
     try {
         ShowCurrentCard();
     } catch (const AppError& error) {
@@ -139,6 +144,7 @@ void frmRecordia::RecoverFromDeletedCard() {
     jet::Recordset* cards = MainTable();
     if (cards == nullptr) return;
     recovering_ = true;
+    CancelPendingEdit();
     MessageBox::Show(DialogParent(this),
                      QStringLiteral("This card has been deleted by another user. The card in its "
                                     "place is shown."),
@@ -228,12 +234,21 @@ bool frmRecordia::SettlePendingCard(UnnamedCard unnamed) {
                              MessageBox::kInformation);
         }
         if (unnamed == UnnamedCard::Keep) return !content;
-        cards->CancelUpdate();
+        CancelPendingEdit();
         return true;
     }
     if (cards->AbsolutePosition() != -1) return SaveRecord();
-    cards->CancelUpdate();
+    CancelPendingEdit();
     return true;
+}
+
+// The picture loaded or removed goes with the edit: it never lands on another card.
+void frmRecordia::CancelPendingEdit() {
+    pendingPicture_.clear();
+    if (jet::Recordset* cards = MainTable();
+        cards != nullptr && cards->EditMode() != jet::Recordset::kEditNone) {
+        cards->CancelUpdate();
+    }
 }
 
 // Moving -------------------------------------------------------------------------------------
@@ -435,7 +450,7 @@ void frmRecordia::ReportSaveFailure(const AppError& error) {
                                             "since updated the record.\r\nThe updated details "
                                             "will now be displayed."),
                              MessageBox::kExclamation);
-            MainTable()->CancelUpdate();
+            CancelPendingEdit();
             try {
                 MainTable()->Move(0);
                 GetRecordData();
@@ -445,7 +460,7 @@ void frmRecordia::ReportSaveFailure(const AppError& error) {
             }
             break;
         case Error::kRecordDeleted:
-            MainTable()->CancelUpdate();
+            CancelPendingEdit();
             RecoverFromDeletedCard();
             break;
         case Error::kNoCurrentRecord:

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <memory>
 #include <vector>
@@ -27,6 +28,14 @@ inline std::unique_ptr<QMimeData> FileUrls(const QStringList& paths) {
     for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
     data->setUrls(urls);
     return data;
+}
+
+// Replaces what a box holds, key by key, as a user selecting it all and typing does.
+inline void TypeInto(QWidget* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    if (!text.isEmpty()) QTest::keyClicks(box, text);
 }
 
 // Card windows in a frame, as the program opens them; every window is closed after the test.

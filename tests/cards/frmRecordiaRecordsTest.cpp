@@ -35,14 +35,6 @@ class TallyRecorder : public CountTarget {
     void RefreshList() override { Calls << QStringLiteral("refresh"); }
 };
 
-// Replaces what a box holds, key by key, as a user selecting it all and typing does.
-void TypeInto(QWidget* box, const QString& text) {
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    if (!text.isEmpty()) QTest::keyClicks(box, text);
-}
-
 class CardRecords : public CardWindowTest {
   protected:
     // The text box of user field n (1 to 6) of a file made by CardFileWith.
