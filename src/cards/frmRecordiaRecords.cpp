@@ -68,6 +68,11 @@ void frmRecordia::ShowCurrentCard() {
             ShowValue(control, ordinal, cards->Value(ordinal));
         }
     }
+    // The empty place before the first card is no card: its boxes take no input there.
+    if (!designMode_) {
+        const bool adding = cards != nullptr && cards->EditMode() == jet::Recordset::kEditAdd;
+        SetDataControlsReadOnly(readOnlyFile_ || (position < 0 && !adding));
+    }
     txtRecordNo->setText(position < 0 ? QStringLiteral("--") : QString::number(position + 1));
     const int count = cards != nullptr ? cards->RecordCount() : 0;
     lblNoOfRecords->setText(QStringLiteral("/") + QString::number(count));
@@ -178,7 +183,7 @@ bool frmRecordia::BeginEdit() {
         }
         return true;
     } catch (const AppError& error) {
-        if (readOnlyFile_) return false;
+        if (readOnlyFile_ || error.Number() == Error::kNoCurrentRecord) return false;
         if (error.Number() == Error::kRecordDeleted) {
             RecoverFromDeletedCard();
         } else if (!editRefusalReported_) {
