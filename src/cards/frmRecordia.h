@@ -549,6 +549,7 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     void MoveField(QWidget* control, const QPoint& corner);
     // In design mode asks, then deletes the control's field; nothing otherwise.
     void DeleteField(QWidget* control);
+    void ForgetSortField(const QString& fieldName);
     // A control of a user field of this window (not a fixed control).
     bool IsUserFieldControl(const QWidget* control) const;
 
