@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -704,6 +705,55 @@ TEST_F(DesignMode, DeletingOrRetypingTheSortFieldFallsBackToTheCardNameOrder) {
         ASSERT_EQ(rows->rowCount(), 3);
         EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), QStringLiteral("Ant"));
         EXPECT_EQ(rows->data(rows->index(2, 0)).toString(), QStringLiteral("Cow"));
+        SubWindowOf(window)->close();
+        QTRY_VERIFY(frame->MdiArea()->subWindowList().isEmpty());
+    }
+}
+
+// A format chosen from the Field Format list is stored, however the palette is left after.
+TEST_F(DesignMode, AFormatChosenFromTheListIsStored) {
+    struct Row {
+        const char* name;
+        const char* format;
+        Qt::Key then;  // Escape closes the palette, Tab leaves the box, 0 is the close box
+    };
+    const Row rows[] = {
+        {"then the close box", "Fixed", Qt::Key(0)},
+        {"then Esc", "Percent", Qt::Key_Escape},
+        {"then Tab", "Fixed", Qt::Key_Tab},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path =
+            CardFileWith(QStringLiteral("format%1.tbr").arg(++n), {"Cube"}, kCardFindView);
+        {
+            auto file = CardFile::OpenDatabase(path, false);
+            AddField(*file, QStringLiteral("Field7"), FieldKind::kWholeNumber,
+                     QStringLiteral("Legs"), 7080);
+        }
+        frmRecordia* window = Design(path);
+        Pick(BoxOf(window, QStringLiteral("Field7")));
+        QComboBox* formats = palette->cmbFormatString;
+        ASSERT_TRUE(formats->isEnabled());
+        palette->activateWindow();
+        formats->setFocus();
+        QTest::keyClick(formats, Qt::Key_F4);
+        QTRY_VERIFY(formats->view()->isVisible());
+        const QModelIndex item =
+            formats->model()->index(formats->findText(QLatin1String(row.format)), 0);
+        QTest::mouseClick(formats->view()->viewport(), Qt::LeftButton, {},
+                          formats->view()->visualRect(item).center());
+        QTRY_VERIFY(!formats->view()->isVisible());
+        ASSERT_EQ(formats->currentText(), QLatin1String(row.format));
+        if (row.then == Qt::Key(0)) {
+            palette->close();  // as the window manager's close box does
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), row.then);
+            if (row.then == Qt::Key_Tab) palette->close();
+        }
+        ASSERT_FALSE(window->DesignMode());
+        EXPECT_EQ(StoredProperty(path, "Field7", "FieldFormat"), QLatin1String(row.format));
         SubWindowOf(window)->close();
         QTRY_VERIFY(frame->MdiArea()->subWindowList().isEmpty());
     }
