@@ -196,7 +196,8 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     // query and the cards as they were, when the card file cannot apply the condition (with a
     // message) or the pending card cannot be saved.
     bool SetQueryApplied(size_t index, bool applied);
-    // Removes a query from the list; the cards are read again when it was applied.
+    // Removes a query from the list; the cards are read again when it was applied. An
+    // applied query stays, still applied, when the pending card cannot be saved.
     void RemoveQuery(size_t index);
     void RenameQuery(size_t index, const QString& name);
     // What the Create Query dialog and the queries window see of this window.
