@@ -399,3 +399,19 @@ TEST_F(CardPictures, ALoadedPictureShowsInTheViewSwitchedTo) {
     EXPECT_EQ(window->picPicture->geometry(), place);
     EXPECT_EQ(StoredBytes(path, QStringLiteral("Ant")).size(), Read(picture).size() + 6);
 }
+
+// Load Picture's open dialog lists PNG and JPEG files too, whatever their letter case.
+TEST_F(CardPictures, LoadPictureListsEveryKindThePictureReaderTakes) {
+    const QString pictures = FolderOfPictureFiles(folder);
+    frmRecordia* window = Open(CardFileWith(QStringLiteral("kinds.tbr"), {"Ant"}));
+    QStringList listed;
+    CommonDialog::SetResponder([&](CommonDialog::Kind, CommonDialog& dialog) {
+        listed = ListedFiles(dialog, pictures);
+        return false;
+    });
+    QMenu* menu = OpenMenu(frame, Qt::Key_F);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(ChooseItem(menu, Qt::Key_L));
+    EXPECT_EQ(listed, (QStringList{"a.png", "b.jpeg", "c.JPG", "d.bmp", "e.PNG"}));
+    EXPECT_EQ(window->MainTable()->EditMode(), jet::Recordset::kEditInProgress);
+}
