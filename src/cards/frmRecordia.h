@@ -39,6 +39,7 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QListWidget;
+class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -506,6 +507,7 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     void Form_Resize();
     // Sets the client area in twips, converted to pixels of the reference screen.
     void SetClientTwips(const QSize& twips);
+    static void KeepInsideFrame(QMdiSubWindow& sub);
     QSize RoomTwips() const;
     QSize FieldsExtentTwips() const;
 

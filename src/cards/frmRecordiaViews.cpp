@@ -75,6 +75,8 @@ void frmRecordia::ApplyViewLayout() {
         } else {
             SetClientTwips(view.Client);
         }
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && IsInNormalState())
+            KeepInsideFrame(*sub);
         setWindowIcon(General::DocumentIcon(viewType_));
         if (parentWidget() != nullptr) parentWidget()->setWindowIcon(windowIcon());
         QString caption = QLatin1String(view.CaptionPrefix) + cardFileTitle_;
@@ -157,6 +159,17 @@ void frmRecordia::SetClientTwips(const QSize& twips) {
     }
     resize(pixels);
     resizing_ = false;
+}
+
+// A window that grew past the frame's free area moves back into it, as far as it fits there;
+// one larger than the area keeps its top left corner in sight.
+void frmRecordia::KeepInsideFrame(QMdiSubWindow& sub) {
+    const QMdiArea* area = sub.mdiArea();
+    if (area == nullptr) return;
+    const QSize room = area->viewport()->size();
+    const QPoint inside(std::max(0, std::min(sub.x(), room.width() - sub.width())),
+                        std::max(0, std::min(sub.y(), room.height() - sub.height())));
+    if (inside != sub.pos()) sub.move(inside);
 }
 
 void frmRecordia::resizeEvent(QResizeEvent* event) {

@@ -115,3 +115,29 @@ TEST_F(CardViews, ACardThatCannotBeStoredKeepsTheViewAndWhatWasTyped) {
     EXPECT_EQ(CardCount(path), 2);
     EXPECT_EQ(window->txtName->text(), QStringLiteral("ANTS"));
 }
+
+// Every card window opens wholly inside the frame's free area, however many are open.
+TEST_F(CardViews, EveryCardWindowOpensInsideTheFramesFreeArea) {
+    frame->resize(1280, 960);
+    frame->show();
+    const struct {
+        const char* name;
+        int32_t view;
+    } rows[] = {{"first", kCardFindView},
+                {"second", kCardFindView},
+                {"third", kCardCardView},
+                {"fourth", kCardPictureView},
+                {"fifth", kCardFindView}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = CardFileWith(QLatin1String(row.name) + QStringLiteral(".tbr"),
+                                          {QStringLiteral("Ant")}, static_cast<int16_t>(row.view));
+        frmRecordia* window = Open(path, row.view);
+        QApplication::processEvents();
+        const QRect area = frame->MdiArea()->viewport()->rect();
+        const QRect placed = SubWindowOf(window)->geometry();
+        EXPECT_TRUE(area.contains(placed))
+            << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height()
+            << " in " << area.width() << "x" << area.height();
+    }
+}
