@@ -6,7 +6,7 @@
 namespace {
 
 constexpr int32_t kOpenFlags = 0x281806;
-const char* const kPictureFilter = "|*.bmp;*.dib;*.gif;*.jpg;*.wmf;*.emf;*.ico";
+const char* const kPictureFilter = "|*.bmp;*.dib;*.gif;*.jpg;*.jpeg;*.png;*.wmf;*.emf;*.ico";
 
 }  // namespace
 

@@ -137,6 +137,9 @@ void frmEditFields::ConnectSignals() {
             [this] { RunGuarded(this, [this] { cmbFieldType_Click(); }); });
     connect(cmbFormatString->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { RunGuarded(this, [this] { StoreFormat(); }); });
+    // A format chosen from the list is stored at once, as a typed one is on Enter.
+    connect(cmbFormatString, &QComboBox::activated, this,
+            [this] { RunGuarded(this, [this] { StoreFormat(); }); });
     connect(txtFieldLabel, &QLineEdit::textEdited, this,
             [this](const QString& text) { txtFieldLabel_Change(text); });
     connect(txtFieldLabel, &QLineEdit::editingFinished, this,

@@ -180,7 +180,7 @@ bool frmRecordia::Form_QueryUnload() {
             if (answer == MessageBox::kYes) {
                 if (!SaveRecord()) return false;
             } else {
-                cards->CancelUpdate();
+                CancelPendingEdit();
             }
         }
         if (!AskToSaveQueries()) return false;

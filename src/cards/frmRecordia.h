@@ -39,6 +39,7 @@ class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QListWidget;
+class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -176,10 +177,16 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     // Puts the card shown into edit mode at its first change; false while a card is being
     // shown, or when the row cannot be edited.
     bool BeginEdit();
+    // What settling does with a new card that has no name, which cannot be stored.
+    enum class UnnamedCard {
+        Drop,         // it goes, with message 840 when it held something
+        DropAndWarn,  // it goes with message 840 (Next on it)
+        Keep,         // one that held something stays, with message 840 (a view switch)
+    };
     // Settles the pending card before anything moves or reopens the card set: saves it, or
-    // drops a new card without a name (warning when it has content, or when next is true);
-    // false when the save failed, and then nothing may move.
-    bool SettlePendingCard(bool next = false);
+    // deals with a new card without a name as unnamed says; false when the save failed or
+    // the card stays, and then nothing may move.
+    bool SettlePendingCard(UnnamedCard unnamed = UnnamedCard::Drop);
 
     // Queries: applied subsets and the query windows (frmRecordiaSubsets.cpp) ----------------
     // Appends the query applied and shows the cards that it and the other applied queries let
@@ -190,7 +197,8 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     // query and the cards as they were, when the card file cannot apply the condition (with a
     // message) or the pending card cannot be saved.
     bool SetQueryApplied(size_t index, bool applied);
-    // Removes a query from the list; the cards are read again when it was applied.
+    // Removes a query from the list; the cards are read again when it was applied. An
+    // applied query stays, still applied, when the pending card cannot be saved.
     void RemoveQuery(size_t index);
     void RenameQuery(size_t index, const QString& name);
     // What the Create Query dialog and the queries window see of this window.
@@ -494,10 +502,12 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
 
     // Views and size (frmRecordiaViews.cpp).
     void ApplyViewLayout();
+    void CheckViewItem();
     void ShowFieldControls(bool show);
     void Form_Resize();
     // Sets the client area in twips, converted to pixels of the reference screen.
     void SetClientTwips(const QSize& twips);
+    static void KeepInsideFrame(QMdiSubWindow& sub);
     QSize RoomTwips() const;
     QSize FieldsExtentTwips() const;
 
@@ -522,6 +532,8 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     void ReportSaveFailure(const AppError& error);
     // The card shown was deleted by another user: says so and shows a card that exists.
     void RecoverFromDeletedCard();
+    // Gives up the card being edited or added, with the picture waiting for it.
+    void CancelPendingEdit();
     bool CardHasContent() const;
 
     // Field editing (frmRecordiaEditing.cpp).
@@ -547,6 +559,7 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     void MoveField(QWidget* control, const QPoint& corner);
     // In design mode asks, then deletes the control's field; nothing otherwise.
     void DeleteField(QWidget* control);
+    void ForgetSortField(const QString& fieldName);
     // A control of a user field of this window (not a fixed control).
     bool IsUserFieldControl(const QWidget* control) const;
 

@@ -327,7 +327,16 @@ void frmRecordia::DeleteField(QWidget* control) {
     if (answer != MessageBox::kYes) return;
     const QString name = MainField(General::Tag(control).toInt() - 1).Name();
     MainTableDef().DeleteField(name);
+    ForgetSortField(name);
     ReloadFields();
+}
+
+// Cards ordered by a field that is deleted or given another kind go back to the card-name
+// order, ascending.
+void frmRecordia::ForgetSortField(const QString& fieldName) {
+    if (sortField_.compare(fieldName, Qt::CaseInsensitive) != 0) return;
+    sortField_ = QStringLiteral("CardName");
+    sortOrder_ = 0;
 }
 
 // The column, its kind and its format change in one transaction, and only when the user
@@ -353,6 +362,7 @@ bool frmRecordia::AlterFieldType(const QString& fieldName, int32_t newKind, int 
         SetFieldType(field, newKind);
         SetFieldFormat(field, FieldKind::DefaultFormat(newKind));
         transaction.Commit();
+        ForgetSortField(fieldName);
     } catch (const AppError& error) {
         MessageBox::Show(DialogParent(this),
                          QStringLiteral("The kind of the field could not be changed.\n%1")

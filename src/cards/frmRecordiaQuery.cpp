@@ -20,6 +20,7 @@
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
 #include "platform/MessageBox.h"
+#include "platform/PictureFile.h"
 #include "platform/SharedFunctions.h"
 #include "platform/WidgetFunctions.h"
 #include "platform/jet/Recordset.h"
@@ -305,14 +306,15 @@ void frmRecordiaQuery::ShowKeyPicture(const QString& keyword) {
     if (keywords->NoMatch()) return;
     const int field = keywords->FieldIndex(QStringLiteral("KeyPicture"));
     if (!StoredPicture::HoldsPicture(keywords->FieldSize(field))) return;
-    QPixmap picture;
-    if (!picture.loadFromData(StoredPicture::FileBytes(*keywords, field))) return;
-    const QRect fitted = General::FitPictureRect(
-        static_cast<int32_t>(RecordiaSupport::Twips(picture.width())),
-        static_cast<int32_t>(RecordiaSupport::Twips(picture.height())), kPictureBoxWidth,
-        kPictureBoxHeight, kPictureCentreX, kPictureCentreY);
+    // Read as the picture library reads it, metafiles included.
+    const PictureFile picture = PictureFile::FromBytes(StoredPicture::FileBytes(*keywords, field));
+    if (picture.IsNull()) return;
+    const QSize natural = picture.NaturalTwips();
+    const QRect fitted =
+        General::FitPictureRect(natural.width(), natural.height(), kPictureBoxWidth,
+                                kPictureBoxHeight, kPictureCentreX, kPictureCentreY);
     picKeyPicture->setGeometry(Px(fitted));
-    picKeyPicture->setPixmap(picture);
+    picKeyPicture->setPixmap(QPixmap::fromImage(picture.Image()));
 }
 
 void frmRecordiaQuery::cmdAND_Click() {

@@ -44,6 +44,11 @@ void frmRecordia::GetRecordData() {
     const auto shown = qScopeGuard([this] { recordShown_ = true; });
     recordShown_ = false;
     editRefusalReported_ = false;
+    // With no edit pending, no picture waits to be stored.
+    if (const jet::Recordset* cards = MainTable();
+        cards == nullptr || cards->EditMode() == jet::Recordset::kEditNone) {
+        pendingPicture_.clear();
+    }
     try {
         ShowCurrentCard();
     } catch (const AppError& error) {
@@ -62,6 +67,11 @@ void frmRecordia::ShowCurrentCard() {
             const int ordinal = General::Tag(control).toInt() - 1;
             ShowValue(control, ordinal, cards->Value(ordinal));
         }
+    }
+    // The empty place before the first card is no card: its boxes take no input there.
+    if (!designMode_) {
+        const bool adding = cards != nullptr && cards->EditMode() == jet::Recordset::kEditAdd;
+        SetDataControlsReadOnly(readOnlyFile_ || (position < 0 && !adding));
     }
     txtRecordNo->setText(position < 0 ? QStringLiteral("--") : QString::number(position + 1));
     const int count = cards != nullptr ? cards->RecordCount() : 0;
@@ -179,6 +189,7 @@ void frmRecordia::RecoverFromDeletedCard() {
     jet::Recordset* cards = MainTable();
     if (cards == nullptr) return;
     recovering_ = true;
+    CancelPendingEdit();
     MessageBox::Show(DialogParent(this),
                      QStringLiteral("This card has been deleted by another user. The card in its "
                                     "place is shown."),
@@ -212,7 +223,7 @@ bool frmRecordia::BeginEdit() {
         }
         return true;
     } catch (const AppError& error) {
-        if (readOnlyFile_) return false;
+        if (readOnlyFile_ || error.Number() == Error::kNoCurrentRecord) return false;
         if (error.Number() == Error::kRecordDeleted) {
             RecoverFromDeletedCard();
         } else if (!editRefusalReported_) {
@@ -255,23 +266,34 @@ bool frmRecordia::CardHasContent() const {
     return false;
 }
 
-bool frmRecordia::SettlePendingCard(bool next) {
+bool frmRecordia::SettlePendingCard(UnnamedCard unnamed) {
     jet::Recordset* cards = MainTable();
     if (cards == nullptr || cards->EditMode() == jet::Recordset::kEditNone) return true;
     if (cards->EditMode() == jet::Recordset::kEditAdd) {
         if (!txtName->text().trimmed().isEmpty()) return SaveRecord();
-        // A new card without a name cannot be stored: it goes, with a word when it held
-        // something.
-        if (next || CardHasContent()) {
+        // A new card without a name cannot be stored: it goes (or stays, when the user may
+        // still name it), with a word when it held something.
+        const bool content = CardHasContent();
+        if (unnamed == UnnamedCard::DropAndWarn || content) {
             MessageBox::Show(DialogParent(this), General::LoadResText(840),
                              MessageBox::kInformation);
         }
-        cards->CancelUpdate();
+        if (unnamed == UnnamedCard::Keep) return !content;
+        CancelPendingEdit();
         return true;
     }
     if (cards->AbsolutePosition() != -1) return SaveRecord();
-    cards->CancelUpdate();
+    CancelPendingEdit();
     return true;
+}
+
+// The picture loaded or removed goes with the edit: it never lands on another card.
+void frmRecordia::CancelPendingEdit() {
+    pendingPicture_.clear();
+    if (jet::Recordset* cards = MainTable();
+        cards != nullptr && cards->EditMode() != jet::Recordset::kEditNone) {
+        cards->CancelUpdate();
+    }
 }
 
 // Moving -------------------------------------------------------------------------------------
@@ -279,7 +301,7 @@ bool frmRecordia::SettlePendingCard(bool next) {
 void frmRecordia::MoveRecord(int32_t where) {
     jet::Recordset* cards = MainTable();
     try {
-        if (!SettlePendingCard(where == 3)) return;
+        if (!SettlePendingCard(where == 3 ? UnnamedCard::DropAndWarn : UnnamedCard::Drop)) return;
         if (cards != nullptr) {
             switch (where) {
                 case 1:
@@ -494,7 +516,7 @@ void frmRecordia::ReportSaveFailure(const AppError& error) {
                                             "since updated the record.\r\nThe updated details "
                                             "will now be displayed."),
                              MessageBox::kExclamation);
-            MainTable()->CancelUpdate();
+            CancelPendingEdit();
             try {
                 MainTable()->Move(0);
                 GetRecordData();
@@ -504,7 +526,7 @@ void frmRecordia::ReportSaveFailure(const AppError& error) {
             }
             break;
         case Error::kRecordDeleted:
-            MainTable()->CancelUpdate();
+            CancelPendingEdit();
             RecoverFromDeletedCard();
             break;
         case Error::kNoCurrentRecord:

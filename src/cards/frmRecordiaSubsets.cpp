@@ -48,12 +48,15 @@ bool frmRecordia::SetQueryApplied(size_t index, bool applied) {
     return true;
 }
 
+// An applied query goes only once the pending card is settled, so that the list and the
+// cards shown never disagree.
 void frmRecordia::RemoveQuery(size_t index) {
     if (index >= queries_.size()) return;
     const bool applied = queries_[index].Applied();
+    if (applied && !SettlePendingCard()) return;
     queries_.erase(queries_.begin() + static_cast<std::ptrdiff_t>(index));
     queriesUnsaved_ = true;
-    if (applied && SettlePendingCard()) {
+    if (applied) {
         OpenMainRecordSet();
         GetRecordData();
         RebuildKeywordCount();

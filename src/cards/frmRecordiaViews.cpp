@@ -39,7 +39,13 @@ bool IsFixedControl(const frmRecordia& window, const QWidget* control) {
 
 }  // namespace
 
+// The card being edited is stored first, as a move to another card does; when it cannot be,
+// the window keeps its view and what was typed.
 void frmRecordia::SetView(int32_t view) {
+    if (!SettlePendingCard(UnnamedCard::Keep)) {
+        CheckViewItem();
+        return;
+    }
     viewType_ = CardLayout::ViewFor(view).Code;
     if (DocumentSlot* slot = General::SlotOf(*this)) slot->DocType = viewType_;
     ApplyViewLayout();
@@ -58,7 +64,7 @@ void frmRecordia::ApplyViewLayout() {
         lblKeyPictures->setVisible(viewType_ == kPictureView);
         lblKeyWords->setVisible(viewType_ == kCardView);
         ShowFieldControls(viewType_ == kFindView);
-        for (int i = 0; i <= 2; ++i) SubViewMenu[i]->setChecked(i == view.MenuItem);
+        CheckViewItem();
         if (viewType_ == kFindView) {
             // Fields placed beyond the size stored for the view (in a maximised window) show.
             const QSize room = RoomTwips();
@@ -69,6 +75,8 @@ void frmRecordia::ApplyViewLayout() {
         } else {
             SetClientTwips(view.Client);
         }
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && IsInNormalState())
+            KeepInsideFrame(*sub);
         setWindowIcon(General::DocumentIcon(viewType_));
         if (parentWidget() != nullptr) parentWidget()->setWindowIcon(windowIcon());
         QString caption = QLatin1String(view.CaptionPrefix) + cardFileTitle_;
@@ -89,6 +97,12 @@ void frmRecordia::ApplyViewLayout() {
     } catch (const AppError&) {
     }
     UpdateCommands();
+}
+
+// The View menu's check mark on the current view.
+void frmRecordia::CheckViewItem() {
+    const int item = CardLayout::ViewFor(viewType_).MenuItem;
+    for (int i = 0; i <= 2; ++i) SubViewMenu[i]->setChecked(i == item);
 }
 
 // The user fields and their labels show in the find view only, each when its field is marked
@@ -145,6 +159,17 @@ void frmRecordia::SetClientTwips(const QSize& twips) {
     }
     resize(pixels);
     resizing_ = false;
+}
+
+// A window that grew past the frame's free area moves back into it, as far as it fits there;
+// one larger than the area keeps its top left corner in sight.
+void frmRecordia::KeepInsideFrame(QMdiSubWindow& sub) {
+    const QMdiArea* area = sub.mdiArea();
+    if (area == nullptr) return;
+    const QSize room = area->viewport()->size();
+    const QPoint inside(std::max(0, std::min(sub.x(), room.width() - sub.width())),
+                        std::max(0, std::min(sub.y(), room.height() - sub.height())));
+    if (inside != sub.pos()) sub.move(inside);
 }
 
 void frmRecordia::resizeEvent(QResizeEvent* event) {

@@ -71,11 +71,6 @@ void frmTableView::CreateControls() {
     auto* layout = new QVBoxLayout(fraGrid);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    lblGridCaption = new QLabel(fraGrid);
-    lblGridCaption->setAlignment(Qt::AlignCenter);
-    lblGridCaption->setTextFormat(Qt::PlainText);
-    lblGridCaption->setFrameShape(QFrame::Panel);
-    layout->addWidget(lblGridCaption);
     DBGrid = new QTableView(fraGrid);
     DBGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -117,7 +112,7 @@ void frmTableView::SetFormOwner(frmRecordia* owner) {
 }
 
 void frmTableView::SetCaption(const QString& caption) {
-    lblGridCaption->setText(caption);
+    setWindowTitle(caption);
 }
 
 void frmTableView::Form_Load() {

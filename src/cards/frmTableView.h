@@ -33,14 +33,13 @@ class frmTableView : public QWidget {
     // The card window served; the view follows its queries and its cards from then on. Set
     // before each showing.
     void SetFormOwner(frmRecordia* owner);
-    // The caption of the grid: the card file's title.
+    // The window's caption: the card file's title.
     void SetCaption(const QString& caption);
 
     QLabel* lblFilters = nullptr;
     QComboBox* cmbFilter[2] = {};
     QRadioButton* optBoolean[2] = {};  // 0 AND, 1 OR
-    QFrame* fraGrid = nullptr;         // the grid with its caption
-    QLabel* lblGridCaption = nullptr;
+    QFrame* fraGrid = nullptr;         // holds the grid
     QTableView* DBGrid = nullptr;
     CardTableModel* Cards() const { return model_; }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUrl>
 #include <memory>
 #include <vector>
@@ -27,6 +29,34 @@ inline std::unique_ptr<QMimeData> FileUrls(const QStringList& paths) {
     for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
     data->setUrls(urls);
     return data;
+}
+
+// Replaces what a box holds, key by key, as a user selecting it all and typing does.
+inline void TypeInto(QWidget* box, const QString& text) {
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Delete);
+    if (!text.isEmpty()) QTest::keyClicks(box, text);
+}
+
+// Picture files of every kind the program reads, and a text file, in a folder of their own.
+inline QString FolderOfPictureFiles(const QTemporaryDir& parent) {
+    const QString path = parent.filePath(QStringLiteral("pictures"));
+    QDir().mkpath(path);
+    for (const char* name : {"a.png", "b.jpeg", "c.JPG", "d.bmp", "e.PNG", "notes.txt"}) {
+        QFile file(QDir(path).filePath(QLatin1String(name)));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    return path;
+}
+
+// The files of a folder that an open dialog lists under the first entry of its filter,
+// letter case ignored as the dialog ignores it.
+inline QStringList ListedFiles(const CommonDialog& dialog, const QString& folder) {
+    const QString first = dialog.QtNameFilters().value(0);
+    const QString patterns = first.mid(first.lastIndexOf(QLatin1Char('(')) + 1).chopped(1);
+    return QDir(folder).entryList(patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts), QDir::Files,
+                                  QDir::Name);
 }
 
 // Card windows in a frame, as the program opens them; every window is closed after the test.

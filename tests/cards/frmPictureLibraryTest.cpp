@@ -330,3 +330,18 @@ TEST_F(PictureLibrary, PictureViewShowsTheCardPictureAndItsKeyPictures) {
     window->grab().save(
         TestSupport::ArtefactPath(QStringLiteral("picture-view-with-pictures.png")));
 }
+
+// Add Picture's open dialog lists PNG and JPEG files too, whatever their letter case.
+TEST_F(PictureLibrary, AddPictureListsEveryKindThePictureReaderTakes) {
+    const QString pictures = FolderOfPictureFiles(folder);
+    frmRecordia* window =
+        Open(FileWithKeywords(QStringLiteral("kinds.tbr"), {}, {"Rex"}, 2), kCardPictureView);
+    frmPictureLibrary* library = ShownLibrary(window);
+    QStringList listed;
+    CommonDialog::SetResponder([&](CommonDialog::Kind, CommonDialog& dialog) {
+        listed = ListedFiles(dialog, pictures);
+        return false;
+    });
+    library->SubPicturesMenu[0]->trigger();
+    EXPECT_EQ(listed, (QStringList{"a.png", "b.jpeg", "c.JPG", "d.bmp", "e.PNG"}));
+}

@@ -1,3 +1,4 @@
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -8,15 +9,18 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 
 #include "cards/CardIcons.h"
+#include "cards/CardSatelliteSupport.h"
 #include "cards/CardTestFiles.h"
 #include "cards/CardWindowSupport.h"
 #include "cards/FieldKind.h"
 #include "cards/frmEditFields.h"
+#include "cards/frmTableView.h"
 #include "common/StockSqlite.h"
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
@@ -635,4 +639,123 @@ TEST_F(DesignMode, AFailedAdditionOrRetypeLeavesTheTableAndTheLayoutAsTheyWere) 
     EXPECT_FALSE(StoredProperty(window, "Field2", "FieldFormat").isValid());
     EXPECT_EQ(window->MainTableDef().FieldByName(QStringLiteral("Field2")).Type(),
               jet::JetType::Text);
+}
+
+// Cards ordered by a field that design work deletes or retypes come back in card-name order:
+// the window shows them and takes typing, and the table view lists them too.
+TEST_F(DesignMode, DeletingOrRetypingTheSortFieldFallsBackToTheCardNameOrder) {
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "deleted" : "retyped");
+        const QString path =
+            CardFileWith(deleted ? QStringLiteral("deleted.tbr") : QStringLiteral("retyped.tbr"),
+                         {"Bee", "Ant", "Cow"}, kCardFindView);
+        {
+            auto file = CardFile::OpenDatabase(path, false);
+            CardFile::SetProperty(file->MainTableDef().FieldByName("Field3").FieldProperties(),
+                                  QStringLiteral("FieldLabel"), QStringLiteral("Price"));
+            auto rs = file->DataBase().OpenDynaset(CardFile::kCardTable);
+            for (const char* price : {"1", "3", "2"}) {
+                rs->Edit();
+                rs->SetValue(QStringLiteral("Field3"), QString::fromLatin1(price));
+                rs->Update();
+                rs->MoveNext();
+            }
+        }
+        frmRecordia* window = Open(path, kCardFindView);
+        window->SetSortField(QStringLiteral("Field3"));
+        window->SetSortOrder(1);
+        window->OpenMainRecordSet();
+        window->GetRecordData();
+        ASSERT_EQ(window->txtName->text(), QStringLiteral("Ant")) << "Price descending";
+
+        ChooseEditFields(window);
+        palette = window->EditFieldsForm();
+        ASSERT_NE(palette, nullptr);
+        palette->move(820, 0);
+        LimitedLineEdit* box = BoxOf(window, QStringLiteral("Field3"));
+        Pick(box);
+        {
+            MessageBox::ScopedResponder boxes(
+                [](const MessageBox::Shown&) { return MessageBox::kYes; });
+            if (deleted) {
+                QTest::keyClick(box, Qt::Key_Delete);
+            } else {
+                ChooseType(FieldKind::kCurrency);
+            }
+            EXPECT_EQ(boxes.Boxes().size(), 1u) << "the question only";
+        }
+        QTest::mouseClick(palette->cmdClose, Qt::LeftButton);
+        ASSERT_FALSE(window->DesignMode());
+        EXPECT_EQ(window->SortField(), QStringLiteral("CardName"));
+        EXPECT_EQ(window->txtName->text(), QStringLiteral("Ant"));
+        EXPECT_EQ(window->txtRecordNo->text(), QStringLiteral("1"));
+        EXPECT_EQ(window->lblNoOfRecords->text(), QStringLiteral("/3"));
+        QTest::keyClick(window->txtName, Qt::Key_PageDown);
+        EXPECT_EQ(window->txtName->text(), QStringLiteral("Bee"));
+        window->txtFreeText->setFocus();
+        QTest::keyClicks(window->txtFreeText, QStringLiteral("buzz"));
+        QTest::keyClick(window->txtName, Qt::Key_F5);
+        EXPECT_TRUE(StoredValue(path, "Bee", "FreeText").toString().contains("buzz"));
+
+        QMenu* menu = OpenMenu(frame, Qt::Key_V);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(ChooseItem(menu, Qt::Key_T));
+        auto* view = window->Satellites().Existing<frmTableView>(Satellite::TableView);
+        ASSERT_NE(view, nullptr);
+        const QAbstractItemModel* rows = view->DBGrid->model();
+        ASSERT_EQ(rows->rowCount(), 3);
+        EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), QStringLiteral("Ant"));
+        EXPECT_EQ(rows->data(rows->index(2, 0)).toString(), QStringLiteral("Cow"));
+        SubWindowOf(window)->close();
+        QTRY_VERIFY(frame->MdiArea()->subWindowList().isEmpty());
+    }
+}
+
+// A format chosen from the Field Format list is stored, however the palette is left after.
+TEST_F(DesignMode, AFormatChosenFromTheListIsStored) {
+    struct Row {
+        const char* name;
+        const char* format;
+        Qt::Key then;  // Escape closes the palette, Tab leaves the box, 0 is the close box
+    };
+    const Row rows[] = {
+        {"then the close box", "Fixed", Qt::Key(0)},
+        {"then Esc", "Percent", Qt::Key_Escape},
+        {"then Tab", "Fixed", Qt::Key_Tab},
+    };
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path =
+            CardFileWith(QStringLiteral("format%1.tbr").arg(++n), {"Cube"}, kCardFindView);
+        {
+            auto file = CardFile::OpenDatabase(path, false);
+            AddField(*file, QStringLiteral("Field7"), FieldKind::kWholeNumber,
+                     QStringLiteral("Legs"), 7080);
+        }
+        frmRecordia* window = Design(path);
+        Pick(BoxOf(window, QStringLiteral("Field7")));
+        QComboBox* formats = palette->cmbFormatString;
+        ASSERT_TRUE(formats->isEnabled());
+        palette->activateWindow();
+        formats->setFocus();
+        QTest::keyClick(formats, Qt::Key_F4);
+        QTRY_VERIFY(formats->view()->isVisible());
+        const QModelIndex item =
+            formats->model()->index(formats->findText(QLatin1String(row.format)), 0);
+        QTest::mouseClick(formats->view()->viewport(), Qt::LeftButton, {},
+                          formats->view()->visualRect(item).center());
+        QTRY_VERIFY(!formats->view()->isVisible());
+        ASSERT_EQ(formats->currentText(), QLatin1String(row.format));
+        if (row.then == Qt::Key(0)) {
+            palette->close();  // as the window manager's close box does
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), row.then);
+            if (row.then == Qt::Key_Tab) palette->close();
+        }
+        ASSERT_FALSE(window->DesignMode());
+        EXPECT_EQ(StoredProperty(path, "Field7", "FieldFormat"), QLatin1String(row.format));
+        SubWindowOf(window)->close();
+        QTRY_VERIFY(frame->MdiArea()->subWindowList().isEmpty());
+    }
 }

@@ -10,10 +10,13 @@
 #include <QTest>
 #include <QUrl>
 
+#include "cards/CardSatelliteSupport.h"
+#include "cards/CardTestFiles.h"
 #include "cards/CardWindowSupport.h"
 #include "cards/RecordiaSupport.h"
 #include "cards/StoredPicture.h"
 #include "cards/frmPicture.h"
+#include "common/StockSqlite.h"
 #include "common/TestSupport.h"
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
@@ -66,6 +69,38 @@ class CardPictures : public CardWindowTest {
         return path;
     }
     static QByteArray Read(const QString& path) { return TestSupport::ReadFile(path); }
+
+    // File > Load Picture, the open dialog answered with file.
+    void LoadByMenu(const QString& file) {
+        AnswerDialog({file});
+        QMenu* menu = OpenMenu(frame, Qt::Key_F);
+        ASSERT_NE(menu, nullptr);
+        ASSERT_TRUE(ChooseItem(menu, Qt::Key_L));
+    }
+
+    // Remove Picture from the picture's pop-up menu, answered Yes.
+    static void RemoveByPopUp(frmRecordia* window) {
+        MessageBox::ScopedResponder boxes(
+            [](const MessageBox::Shown&) { return MessageBox::kYes; });
+        QTest::mouseClick(window->picPicture, Qt::RightButton, {}, QPoint(5, 5));
+        QTRY_VERIFY_WITH_TIMEOUT(window->PicturePopupMenu->isVisible(), 20000);
+        QTest::keyClick(window->PicturePopupMenu, Qt::Key_R);
+        QTRY_VERIFY(!window->PicturePopupMenu->isVisible());
+        EXPECT_EQ(boxes.Boxes().size(), 1u);
+    }
+
+    // Each card's name and stored picture size ("Ant|326"; nothing after "|" for none), as
+    // the stock sqlite3 reads the file.
+    static QString PicturesByStockSqlite(const QString& path) {
+        bool ok = false;
+        const QString rows = TestSupport::RunStockSqlite(
+            path,
+            QStringLiteral("SELECT CardName, length(Picture) FROM Tabulon_Card "
+                           "ORDER BY CardName;"),
+            &ok);
+        EXPECT_TRUE(ok) << rows.toStdString();
+        return rows;
+    }
 };
 
 }  // namespace
@@ -282,4 +317,101 @@ TEST_F(CardPictures, KeywordThatStaysLockedIsReportedAfterTenWaits) {
     EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("Cannot add keyword Owl"));
     EXPECT_EQ(boxes.Boxes()[0].style & 0x70, MessageBox::kExclamation);
     holding.Rollback();
+}
+
+// A picture loaded for, or removed from, a card whose edit is given up goes with that edit:
+// the cards saved afterwards keep exactly the pictures they were given.
+TEST_F(CardPictures, APictureOfAnEditGivenUpNeverLandsOnAnotherCard) {
+    if (!TestSupport::HasStockSqlite()) GTEST_SKIP() << "the stock sqlite3 is not installed";
+    const QString picture = Bitmap(QStringLiteral("given.png"), 30, 20, "PNG");
+    const QString stray = Bitmap(QStringLiteral("stray.png"), 60, 40, "PNG");
+    const QString given = QString::number(Read(picture).size() + 6);
+    const QString path = CardFileWith(QStringLiteral("given.tbr"), {"Ant", "Bee", "Cow"});
+    StorePicture(path, QStringLiteral("Ant"), StoredPicture::Header(picture) + Read(picture));
+    frmRecordia* window = Open(path);
+    frmRecordia* other = Open(path);
+    MessageBox::ScopedResponder boxes;
+    auto retype = [](frmRecordia* card, const QString& keyword) {
+        TypeInto(card->txtKeyWord[0], keyword);
+        QTest::keyClick(card->txtKeyWord[0], Qt::Key_PageDown);
+    };
+    frame->MdiArea()->setActiveSubWindow(SubWindowOf(window));
+
+    // A new card without a name, given a picture, is dropped with message 840; the card named
+    // on the blank card after it has none.
+    window->AddRecord();
+    LoadByMenu(stray);
+    ASSERT_FALSE(window->CardPicture().IsNull());
+    QTest::keyClick(window->txtName, Qt::Key_PageDown);
+    EXPECT_EQ(boxes.Boxes().back().text, General::LoadResText(840));
+    EXPECT_TRUE(window->CardPicture().IsNull());
+    QTest::keyClicks(window->txtName, QStringLiteral("Dog"));
+    QTest::keyClick(window->txtName, Qt::Key_PageDown);
+
+    // A picture loaded and removed on a dropped card removes nothing from the card saved next.
+    LoadByMenu(stray);
+    RemoveByPopUp(window);
+    QTest::keyClick(window->txtName, Qt::Key_PageDown);
+    window->MoveRecord(1);
+    ASSERT_EQ(window->txtName->text(), QStringLiteral("Ant"));
+    retype(window, QStringLiteral("first"));
+
+    // The conflict with another user's save gives the picture up with the edit.
+    window->MoveRecord(1);
+    LoadByMenu(stray);
+    retype(other, QStringLiteral("theirs"));
+    QTest::keyClick(window->txtName, Qt::Key_PageDown);
+    EXPECT_TRUE(boxes.Boxes().back().text.contains(QStringLiteral("another user has since")));
+    retype(window, QStringLiteral("mine"));
+
+    // A card deleted by another user takes its picture with it; the card in its place does not
+    // get it.
+    window->MoveRecord(1);
+    window->MoveRecord(3);
+    ASSERT_EQ(window->txtName->text(), QStringLiteral("Bee"));
+    LoadByMenu(stray);
+    {
+        auto file = CardFile::OpenDatabase(path, false);
+        auto rs = file->DataBase().OpenDynaset(CardFile::kCardTable, "[CardName] = 'Bee'");
+        rs->Delete();
+    }
+    QTest::keyClick(window->txtName, Qt::Key_PageDown);
+    EXPECT_TRUE(boxes.Boxes().back().text.contains(QStringLiteral("deleted by another user")));
+    ASSERT_EQ(window->txtName->text(), QStringLiteral("Cow"));
+    retype(window, QStringLiteral("third"));
+
+    EXPECT_EQ(PicturesByStockSqlite(path), QStringLiteral("Ant|%1\nCow|\nDog|").arg(given));
+    EXPECT_EQ(StoredValue(path, "Ant", "Keyword1").isNull(), false);
+}
+
+// A picture just loaded shows in the view switched to, and is stored with the card.
+TEST_F(CardPictures, ALoadedPictureShowsInTheViewSwitchedTo) {
+    const QString picture = Bitmap(QStringLiteral("shown.bmp"), 40, 20);
+    const QString path = CardFileWith(QStringLiteral("shown.tbr"), {"Ant"});
+    frmRecordia* window = Open(path);
+    LoadByMenu(picture);
+    const QRect place = window->picPicture->geometry();
+    QMenu* menu = OpenMenu(frame, Qt::Key_V);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(ChooseItem(menu, Qt::Key_O));
+    EXPECT_EQ(window->ViewType(), kCardPictureView);
+    EXPECT_FALSE(window->CardPicture().IsNull());
+    EXPECT_EQ(window->picPicture->geometry(), place);
+    EXPECT_EQ(StoredBytes(path, QStringLiteral("Ant")).size(), Read(picture).size() + 6);
+}
+
+// Load Picture's open dialog lists PNG and JPEG files too, whatever their letter case.
+TEST_F(CardPictures, LoadPictureListsEveryKindThePictureReaderTakes) {
+    const QString pictures = FolderOfPictureFiles(folder);
+    frmRecordia* window = Open(CardFileWith(QStringLiteral("kinds.tbr"), {"Ant"}));
+    QStringList listed;
+    CommonDialog::SetResponder([&](CommonDialog::Kind, CommonDialog& dialog) {
+        listed = ListedFiles(dialog, pictures);
+        return false;
+    });
+    QMenu* menu = OpenMenu(frame, Qt::Key_F);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(ChooseItem(menu, Qt::Key_L));
+    EXPECT_EQ(listed, (QStringList{"a.png", "b.jpeg", "c.JPG", "d.bmp", "e.PNG"}));
+    EXPECT_EQ(window->MainTable()->EditMode(), jet::Recordset::kEditInProgress);
 }

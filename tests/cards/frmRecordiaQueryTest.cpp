@@ -9,10 +9,15 @@
 
 #include "QueryWindowFixture.h"
 #include "cards/QueryNames.h"
+#include "cards/RecordiaSupport.h"
+#include "cards/StoredPicture.h"
 #include "cards/frmRecordiaQuery.h"
 #include "common/TestSupport.h"
 #include "platform/DateTimePicker.h"
 #include "platform/LimitedLineEdit.h"
+#include "platform/PictureFile.h"
+#include "platform/SharedFunctions.h"
+#include "platform/jet/Recordset.h"
 
 namespace {
 
@@ -132,6 +137,29 @@ TEST_F(CreateQueryDialog, CardViewJoinsTwoKeywordsByAnd) {
                              "Keyword5 = 12 OR Keyword6 = 12) AND (Keyword1 = 1 OR Keyword2 = 1 OR "
                              "Keyword3 = 1 OR Keyword4 = 1 OR Keyword5 = 1 OR Keyword6 = 1)"));
     EXPECT_EQ(owner->CardNames(), (QStringList{"Robin"}));
+}
+
+// An enhanced metafile that another program stored as a key picture shows, fitted, as the
+// picture library shows it.
+TEST_F(CreateQueryDialog, AMetafileKeyPictureShows) {
+    const QByteArray emf = TestSupport::ReadFile(TestSupport::DataPath("metafile-sample.emf"));
+    {
+        auto card = CardFile::OpenDatabase(file.path, false);
+        auto keywords = card->DataBase().OpenDynaset(CardFile::kKeywordTable,
+                                                     QStringLiteral("[KeyText] = 'Dog'"));
+        keywords->Edit();
+        keywords->AppendChunk(keywords->FieldIndex(QStringLiteral("KeyPicture")),
+                              StoredPicture::Header(QStringLiteral("dog.emf")) + emf);
+        keywords->Update();
+    }
+    frmRecordiaQuery& window = Open(2);
+    ChooseEntry(window.cmbKeywords[1], "Dog");
+    ASSERT_FALSE(window.picKeyPicture->pixmap().isNull());
+    const QSize natural = PictureFile::FromBytes(emf).NaturalTwips();
+    ASSERT_FALSE(natural.isEmpty());
+    EXPECT_EQ(window.picKeyPicture->geometry(),
+              RecordiaSupport::Px(
+                  General::FitPictureRect(natural.width(), natural.height(), 1335, 615, 668, 908)));
 }
 
 TEST_F(CreateQueryDialog, PictureViewShowsTheKeyPictureFitted) {

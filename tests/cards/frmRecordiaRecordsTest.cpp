@@ -37,14 +37,6 @@ class TallyRecorder : public CountTarget {
     void RefreshList() override { Calls << QStringLiteral("refresh"); }
 };
 
-// Replaces what a box holds, key by key, as a user selecting it all and typing does.
-void TypeInto(QWidget* box, const QString& text) {
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    if (!text.isEmpty()) QTest::keyClicks(box, text);
-}
-
 class CardRecords : public CardWindowTest {
   protected:
     // The text box of user field n (1 to 6) of a file made by CardFileWith.
@@ -159,6 +151,38 @@ TEST_F(CardRecords, PreviousFromTheFirstCardShowsAnEmptyCardThenStays) {
     QTest::keyClick(window->txtName, Qt::Key_PageDown);
     EXPECT_EQ(window->txtName->text(), QStringLiteral("Ash"));
     EXPECT_FALSE(window->SubRecordMenu[0]->isEnabled()) << "on the first card";
+}
+
+// The empty place before the first card is no card: its boxes take no input, no engine error
+// shows, and the cards are as they were when the user moves on.
+TEST_F(CardRecords, TheEmptyPlaceBeforeTheFirstCardTakesNoInput) {
+    const QString path = CardFileWith(QStringLiteral("before.tbr"), {"Ash", "Birch"});
+    frmRecordia* window = Open(path);
+    window->show();
+    window->txtName->setFocus();
+    QTest::keyClick(window->txtName, Qt::Key_PageUp);
+    ASSERT_EQ(window->txtRecordNo->text(), QStringLiteral("--"));
+    QTest::keyClicks(window->txtName, QStringLiteral("Cedar"));
+    QTest::keyClicks(window->txtKeyWord[0], QStringLiteral("tree"));
+    window->txtFreeText->setFocus();
+    QTest::keyClicks(window->txtFreeText, QStringLiteral("tall"));
+    EXPECT_EQ(window->txtName->text(), QString());
+    EXPECT_EQ(window->txtKeyWord[0]->text(), QString());
+    EXPECT_EQ(window->txtFreeText->Text(), QString());
+    EXPECT_EQ(window->MainTable()->EditMode(), jet::Recordset::kEditNone);
+    // Load Picture finds no card to give the picture to.
+    bool asked = false;
+    CommonDialog::SetResponder([&](CommonDialog::Kind, CommonDialog&) { return asked = true; });
+    window->LoadCardPicture();
+    EXPECT_FALSE(asked);
+
+    QTest::keyClick(window->txtName, Qt::Key_PageDown);
+    EXPECT_EQ(window->txtName->text(), QStringLiteral("Ash"));
+    EXPECT_EQ(CardCount(path), 2);
+    // On a card the boxes take typing again.
+    QTest::keyClicks(window->txtKeyWord[0], QStringLiteral("tree"));
+    QTest::keyClick(window->txtKeyWord[0], Qt::Key_PageDown);
+    EXPECT_FALSE(StoredValue(path, "Ash", "Keyword1").isNull());
 }
 
 TEST_F(CardRecords, ANameInOtherCaseIsADuplicateAndTheUserStaysOnTheCard) {

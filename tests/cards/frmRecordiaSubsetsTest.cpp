@@ -10,12 +10,14 @@
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include "QueryWindowFixture.h"
+#include "cards/CardTestFiles.h"
 #include "cards/CardWindowSupport.h"
 #include "cards/QueryBuilder.h"
 #include "cards/frmRecordiaQueries.h"
 #include "cards/frmRecordiaQuery.h"
 #include "common/TestSupport.h"
 #include "platform/DateTimePicker.h"
+#include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
 
 namespace {
@@ -253,6 +255,43 @@ TEST_F(CardSubsets, RenamingAndDeletingMarkTheListUnsaved) {
     QTest::mouseClick(window->QueriesWindow()->cmdButton[1], Qt::LeftButton);
     EXPECT_EQ(Rows(window), (QStringList{"Walkers"}));
     EXPECT_EQ(Count(window), QStringLiteral("/6"));
+}
+
+// Deleting an applied query while the card shown cannot be saved changes nothing: the query
+// stays applied, as the cards shown say; once the card is stored, the query goes with its
+// filter.
+TEST_F(CardSubsets, DeletingAnAppliedQueryWaitsForTheCardShownToBeStored) {
+    Store({Stored("Reds", "[Field2] LIKE '*re*'")});
+    frmRecordia* window = OpenAnimals();
+    ToggleRow(window, 0);
+    ASSERT_EQ(Count(window), QStringLiteral("/3"));
+    ASSERT_EQ(window->txtName->text(), QStringLiteral("Ant"));
+    TypeInto(window->txtName, QStringLiteral("Dog"));
+    window->QueriesWindow()->activateWindow();
+    QTest::mouseClick(List(window)->viewport(), Qt::LeftButton, {},
+                      List(window)->visualItemRect(List(window)->item(0)).center());
+    {
+        MessageBox::ScopedResponder boxes;
+        QTest::mouseClick(window->QueriesWindow()->cmdButton[1], Qt::LeftButton);
+        ASSERT_EQ(boxes.Boxes().size(), 1u) << "the duplicate name";
+        EXPECT_EQ(boxes.Boxes()[0].text,
+                  General::LoadResText(841) + QStringLiteral("\r\n") + General::LoadResText(842));
+    }
+    EXPECT_EQ(Rows(window), (QStringList{"Reds+"}));
+    EXPECT_EQ(Count(window), QStringLiteral("/3"));
+    EXPECT_EQ(window->txtName->text(), QStringLiteral("Dog")) << "what was typed stays";
+    {
+        MessageBox::ScopedResponder boxes;  // F5 cannot store the card either, and says so
+        QTest::keyClick(window->txtName, Qt::Key_F5);
+    }
+    EXPECT_EQ(Rows(window), (QStringList{"Reds+"}));
+    EXPECT_EQ(Count(window), QStringLiteral("/3"));
+
+    TypeInto(window->txtName, QStringLiteral("Ants"));
+    QTest::mouseClick(window->QueriesWindow()->cmdButton[1], Qt::LeftButton);
+    EXPECT_TRUE(window->Queries().empty());
+    EXPECT_EQ(Count(window), QStringLiteral("/6"));
+    EXPECT_EQ(StoredValue(animals.path, "Ants", "Field2"), QVariant(QStringLiteral("red")));
 }
 
 TEST_F(CardSubsets, ClosingTheQueriesWindowReleasesItsToolbarButton) {

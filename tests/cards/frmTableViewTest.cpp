@@ -71,9 +71,8 @@ TEST_F(TableView, ShowsEveryCardUnderTheFieldLabels) {
     StoreQueries();
     frmRecordia* window = nullptr;
     frmTableView* view = ShowView(window);
-    EXPECT_EQ(view->windowTitle(), QStringLiteral("Table View"));
+    EXPECT_EQ(view->windowTitle(), QStringLiteral("animals")) << "the card file's title";
     EXPECT_EQ(view->lblFilters->text(), QStringLiteral("Filters:"));
-    EXPECT_EQ(view->lblGridCaption->text(), QStringLiteral("animals"));
     EXPECT_EQ(view->parentWidget(), frame);
     EXPECT_TRUE(view->font().bold());
     QStringList captions;
