@@ -11,14 +11,6 @@
 
 namespace {
 
-// Replaces what a box holds, key by key, as a user selecting it all and typing does.
-void TypeInto(QWidget* box, const QString& text) {
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Delete);
-    QTest::keyClicks(box, text);
-}
-
 // What another program put into a file: triggers on the card table.
 struct HostileTriggers {
     const char* what;
