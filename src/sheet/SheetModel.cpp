@@ -1,6 +1,7 @@
 #include "sheet/SheetModel.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "platform/VbFormat.h"
 #include "sheet/CellEntry.h"
 #include "sheet/CellSet.h"
+#include "sheet/CompiledFormula.h"
 #include "sheet/EVAL_Function.h"
 #include "sheet/FormulaText.h"
 
@@ -256,6 +258,7 @@ bool SheetModel::EnterCellText(int row, int col, const QString& text) {
         cell.Kind = CellKind::Formula;
         cell.Value = formula.value;
         cell.Formula = entry;
+        cell.Compiled = std::move(formula.compiled);
         RegisterLinks(row, col, std::move(formula.precedents));
         Store(row, col, cell, FormatCellValue(cell.Value, row, col), kAlignRight);
     } else if (entry.isEmpty()) {
@@ -286,6 +289,7 @@ void SheetModel::Unlink(int row, int col) {
     cell.Precedents.clear();
     cell.Kind = CellKind::Empty;
     cell.Formula.clear();
+    cell.Compiled.reset();
     cell.Text.clear();
 }
 
@@ -449,6 +453,19 @@ QString SheetModel::ScanFormula(const QString& text, std::vector<CellLink>& prec
 
 SheetModel::FormulaOutcome SheetModel::ComputeFormula(const QString& text) const {
     FormulaOutcome outcome;
+    outcome.compiled = CompiledFormula::Read(text);
+    if (outcome.compiled->ByText) {
+        FormulaOutcome byText = ComputeFormulaByText(text);
+        byText.compiled = std::move(outcome.compiled);
+        return byText;
+    }
+    outcome.precedents = outcome.compiled->Precedents;
+    outcome.value = Run(*outcome.compiled);
+    return outcome;
+}
+
+SheetModel::FormulaOutcome SheetModel::ComputeFormulaByText(const QString& text) const {
+    FormulaOutcome outcome;
     const QString work = ScanFormula(
         text, outcome.precedents,
         [this](int32_t kind, CellRef corner1, CellRef corner2) {
@@ -460,6 +477,39 @@ SheetModel::FormulaOutcome SheetModel::ComputeFormula(const QString& text) const
     if (code == EVAL_Function::kUnknownFunction) throw FormulaText::SyntaxError(true);
     if (code != EVAL_Function::kSuccess) throw FormulaText::SyntaxError(false);
     return outcome;
+}
+
+double SheetModel::Run(const CompiledFormula& formula) const {
+    if (formula.ByText) return ComputeFormulaByText(formula.Text).value;
+    if (formula.Bare) return 0.0;
+    QVarLengthArray<double, 16> values;
+    for (const CompiledFormula::Operand& operand : formula.Operands) {
+        values.push_back(operand.Range == FormulaText::kNoRange
+                             ? At(IndexOf(operand.First.Row, operand.First.Col)).Value
+                             : RangeFunction(operand.First, operand.Second, operand.Range));
+    }
+    double value = 0.0;
+    const int32_t code = EVAL_Function::Run(formula.Code, values.data(), value);
+    if (code == EVAL_Function::kUnknownFunction) throw FormulaText::SyntaxError(true);
+    if (code != EVAL_Function::kSuccess) throw FormulaText::SyntaxError(false);
+    return value;
+}
+
+const CompiledFormula& SheetModel::CompiledOf(CellRecord& cell) {
+    if (!cell.Compiled || cell.Compiled->Text != cell.Formula) {
+        cell.Compiled = CompiledFormula::Read(cell.Formula);
+    }
+    return *cell.Compiled;
+}
+
+void SheetModel::ReadFormula(int row, int col) {
+    CellRecord& cell = Cell(row, col);
+    if (cell.Kind != CellKind::Formula) return;
+    try {
+        CompiledOf(cell);
+    } catch (const AppError&) {
+        cell.Compiled.reset();
+    }
 }
 
 std::vector<CellLink> SheetModel::FormulaPrecedents(const QString& text) {
@@ -478,6 +528,7 @@ double SheetModel::EvaluateFormula(const QString& text, bool registerLinks, int 
         CheckNotCircular(outcome.precedents, MakeCellRef(row, col));
         RegisterLinks(row, col, std::move(outcome.precedents));
     }
+    if (registerLinks) Cell(row, col).Compiled = std::move(outcome.compiled);
     return outcome.value;
 }
 
@@ -656,7 +707,9 @@ void SheetModel::RelinkFromFormulas() {
         if (cell.Kind != CellKind::Formula || cell.Formula.isEmpty()) continue;
         std::vector<CellLink> precedents;
         try {
-            precedents = FormulaPrecedents(cell.Formula);
+            // The formula is read once here for both its links and its recalculation.
+            const CompiledFormula& compiled = CompiledOf(At(index));
+            precedents = compiled.ByText ? FormulaPrecedents(cell.Formula) : compiled.Precedents;
         } catch (const AppError&) {
             continue;  // its references cannot be read: no links
         }
@@ -773,7 +826,7 @@ void SheetModel::Recalculate(const std::vector<int>& sources) {
         CellRecord& cell = At(index);
         double value = 0.0;
         try {
-            value = ComputeFormula(cell.Formula).value;
+            value = Run(CompiledOf(cell));
         } catch (const AppError& error) {
             failures.emplace_back(index, error.Description());
             continue;

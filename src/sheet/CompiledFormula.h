@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "sheet/CellRecord.h"
+#include "sheet/CellRef.h"
+#include "sheet/EVAL_Function.h"
+#include "sheet/FormulaText.h"
+
+// A formula read once, when it is entered or loaded: the evaluator's tokens with a slot for each
+// range function and cell reference, the operands that fill the slots, and the links the
+// formula reads. A recalculation runs it without reading the text again; the results, errors
+// and links are those of putting each operand's value into the text and evaluating that.
+struct CompiledFormula {
+    // A range function over a rectangle, or (kNoRange) the single cell First.
+    struct Operand {
+        FormulaText::RangeKind Range = FormulaText::kNoRange;
+        CellRef First;
+        CellRef Second;
+    };
+
+    QString Text;  // the formula as committed, with its "="
+    EVAL_Function::Code Code;
+    std::vector<Operand> Operands;  // in the order of their slots
+    std::vector<CellLink> Precedents;
+    // The text "=" alone: its value is 0 and nothing is evaluated.
+    bool Bare = false;
+    // A range function inside another's brackets: where the inner result's brackets (a
+    // negative value's) fall decides how the outer one reads, so such a formula is evaluated
+    // from its text with the values put in.
+    bool ByText = false;
+
+    // Reads a formula text; raises the formula errors of its references and range functions.
+    static std::shared_ptr<const CompiledFormula> Read(const QString& text);
+};
