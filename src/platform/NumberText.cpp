@@ -190,6 +190,11 @@ bool ValReadsWhole(const QString& text) {
 QString GeneralNumber(double value) {
     if (!std::isfinite(value)) return NonFiniteText(value);
     if (value == 0.0) return QStringLiteral("0");
+    // A whole number below 10^15 keeps every digit in 15 significant ones: its digits are the
+    // form.
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value) {
+        return QString::number(static_cast<qint64>(value));
+    }
     const SignificantDigits sig = FifteenDigits(std::fabs(value));
     std::string out = value < 0 ? "-" : "";
     const int n = static_cast<int>(sig.digits.size());

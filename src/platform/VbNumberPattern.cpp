@@ -298,12 +298,27 @@ bool HasDigitPlaceholder(QStringView section) {
     return false;
 }
 
+struct Pattern::Read {
+    std::vector<Token> tokens;
+    Layout layout;
+};
+
+Pattern::Pattern(QStringView section) {
+    auto read = std::make_shared<Read>();
+    read->tokens = Tokenise(section);
+    read->layout = Analyse(read->tokens);
+    read_ = std::move(read);
+}
+
 QString Apply(double value, QStringView section, bool withSign, const QLocale& locale) {
-    std::vector<Token> tokens = Tokenise(section);
-    const Layout layout = Analyse(tokens);
+    return Pattern(section).Apply(value, withSign, locale.decimalPoint(), locale.groupSeparator());
+}
+
+QString Pattern::Apply(double value, bool withSign, const QString& point,
+                       const QString& group) const {
+    const std::vector<Token>& tokens = read_->tokens;
+    const Layout& layout = read_->layout;
     const Parts parts = NumberParts(std::fabs(value), layout);
-    const QString point = locale.decimalPoint();
-    const QString group = locale.groupSeparator();
 
     const std::string whole = PaddedWhole(parts.whole, tokens, layout.wholeSlots);
     const std::size_t shownFraction =
@@ -371,8 +386,11 @@ QString Apply(double value, QStringView section, bool withSign, const QLocale& l
 }
 
 QString GeneralForm(double value, const QLocale& locale) {
+    return GeneralForm(value, locale.decimalPoint());
+}
+
+QString GeneralForm(double value, const QString& point) {
     QString text = General::GeneralNumber(value);
-    const QString point = locale.decimalPoint();
     if (point != u".") text.replace(u'.', point);
     return text;
 }

@@ -31,7 +31,8 @@ const QString& RangeStandIn() {
 // replaced by its stand-in, and the stand-ins put earlier move with the text (or go, when a
 // later function's brackets take them in). Then the single references from the left; the
 // stretches of text between the slots become the evaluator's tokens.
-std::shared_ptr<const CompiledFormula> CompiledFormula::Read(const QString& text) {
+std::shared_ptr<const CompiledFormula> CompiledFormula::Read(const QString& text,
+                                                             std::vector<CellLink>& precedents) {
     auto formula = std::make_shared<CompiledFormula>();
     formula->Text = text;
     formula->Bare = text == QLatin1String("=");
@@ -63,8 +64,8 @@ std::shared_ptr<const CompiledFormula> CompiledFormula::Read(const QString& text
                 const CellRef corner1 = FormulaText::FindCellRef(piece, refStart, pos);
                 const CellRef corner2 = FormulaText::FindCellRef(piece, refStart, pos);
                 if (corner2.Row == 0) throw FormulaError(FormulaText::kTwoReferencesNeeded);
-                formula->Precedents.push_back({LinkKind::kRangeCorner, corner1.Row, corner1.Col});
-                formula->Precedents.push_back({LinkKind::kRangeCorner, corner2.Row, corner2.Col});
+                precedents.push_back({LinkKind::kRangeCorner, corner1.Row, corner1.Col});
+                precedents.push_back({LinkKind::kRangeCorner, corner2.Row, corner2.Col});
                 replaced.append(QStringView(work).mid(copied, at - copied));
                 moved.push_back({replaced.size(), RangeStandIn().size(), {kind, corner1, corner2}});
                 replaced.append(RangeStandIn());
@@ -81,7 +82,7 @@ std::shared_ptr<const CompiledFormula> CompiledFormula::Read(const QString& text
     }
     // A single reference is listed once (beside any corner that names its cell).
     CellSet listed;
-    std::vector<Placed> references;
+    QVarLengthArray<Placed, 8> references;
     qsizetype pos = 1;
     while (pos < work.size()) {
         qsizetype refStart = 0;
@@ -90,14 +91,16 @@ std::shared_ptr<const CompiledFormula> CompiledFormula::Read(const QString& text
         const int index = CellSet::IndexOf(ref.Row, ref.Col);
         if (!listed.Has(index)) {
             listed.Add(index);
-            formula->Precedents.push_back({LinkKind::kSingleCell, ref.Row, ref.Col});
+            precedents.push_back({LinkKind::kSingleCell, ref.Row, ref.Col});
         }
         references.push_back({refStart, pos - refStart, {FormulaText::kNoRange, ref, {}}});
     }
     // The evaluator is given the text after its first character (the "=").
     qsizetype copied = 1;
     formula->Operands.reserve(placed.size() + references.size());
-    for (size_t range = 0, single = 0; range < placed.size() || single < references.size();) {
+    size_t range = 0;
+    qsizetype single = 0;
+    while (range < placed.size() || single < references.size()) {
         const bool rangeFirst = single == references.size() ||
                                 (range < placed.size() && placed[range].at < references[single].at);
         const Placed& slot = rangeFirst ? placed[range++] : references[single++];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVarLengthArray>
 #include <memory>
 #include <vector>
 
@@ -10,9 +11,9 @@
 #include "sheet/FormulaText.h"
 
 // A formula read once, when it is entered or loaded: the evaluator's tokens with a slot for each
-// range function and cell reference, the operands that fill the slots, and the links the
-// formula reads. A recalculation runs it without reading the text again; the results, errors
-// and links are those of putting each operand's value into the text and evaluating that.
+// range function and cell reference, and the operands that fill the slots. A recalculation runs it
+// without reading the text again; the results, errors and links are those of putting each operand's
+// value into the text and evaluating that.
 struct CompiledFormula {
     // A range function over a rectangle, or (kNoRange) the single cell First.
     struct Operand {
@@ -23,8 +24,7 @@ struct CompiledFormula {
 
     QString Text;  // the formula as committed, with its "="
     EVAL_Function::Code Code;
-    std::vector<Operand> Operands;  // in the order of their slots
-    std::vector<CellLink> Precedents;
+    QVarLengthArray<Operand, 4> Operands;  // in the order of their slots
     // The text "=" alone: its value is 0 and nothing is evaluated.
     bool Bare = false;
     // A range function inside another's brackets: where the inner result's brackets (a
@@ -32,6 +32,8 @@ struct CompiledFormula {
     // from its text with the values put in.
     bool ByText = false;
 
-    // Reads a formula text; raises the formula errors of its references and range functions.
-    static std::shared_ptr<const CompiledFormula> Read(const QString& text);
+    // Reads a formula text, and gives the links it reads to precedents (when not ByText); raises
+    // the formula errors of its references and range functions.
+    static std::shared_ptr<const CompiledFormula> Read(const QString& text,
+                                                       std::vector<CellLink>& precedents);
 };

@@ -321,15 +321,34 @@ void SheetModel::DeleteCells(int row1, int col1, int row2, int col2) {
 }
 
 QString SheetModel::FormatCellValue(double value, int row, int col) const {
-    QString format = Cell(row, col).NumberFormat;
-    if (format.isEmpty()) format = defaultNumberFormat_;
-    if (format.isEmpty() && std::floor(value) < value) format = QStringLiteral("0.####");
+    UseFormatLocale();
+    return FormatValue(value, row, col);
+}
+
+QString SheetModel::FormatValue(double value, int row, int col) const {
+    static const QString kFraction = QStringLiteral("0.####");
+    const QString& own = Cell(row, col).NumberFormat;
+    const QString& format = own.isEmpty() ? defaultNumberFormat_ : own;
     try {
-        return VbFormat(value, format);
+        return FormatterFor(format.isEmpty() && std::floor(value) < value ? kFraction : format)
+            .Format(value);
     } catch (const std::exception&) {
     }
     const QString general = FormatOrEmpty(value, QString());
     return general.isEmpty() ? General::GeneralNumber(value) : general;
+}
+
+void SheetModel::UseFormatLocale() const {
+    const QLocale locale;
+    if (locale == formatLocale_) return;
+    formatters_.clear();
+    formatLocale_ = locale;
+}
+
+const VbNumberFormat& SheetModel::FormatterFor(const QString& format) const {
+    auto found = formatters_.find(format);
+    if (found == formatters_.end()) found = formatters_.emplace(format, format, formatLocale_);
+    return found.value();
 }
 
 QString SheetModel::GetCellEditText(int row, int col) const {
@@ -453,13 +472,12 @@ QString SheetModel::ScanFormula(const QString& text, std::vector<CellLink>& prec
 
 SheetModel::FormulaOutcome SheetModel::ComputeFormula(const QString& text) const {
     FormulaOutcome outcome;
-    outcome.compiled = CompiledFormula::Read(text);
+    outcome.compiled = CompiledFormula::Read(text, outcome.precedents);
     if (outcome.compiled->ByText) {
         FormulaOutcome byText = ComputeFormulaByText(text);
         byText.compiled = std::move(outcome.compiled);
         return byText;
     }
-    outcome.precedents = outcome.compiled->Precedents;
     outcome.value = Run(*outcome.compiled);
     return outcome;
 }
@@ -497,7 +515,8 @@ double SheetModel::Run(const CompiledFormula& formula) const {
 
 const CompiledFormula& SheetModel::CompiledOf(CellRecord& cell) {
     if (!cell.Compiled || cell.Compiled->Text != cell.Formula) {
-        cell.Compiled = CompiledFormula::Read(cell.Formula);
+        std::vector<CellLink> precedents;
+        cell.Compiled = CompiledFormula::Read(cell.Formula, precedents);
     }
     return *cell.Compiled;
 }
@@ -708,8 +727,9 @@ void SheetModel::RelinkFromFormulas() {
         std::vector<CellLink> precedents;
         try {
             // The formula is read once here for both its links and its recalculation.
-            const CompiledFormula& compiled = CompiledOf(At(index));
-            precedents = compiled.ByText ? FormulaPrecedents(cell.Formula) : compiled.Precedents;
+            CellRecord& formula = At(index);
+            formula.Compiled = CompiledFormula::Read(formula.Formula, precedents);
+            if (formula.Compiled->ByText) precedents = FormulaPrecedents(formula.Formula);
         } catch (const AppError&) {
             continue;  // its references cannot be read: no links
         }
@@ -803,6 +823,7 @@ std::vector<int> SheetModel::DependencyOrder(const std::vector<int>& sources) {
 }
 
 void SheetModel::Recalculate(const std::vector<int>& sources) {
+    UseFormatLocale();
     const std::vector<int> order = DependencyOrder(sources);
     std::vector<uint8_t> stale(kCellCount, 0);
     std::vector<int> graphs;
@@ -833,7 +854,7 @@ void SheetModel::Recalculate(const std::vector<int>& sources) {
         }
         if (value == cell.Value) continue;
         cell.Value = value;
-        Store(row, col, cell, FormatCellValue(value, row, col), kAlignUnchanged);
+        Store(row, col, cell, FormatValue(value, row, col), kAlignUnchanged);
         markDependents(index);
     }
     for (const int graph : graphs) emit GraphRefreshNeeded(graph);

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QHash>
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <vector>
 
+#include "platform/VbFormat.h"
 #include "sheet/CellRecord.h"
 #include "sheet/CellRef.h"
 
@@ -183,6 +186,12 @@ class SheetModel : public QObject {
     void Recalculate(const std::vector<int>& sources);
     std::vector<int> DependencyOrder(const std::vector<int>& sources);
 
+    // FormatCellValue with the formats read for the locale UseFormatLocale last found.
+    QString FormatValue(double value, int row, int col) const;
+    // Drops the formats read when the locale has changed since.
+    void UseFormatLocale() const;
+    const VbNumberFormat& FormatterFor(const QString& format) const;
+
     CellRecord& At(int index);
     const CellRecord& At(int index) const;
 
@@ -196,4 +205,7 @@ class SheetModel : public QObject {
     int16_t lastRow_ = 1;
     int16_t lastCol_ = 1;
     QString defaultNumberFormat_;
+    // Each number format in use, read once for the locale of formatLocale_.
+    mutable QHash<QString, VbNumberFormat> formatters_;
+    mutable QLocale formatLocale_;
 };
