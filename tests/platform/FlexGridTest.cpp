@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
@@ -403,4 +404,52 @@ TEST(FlexGrid, TextLinesStayOnTheirOwnText) {
             }
         }
     }
+}
+
+namespace {
+
+// The regions of the paint events a widget receives.
+class PaintLog : public QObject {
+  public:
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<QRegion> regions;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+// A new text repaints its own cell and nothing else; the same text, or a cell scrolled out of
+// view, repaints nothing.
+TEST(FlexGrid, ChangedTextRepaintsOnlyItsCell) {
+    auto grid = MakeGrid();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    grid->SetTextMatrix(3, 2, QStringLiteral("before"));
+    grid->SetRow(3);
+    grid->SetCol(2);
+    QCoreApplication::processEvents();
+    const QPoint origin = grid->viewport()->pos();
+    const QRect cell(grid->CellLeft() / FlexGrid::kTwipsPerPixel - origin.x(),
+                     grid->CellTop() / FlexGrid::kTwipsPerPixel - origin.y(),
+                     grid->CellWidth() / FlexGrid::kTwipsPerPixel,
+                     grid->CellHeight() / FlexGrid::kTwipsPerPixel);
+    PaintLog log(grid->viewport());
+
+    grid->SetTextMatrix(3, 2, QStringLiteral("after"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(1U, log.regions.size());
+    EXPECT_EQ(QRegion(cell), log.regions.front());
+
+    log.regions.clear();
+    grid->SetTextMatrix(3, 2, QStringLiteral("after"));
+    grid->SetTextMatrix(250, 20, QStringLiteral("far below"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.regions.empty());
+    EXPECT_EQ("far below", grid->TextMatrix(250, 20));
 }
