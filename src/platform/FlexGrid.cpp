@@ -648,7 +648,7 @@ int32_t FlexGrid::CellBackColorAt(int row, int col) const {
 void FlexGrid::SetCellBackColorAt(int row, int col, int32_t colour) {
     CheckCell(row, col);
     At(row, col).backColor = colour;
-    Changed();
+    ChangedCell(row, col);
 }
 
 int32_t FlexGrid::CellForeColorAt(int row, int col) const {
@@ -659,7 +659,7 @@ int32_t FlexGrid::CellForeColorAt(int row, int col) const {
 void FlexGrid::SetCellForeColorAt(int row, int col, int32_t colour) {
     CheckCell(row, col);
     At(row, col).foreColor = colour;
-    Changed();
+    ChangedCell(row, col);
 }
 
 int FlexGrid::CellAlignmentAt(int row, int col) const {
@@ -671,7 +671,7 @@ int FlexGrid::CellAlignmentAt(int row, int col) const {
 void FlexGrid::SetCellAlignmentAt(int row, int col, int alignment) {
     CheckCell(row, col);
     At(row, col).alignment = static_cast<int8_t>(alignment);
-    Changed();
+    ChangedCell(row, col);
 }
 
 QFont FlexGrid::CellFontAt(int row, int col) const {
@@ -682,7 +682,7 @@ QFont FlexGrid::CellFontAt(int row, int col) const {
 void FlexGrid::SetCellFontAt(int row, int col, const QFont& font) {
     CheckCell(row, col);
     At(row, col).font = FontIndex(font);
-    Changed();
+    ChangedCell(row, col);
 }
 
 int FlexGrid::ColAlignment(int col) const {
@@ -1080,12 +1080,12 @@ void FlexGrid::NavigateByKey(int keyCode, bool extend, bool control) {
 
 void FlexGrid::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    Changed();
+    ChangedCell(row_, col_);  // the current cell's frame shows the focus
     emit GotFocus();
 }
 
 void FlexGrid::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
-    Changed();
+    ChangedCell(row_, col_);
     emit LostFocus();
 }

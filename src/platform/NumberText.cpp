@@ -193,7 +193,11 @@ QString GeneralNumber(double value) {
     // A whole number below 10^15 keeps every digit in 15 significant ones: its digits are the
     // form.
     if (std::fabs(value) < 1e15 && std::trunc(value) == value) {
-        return QString::number(static_cast<qint64>(value));
+        char digits[24];
+        const auto [end, ec] =
+            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value));
+        (void)ec;
+        return QString::fromLatin1(digits, end - digits);
     }
     const SignificantDigits sig = FifteenDigits(std::fabs(value));
     std::string out = value < 0 ? "-" : "";

@@ -514,7 +514,15 @@ double SheetModel::Run(const CompiledFormula& formula) const {
 }
 
 const CompiledFormula& SheetModel::CompiledOf(CellRecord& cell) {
-    if (!cell.Compiled || cell.Compiled->Text != cell.Formula) {
+    // The compiled text shares the cell's when it was read from it: most often one pointer
+    // comparison tells it is current.
+    const auto current = [&cell] {
+        const QString& read = cell.Compiled->Text;
+        return (read.constData() == cell.Formula.constData() &&
+                read.size() == cell.Formula.size()) ||
+               read == cell.Formula;
+    };
+    if (!cell.Compiled || !current()) {
         std::vector<CellLink> precedents;
         cell.Compiled = CompiledFormula::Read(cell.Formula, precedents);
     }
@@ -794,7 +802,7 @@ std::vector<int> SheetModel::DependencyOrder(const std::vector<int>& sources) {
                 std::erase_if(dependents, [this](const CellLink& link) {
                     return link.Kind == LinkKind::kFormulaCell &&
                            (!IsCell(link.Row, link.Col) ||
-                            Cell(link.Row, link.Col).Kind != CellKind::Formula);
+                            At(IndexOf(link.Row, link.Col)).Kind != CellKind::Formula);
                 });
             }
             if (frame.next >= dependents.size()) {
