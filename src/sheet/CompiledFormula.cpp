@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "sheet/CellSet.h"
-
 namespace {
 
 using FormulaText::FormulaError;
@@ -58,14 +56,7 @@ std::shared_ptr<const CompiledFormula> CompiledFormula::Read(const QString& text
                     return formula;
                 }
                 if (close < 0) throw FormulaError(FormulaText::kUnclosedFunction);
-                const QStringView piece = QStringView(work).mid(at, close - at);
-                qsizetype pos = piece.indexOf(QLatin1Char('(')) + 1;
-                qsizetype refStart = 0;
-                const CellRef corner1 = FormulaText::FindCellRef(piece, refStart, pos);
-                const CellRef corner2 = FormulaText::FindCellRef(piece, refStart, pos);
-                if (corner2.Row == 0) throw FormulaError(FormulaText::kTwoReferencesNeeded);
-                precedents.push_back({LinkKind::kRangeCorner, corner1.Row, corner1.Col});
-                precedents.push_back({LinkKind::kRangeCorner, corner2.Row, corner2.Col});
+                const auto [corner1, corner2] = RangeCorners(work, at, close, precedents);
                 replaced.append(QStringView(work).mid(copied, at - copied));
                 moved.push_back({replaced.size(), RangeStandIn().size(), {kind, corner1, corner2}});
                 replaced.append(RangeStandIn());
@@ -80,7 +71,6 @@ std::shared_ptr<const CompiledFormula> CompiledFormula::Read(const QString& text
             placed = std::move(moved);
         }
     }
-    // A single reference is listed once (beside any corner that names its cell).
     CellSet listed;
     QVarLengthArray<Placed, 8> references;
     qsizetype pos = 1;
@@ -88,11 +78,7 @@ std::shared_ptr<const CompiledFormula> CompiledFormula::Read(const QString& text
         qsizetype refStart = 0;
         const CellRef ref = FormulaText::FindCellRef(work, refStart, pos);
         if (ref.Row == 0) break;
-        const int index = CellSet::IndexOf(ref.Row, ref.Col);
-        if (!listed.Has(index)) {
-            listed.Add(index);
-            precedents.push_back({LinkKind::kSingleCell, ref.Row, ref.Col});
-        }
+        ListReference(ref, listed, precedents);
         references.push_back({refStart, pos - refStart, {FormulaText::kNoRange, ref, {}}});
     }
     // The evaluator is given the text after its first character (the "=").
@@ -113,4 +99,26 @@ std::shared_ptr<const CompiledFormula> CompiledFormula::Read(const QString& text
     }
     if (copied < work.size()) formula->Code.AppendText(QStringView(work).mid(copied));
     return formula;
+}
+
+std::pair<CellRef, CellRef> CompiledFormula::RangeCorners(QStringView text, qsizetype at,
+                                                          qsizetype close,
+                                                          std::vector<CellLink>& precedents) {
+    const QStringView piece = text.mid(at, close - at);
+    qsizetype pos = piece.indexOf(QLatin1Char('(')) + 1;
+    qsizetype refStart = 0;
+    const CellRef corner1 = FormulaText::FindCellRef(piece, refStart, pos);
+    const CellRef corner2 = FormulaText::FindCellRef(piece, refStart, pos);
+    if (corner2.Row == 0) throw FormulaError(FormulaText::kTwoReferencesNeeded);
+    precedents.push_back({LinkKind::kRangeCorner, corner1.Row, corner1.Col});
+    precedents.push_back({LinkKind::kRangeCorner, corner2.Row, corner2.Col});
+    return {corner1, corner2};
+}
+
+void CompiledFormula::ListReference(CellRef ref, CellSet& listed,
+                                    std::vector<CellLink>& precedents) {
+    const int index = CellSet::IndexOf(ref.Row, ref.Col);
+    if (listed.Has(index)) return;
+    listed.Add(index);
+    precedents.push_back({LinkKind::kSingleCell, ref.Row, ref.Col});
 }

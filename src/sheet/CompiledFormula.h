@@ -3,10 +3,12 @@
 #include <QString>
 #include <QVarLengthArray>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "sheet/CellRecord.h"
 #include "sheet/CellRef.h"
+#include "sheet/CellSet.h"
 #include "sheet/EVAL_Function.h"
 #include "sheet/FormulaText.h"
 
@@ -36,4 +38,12 @@ struct CompiledFormula {
     // the formula errors of its references and range functions.
     static std::shared_ptr<const CompiledFormula> Read(const QString& text,
                                                        std::vector<CellLink>& precedents);
+
+    // The steps this reading shares with the evaluation by text. The corners named in a range
+    // function's text (from its name at `at` up to its ")" at close), added to precedents as a
+    // pair of corner links; raises the two-references error when it names fewer.
+    static std::pair<CellRef, CellRef> RangeCorners(QStringView text, qsizetype at, qsizetype close,
+                                                    std::vector<CellLink>& precedents);
+    // A single reference is listed once (beside any corner that names its cell).
+    static void ListReference(CellRef ref, CellSet& listed, std::vector<CellLink>& precedents);
 };

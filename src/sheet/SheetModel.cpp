@@ -431,14 +431,8 @@ QString SheetModel::ScanFormula(const QString& text, std::vector<CellLink>& prec
             for (; at >= 0; at = work.indexOf(name, copied, Qt::CaseInsensitive)) {
                 const qsizetype close = work.indexOf(QLatin1Char(')'), at);
                 if (close < 0) throw FormulaError(FormulaText::kUnclosedFunction);
-                const QStringView piece = QStringView(work).mid(at, close - at);
-                qsizetype pos = piece.indexOf(QLatin1Char('(')) + 1;
-                qsizetype refStart = 0;
-                const CellRef corner1 = FormulaText::FindCellRef(piece, refStart, pos);
-                const CellRef corner2 = FormulaText::FindCellRef(piece, refStart, pos);
-                if (corner2.Row == 0) throw FormulaError(FormulaText::kTwoReferencesNeeded);
-                precedents.push_back({LinkKind::kRangeCorner, corner1.Row, corner1.Col});
-                precedents.push_back({LinkKind::kRangeCorner, corner2.Row, corner2.Col});
+                const auto [corner1, corner2] =
+                    CompiledFormula::RangeCorners(work, at, close, precedents);
                 replaced.append(QStringView(work).mid(copied, at - copied));
                 replaced.append(rangeText(kind, corner1, corner2));
                 copied = close + 1;
@@ -447,7 +441,6 @@ QString SheetModel::ScanFormula(const QString& text, std::vector<CellLink>& prec
             work = std::move(replaced);
         }
     }
-    // A single reference is listed once (beside any corner that names its cell).
     CellSet listed;
     QString expression;
     expression.reserve(work.size() + 16);
@@ -457,11 +450,7 @@ QString SheetModel::ScanFormula(const QString& text, std::vector<CellLink>& prec
         qsizetype refStart = 0;
         const CellRef ref = FormulaText::FindCellRef(work, refStart, pos);
         if (ref.Row == 0) break;
-        const int index = CellSet::IndexOf(ref.Row, ref.Col);
-        if (!listed.Has(index)) {
-            listed.Add(index);
-            precedents.push_back({LinkKind::kSingleCell, ref.Row, ref.Col});
-        }
+        CompiledFormula::ListReference(ref, listed, precedents);
         expression.append(QStringView(work).mid(copied, refStart - copied));
         expression.append(cellText(ref));
         copied = pos;

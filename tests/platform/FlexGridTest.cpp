@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/WindowDriving.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 
@@ -406,24 +407,7 @@ TEST(FlexGrid, TextLinesStayOnTheirOwnText) {
     }
 }
 
-namespace {
-
-// The regions of the paint events a widget receives.
-class PaintLog : public QObject {
-  public:
-    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
-    std::vector<QRegion> regions;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            regions.push_back(static_cast<QPaintEvent*>(event)->region());
-        }
-        return false;
-    }
-};
-
-}  // namespace
+using WindowDriving::PaintLog;
 
 // A new text repaints its own cell and nothing else; the same text, or a cell scrolled out of
 // view, repaints nothing.

@@ -8,24 +8,12 @@
 #include <vector>
 
 #include "SheetWindowFixture.h"
+#include "common/WindowDriving.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetModel.h"
 #include "sheet/frmGridora.h"
 
 namespace {
-
-// The regions of the paint events a widget receives.
-class PaintLog : public QObject {
-  public:
-    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
-    QRegion painted;
-
-  protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) painted |= static_cast<QPaintEvent*>(event)->region();
-        return false;
-    }
-};
 
 // Where a cell lies in the grid's viewport (made the current cell to ask).
 QRect ViewportRectOf(FlexGrid& grid, int row, int col) {
@@ -64,11 +52,11 @@ TEST_F(SheetRepaint, AnEntryRepaintsOnlyTheCellsWhoseTextChanged) {
     ASSERT_TRUE(sheet->Editing);
     QCoreApplication::processEvents();
 
-    PaintLog log(grid.viewport());
+    WindowDriving::PaintLog log(grid.viewport());
     QTest::keyClick(sheet->txtEdit, Qt::Key_Return);
     QCoreApplication::processEvents();
     EXPECT_EQ("14", grid.TextMatrix(1, 2));
     EXPECT_EQ("8", grid.TextMatrix(5, 3));
-    EXPECT_TRUE((changed - log.painted).isEmpty());
-    EXPECT_TRUE((log.painted - changed).isEmpty()) << "painted beyond the changed cells";
+    EXPECT_TRUE((changed - log.Painted()).isEmpty());
+    EXPECT_TRUE((log.Painted() - changed).isEmpty()) << "painted beyond the changed cells";
 }
