@@ -55,7 +55,10 @@ void BM_EnterIntoA1WithTheWindowShown(benchmark::State& state) {
         grid.SetRow(1);
         grid.SetCol(1);
         digit = digit % 9 + 1;
+        // The editor opens on the cell's text: the number typed replaces it.
         QTest::keyClicks(&grid, QString::number(digit));
+        sheet.txtEdit->selectAll();
+        QTest::keyClicks(sheet.txtEdit, QString::number(digit));
         QCoreApplication::processEvents();
         const int paintsBefore = painted.paints;
         const qint64 areaBefore = painted.area;
@@ -67,7 +70,8 @@ void BM_EnterIntoA1WithTheWindowShown(benchmark::State& state) {
         area += painted.area - areaBefore;
         state.ResumeTiming();
     }
-    if (sheet.Cells.Cell(SheetModel::kRows, SheetModel::kCols).Value == 0) {
+    if (sheet.Cells.Cell(1, 1).Value != digit ||
+        sheet.Cells.Cell(SheetModel::kRows, SheetModel::kCols).Value == 0) {
         state.SkipWithError("stale");
     }
     state.counters["paints"] = benchmark::Counter(paints, benchmark::Counter::kAvgIterations);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace General {
 
@@ -159,13 +160,15 @@ SignificantDigits FifteenDigits(double magnitude) {
     const auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
     (void)ec;
-    const std::string text(buffer, end);  // d.dddddddddddddde±XX
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));  // d.ddde±XX
     SignificantDigits result;
     const std::size_t e = text.find('e');
     for (std::size_t i = 0; i < e; ++i) {
         if (text[i] != '.') result.digits.push_back(text[i]);
     }
-    result.exponent = std::stoi(text.substr(e + 1));
+    const char* exponent = buffer + e + 1;
+    if (*exponent == '+') ++exponent;
+    std::from_chars(exponent, end, result.exponent);
     while (result.digits.size() > 1 && result.digits.back() == '0') result.digits.pop_back();
     return result;
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/NumberText.h"
@@ -25,12 +26,14 @@ Decimal ToDecimal(double magnitude) {
     const auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
     (void)ec;
-    const std::string text(buffer, end);
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t e = text.find('e');
     for (std::size_t i = 0; i < e; ++i) {
         if (text[i] != '.') d.digits.push_back(text[i]);
     }
-    d.exponent = std::stoi(text.substr(e + 1));
+    const char* exponent = buffer + e + 1;
+    if (*exponent == '+') ++exponent;
+    std::from_chars(exponent, end, d.exponent);
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
     return d;
 }
