@@ -215,7 +215,9 @@ void EVAL_Function::Code::AppendText(QStringView text) {
     const LoweredText lowered(text);
     const std::u16string_view input = lowered.View();
     tokens_.pop_back();
-    tokens_.reserve(tokens_.size() + input.size() / 2 + 1);
+    // Room for the likely tokens at once, growing by doubling over many stretches.
+    const qsizetype likely = tokens_.size() + static_cast<qsizetype>(input.size()) / 2 + 1;
+    if (likely > tokens_.capacity()) tokens_.reserve(std::max(likely, 2 * tokens_.capacity()));
     size_t position = 0;
     for (Token token = ScanToken(input, position); token.kind != TokenKind::End;
          token = ScanToken(input, position)) {
