@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "BenchApplication.h"
 #include "chart/Graph.h"
 #include "platform/FlexGrid.h"
 #include "sheet/SheetFile.h"
@@ -11,16 +12,6 @@
 #include "sheet/frmGridora.h"
 
 namespace {
-
-// The sheet windows need an application; the benchmarks run on the offscreen platform.
-QApplication& Application() {
-    static int argc = 1;
-    static char name[] = "bench_sheet";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
-}
 
 // Every one of the 6,656 cells filled: in each row, columns A and B hold an item and an
 // amount (the graphs draw them); every third column holds formulas over the cell to their left
@@ -71,7 +62,7 @@ struct FullSheetFile {
 
 FullSheetFile& SavedFullSheet() {
     static FullSheetFile file = [] {
-        Application();
+        BenchApplication();
         FullSheetFile made;
         frmGridora sheet;
         sheet.Form_Load();

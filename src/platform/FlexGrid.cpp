@@ -5,6 +5,7 @@
 #include <QGlyphRun>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QRawFont>
@@ -166,6 +167,34 @@ void FlexGrid::ForTargetCells(Change change) {
 
 void FlexGrid::Changed() {
     viewport()->update();
+}
+
+void FlexGrid::ChangedCell(int row, int col) {
+    const QRect rect = ShownCellRect(row, col);
+    if (!rect.isEmpty()) viewport()->update(rect);
+}
+
+QRect FlexGrid::ShownCellRect(int row, int col) const {
+    // The near edge and size of item i in pixels, or false when it is scrolled off or lies
+    // beyond limit (the walk stops there, so a cell far below costs no more than the view).
+    const auto shown = [](const Axis& axis, int i, int limit, int& start, int& size) {
+        if (i >= axis.fixed && i < axis.first) return false;
+        const int64_t beyond = int64_t{limit + 1} * kTwipsPerPixel;
+        int64_t offset = 0;
+        for (int k = 0; k < std::min(i, axis.fixed); ++k) offset += axis.twips[k];
+        for (int k = axis.first; k < i; ++k) {
+            offset += axis.twips[k];
+            if (offset > beyond) return false;
+        }
+        start = PixelsOf(offset);
+        size = PixelsOf(offset + axis.twips[i]) - start;
+        return start < limit && size > 0;
+    };
+    const QSize view = viewport()->size();
+    int x = 0, width = 0, y = 0, height = 0;
+    if (!shown(ColAxis(), col, view.width(), x, width)) return {};
+    if (!shown(RowAxis(), row, view.height(), y, height)) return {};
+    return {x, y, width, height};
 }
 
 // Shape -------------------------------------------------------------------------------------
@@ -509,8 +538,10 @@ QString FlexGrid::TextMatrix(int row, int col) const {
 
 void FlexGrid::SetTextMatrix(int row, int col, const QString& text) {
     CheckCell(row, col);
-    At(row, col).text = text;
-    Changed();
+    QString& shown = At(row, col).text;
+    if (shown == text) return;
+    shown = text;
+    ChangedCell(row, col);
 }
 
 int32_t FlexGrid::CellBackColor() const {
@@ -617,7 +648,7 @@ int32_t FlexGrid::CellBackColorAt(int row, int col) const {
 void FlexGrid::SetCellBackColorAt(int row, int col, int32_t colour) {
     CheckCell(row, col);
     At(row, col).backColor = colour;
-    Changed();
+    ChangedCell(row, col);
 }
 
 int32_t FlexGrid::CellForeColorAt(int row, int col) const {
@@ -628,7 +659,7 @@ int32_t FlexGrid::CellForeColorAt(int row, int col) const {
 void FlexGrid::SetCellForeColorAt(int row, int col, int32_t colour) {
     CheckCell(row, col);
     At(row, col).foreColor = colour;
-    Changed();
+    ChangedCell(row, col);
 }
 
 int FlexGrid::CellAlignmentAt(int row, int col) const {
@@ -640,7 +671,7 @@ int FlexGrid::CellAlignmentAt(int row, int col) const {
 void FlexGrid::SetCellAlignmentAt(int row, int col, int alignment) {
     CheckCell(row, col);
     At(row, col).alignment = static_cast<int8_t>(alignment);
-    Changed();
+    ChangedCell(row, col);
 }
 
 QFont FlexGrid::CellFontAt(int row, int col) const {
@@ -651,7 +682,7 @@ QFont FlexGrid::CellFontAt(int row, int col) const {
 void FlexGrid::SetCellFontAt(int row, int col, const QFont& font) {
     CheckCell(row, col);
     At(row, col).font = FontIndex(font);
-    Changed();
+    ChangedCell(row, col);
 }
 
 int FlexGrid::ColAlignment(int col) const {
@@ -693,10 +724,13 @@ void FlexGrid::Refresh() {
     viewport()->repaint();
 }
 
-void FlexGrid::paintEvent(QPaintEvent*) {
+void FlexGrid::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QRect area = viewport()->rect();
-    painter.fillRect(area, ColourOf(backColor_));
+    // Only the cells that meet the area to repaint are painted (a changed text repaints its
+    // own cell alone); the painter is clipped to it.
+    const QRect exposed = event->rect();
+    painter.fillRect(exposed, ColourOf(backColor_));
 
     struct Span {
         int index;
@@ -715,8 +749,13 @@ void FlexGrid::paintEvent(QPaintEvent*) {
     const std::vector<Span> cols = spans(ColAxis(), area.width());
 
     painter.setFont(fonts_.front());
+    const auto meets = [](const Span& span, int from, int to) {
+        return span.start <= to && span.start + span.size > from;
+    };
     for (const Span& r : rows) {
+        if (!meets(r, exposed.top(), exposed.bottom())) continue;
         for (const Span& c : cols) {
+            if (!meets(c, exposed.left(), exposed.right())) continue;
             PaintCell(painter, r.index, c.index, QRect(c.start, r.start, c.size, r.size));
         }
     }
@@ -1041,12 +1080,12 @@ void FlexGrid::NavigateByKey(int keyCode, bool extend, bool control) {
 
 void FlexGrid::focusInEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusInEvent(event);
-    Changed();
+    ChangedCell(row_, col_);  // the current cell's frame shows the focus
     emit GotFocus();
 }
 
 void FlexGrid::focusOutEvent(QFocusEvent* event) {
     QAbstractScrollArea::focusOutEvent(event);
-    Changed();
+    ChangedCell(row_, col_);
     emit LostFocus();
 }

@@ -237,6 +237,10 @@ class FlexGrid : public QAbstractScrollArea {
                       const QString& text) const;
     void NavigateByKey(int key, bool extend, bool control);
     void Changed();
+    // Repaints the one cell, when any of it is shown.
+    void ChangedCell(int row, int col);
+    // The cell's rectangle in the viewport; empty when no part of it is shown.
+    QRect ShownCellRect(int row, int col) const;
     void Reshape(int rows, int cols);
 
     int rows_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace General {
 
@@ -159,13 +160,15 @@ SignificantDigits FifteenDigits(double magnitude) {
     const auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
     (void)ec;
-    const std::string text(buffer, end);  // d.dddddddddddddde±XX
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));  // d.ddde±XX
     SignificantDigits result;
     const std::size_t e = text.find('e');
     for (std::size_t i = 0; i < e; ++i) {
         if (text[i] != '.') result.digits.push_back(text[i]);
     }
-    result.exponent = std::stoi(text.substr(e + 1));
+    const char* exponent = buffer + e + 1;
+    if (*exponent == '+') ++exponent;
+    std::from_chars(exponent, end, result.exponent);
     while (result.digits.size() > 1 && result.digits.back() == '0') result.digits.pop_back();
     return result;
 }
@@ -190,6 +193,15 @@ bool ValReadsWhole(const QString& text) {
 QString GeneralNumber(double value) {
     if (!std::isfinite(value)) return NonFiniteText(value);
     if (value == 0.0) return QStringLiteral("0");
+    // A whole number below 10^15 keeps every digit in 15 significant ones: its digits are the
+    // form.
+    if (std::fabs(value) < 1e15 && std::trunc(value) == value) {
+        char digits[24];
+        const auto [end, ec] =
+            std::to_chars(digits, digits + sizeof digits, static_cast<long long>(value));
+        (void)ec;
+        return QString::fromLatin1(digits, end - digits);
+    }
     const SignificantDigits sig = FifteenDigits(std::fabs(value));
     std::string out = value < 0 ? "-" : "";
     const int n = static_cast<int>(sig.digits.size());

@@ -279,6 +279,36 @@ QString VbFormat(const QVariant& value, const QString& format, int firstDayOfWee
     return PatternText(v, format, locale, firstDayOfWeek, firstWeekOfYear);
 }
 
+VbNumberFormat::VbNumberFormat(const QString& format, const QLocale& locale)
+    : format_(format), point_(locale.decimalPoint()), group_(locale.groupSeparator()) {
+    general_ = format.isEmpty();
+    if (general_) return;
+    named_ = NamedFormat(format, 0.0, locale, 1, 1).has_value();
+    if (named_) return;
+    for (const QString& section : SplitSections(format)) {
+        const bool isDate =
+            !VbNumberPattern::HasDigitPlaceholder(section) && VbDatePattern::HasDateToken(section);
+        sections_.push_back({isDate, VbNumberPattern::Pattern(section), section.isEmpty()});
+    }
+}
+
+// The choice of section is PatternText's for a number.
+QString VbNumberFormat::Format(double value) const {
+    if (general_) return VbNumberPattern::GeneralForm(value, point_);
+    if (named_) return VbFormat(value, format_);
+    size_t chosen = 0;
+    bool withSign = true;
+    if (value < 0 && sections_.size() >= 2 && !sections_[1].isEmpty) {
+        chosen = 1;
+        withSign = false;
+    } else if (value == 0 && sections_.size() >= 3 && !sections_[2].isEmpty) {
+        chosen = 2;
+    }
+    const Section& section = sections_[chosen];
+    if (section.isDate) return VbFormat(value, format_);
+    return section.pattern.Apply(value, withSign, point_, group_);
+}
+
 double DateToSerial(const QDateTime& dateTime) {
     return VbDatePattern::JoinSerial(dateTime.date(), dateTime.time().msecsSinceStartOfDay());
 }

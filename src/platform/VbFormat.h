@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <vector>
+
+#include "platform/VbNumberPattern.h"
 
 // Formatting of numbers, dates and texts with format strings in the user's locale
 // (QLocale()): the named formats (General Number, Currency, Fixed, Standard, Percent,
@@ -24,6 +27,28 @@
 // 1 January, 2 the first week of four days, 3 the first full week (0 = 1).
 QString VbFormat(const QVariant& value, const QString& format = QString(), int firstDayOfWeek = 1,
                  int firstWeekOfYear = 1);
+
+// A format read once for showing many numbers: Format(x) gives VbFormat(x, format), with the
+// locale's separators and the format's number patterns taken when it is made.
+class VbNumberFormat {
+  public:
+    explicit VbNumberFormat(const QString& format, const QLocale& locale = QLocale());
+    QString Format(double value) const;
+
+  private:
+    struct Section {
+        bool isDate = false;  // shown as a date: left to VbFormat
+        VbNumberPattern::Pattern pattern;
+        bool isEmpty = false;
+    };
+
+    QString format_;
+    QString point_;
+    QString group_;
+    bool general_ = false;
+    bool named_ = false;  // a named format: left to VbFormat
+    std::vector<Section> sections_;
+};
 
 // Date serials: days from 30 December 1899, the time of day as the fraction (without its sign
 // for days before the base: -1.25 is 29 December 1899, 06:00). DateToSerial reads the date and

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/NumberText.h"
@@ -25,12 +26,14 @@ Decimal ToDecimal(double magnitude) {
     const auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific, 14);
     (void)ec;
-    const std::string text(buffer, end);
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     const std::size_t e = text.find('e');
     for (std::size_t i = 0; i < e; ++i) {
         if (text[i] != '.') d.digits.push_back(text[i]);
     }
-    d.exponent = std::stoi(text.substr(e + 1));
+    const char* exponent = buffer + e + 1;
+    if (*exponent == '+') ++exponent;
+    std::from_chars(exponent, end, d.exponent);
     while (!d.digits.empty() && d.digits.back() == '0') d.digits.pop_back();
     return d;
 }
@@ -298,12 +301,27 @@ bool HasDigitPlaceholder(QStringView section) {
     return false;
 }
 
+struct Pattern::Read {
+    std::vector<Token> tokens;
+    Layout layout;
+};
+
+Pattern::Pattern(QStringView section) {
+    auto read = std::make_shared<Read>();
+    read->tokens = Tokenise(section);
+    read->layout = Analyse(read->tokens);
+    read_ = std::move(read);
+}
+
 QString Apply(double value, QStringView section, bool withSign, const QLocale& locale) {
-    std::vector<Token> tokens = Tokenise(section);
-    const Layout layout = Analyse(tokens);
+    return Pattern(section).Apply(value, withSign, locale.decimalPoint(), locale.groupSeparator());
+}
+
+QString Pattern::Apply(double value, bool withSign, const QString& point,
+                       const QString& group) const {
+    const std::vector<Token>& tokens = read_->tokens;
+    const Layout& layout = read_->layout;
     const Parts parts = NumberParts(std::fabs(value), layout);
-    const QString point = locale.decimalPoint();
-    const QString group = locale.groupSeparator();
 
     const std::string whole = PaddedWhole(parts.whole, tokens, layout.wholeSlots);
     const std::size_t shownFraction =
@@ -371,8 +389,11 @@ QString Apply(double value, QStringView section, bool withSign, const QLocale& l
 }
 
 QString GeneralForm(double value, const QLocale& locale) {
+    return GeneralForm(value, locale.decimalPoint());
+}
+
+QString GeneralForm(double value, const QString& point) {
     QString text = General::GeneralNumber(value);
-    const QString point = locale.decimalPoint();
     if (point != u".") text.replace(u'.', point);
     return text;
 }

@@ -2,7 +2,10 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+struct CompiledFormula;
 
 // What a sheet cell holds. The bit of value 2 marks the kinds that hold a number.
 enum class CellKind : int32_t { Empty = 0, Text = 1, Number = 2, Formula = 3 };
@@ -38,6 +41,9 @@ struct CellRecord {
     double Value = 0.0;
     // A formula cell's text as committed, with its leading "="; empty for other kinds.
     QString Formula;
+    // Formula read once, for recalculation; a record whose Formula was set without it (or to
+    // another text) has its formula read again when it is next recalculated.
+    std::shared_ptr<const CompiledFormula> Compiled;
     std::vector<CellLink> Precedents;
     std::vector<CellLink> Dependents;
     // The cell's own number format; empty means the sheet's default.

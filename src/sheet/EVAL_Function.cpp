@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/AppError.h"
+#include "sheet/FormulaText.h"
 #include "sheet/RndSequence.h"
 
 namespace {
@@ -154,9 +155,10 @@ std::optional<double> ShortDecimalValue(std::u16string_view text) {
     return scale >= 0 ? m * kPowers[scale] : m / kPowers[-scale];
 }
 
-// The value of a number token: its longest leading decimal part, 0 when it has none. A number
-// beyond the range of a double is an overflow; one too small to hold reads as 0.
-double NumberTokenValue(std::u16string_view text) {
+// The value of a number token: its longest leading decimal part, 0 when it has none. Nothing
+// for a number beyond the range of a double (an overflow when it is read); one too small to
+// hold reads as 0.
+std::optional<double> NumberTokenValue(std::u16string_view text) {
     bool hasDigit = false;
     const size_t length = DecimalPrefixLength(text, hasDigit);
     if (!hasDigit) return 0.0;
@@ -168,9 +170,10 @@ double NumberTokenValue(std::u16string_view text) {
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
     if (error == std::errc::result_out_of_range) {
         if (IsBelowOne(std::string(number.data(), number.size()))) return 0.0;
-        RaiseOverflow();
+        return std::nullopt;
     }
-    return Finite(value);
+    if (!std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 // The expression in lower case. ASCII text, the usual case, is lowered in a buffer on the
@@ -199,113 +202,202 @@ class LoweredText {
     QVarLengthArray<char16_t, 256> buffer_;
 };
 
+// A slot's value can be put as a number token (or "(", "-", the number and ")") when its shortest
+// text reads back as the value itself: every normal double and zero. Others (below the normal
+// range, or not finite) are read from that text.
+bool ReadsBackExactly(double value) {
+    return std::isnormal(value) || value == 0.0;
+}
+
 }  // namespace
+
+void EVAL_Function::Code::AppendText(QStringView text) {
+    const LoweredText lowered(text);
+    const std::u16string_view input = lowered.View();
+    tokens_.pop_back();
+    // Room for the likely tokens at once, growing by doubling over many stretches.
+    const qsizetype likely = tokens_.size() + static_cast<qsizetype>(input.size()) / 2 + 1;
+    if (likely > tokens_.capacity()) tokens_.reserve(std::max(likely, 2 * tokens_.capacity()));
+    size_t position = 0;
+    for (Token token = ScanToken(input, position); token.kind != TokenKind::End;
+         token = ScanToken(input, position)) {
+        tokens_.push_back(token);
+    }
+    tokens_.emplace_back();
+}
+
+void EVAL_Function::Code::AppendSlot() {
+    Token slot;
+    slot.kind = TokenKind::Slot;
+    slot.number = slots_++;
+    tokens_.back() = slot;
+    tokens_.emplace_back();
+}
 
 int32_t EVAL_Function::Evaluate(QStringView expression, double& result) {
     return Evaluate(expression, result, RndSequence::Shared());
 }
 
 int32_t EVAL_Function::Evaluate(QStringView expression, double& result, RndSequence& random) {
-    const LoweredText lowered(expression);
-    EVAL_Function parser(lowered.View(), random);
-    parser.GetToken();
-    result = parser.ParseExpression(1);
-    if (parser.tokenKind_ != TokenKind::End) parser.SetCode(kInputRemains);
-    return parser.code_;
+    Code code;
+    code.AppendText(expression);
+    return Run(code, nullptr, result, random);
 }
 
-EVAL_Function::EVAL_Function(std::u16string_view input, RndSequence& random)
-    : input_(input), random_(random) {}
+int32_t EVAL_Function::Run(const Code& code, const double* slotValues, double& result) {
+    return Run(code, slotValues, result, RndSequence::Shared());
+}
+
+int32_t EVAL_Function::Run(const Code& code, const double* slotValues, double& result,
+                           RndSequence& random) {
+    EVAL_Function parser(code.tokens_.data(), slotValues, random);
+    return parser.RunAll(result);
+}
+
+EVAL_Function::EVAL_Function(const Token* tokens, const double* slotValues, RndSequence& random)
+    : next_(tokens), slotValues_(slotValues), random_(random) {}
+
+int32_t EVAL_Function::RunAll(double& result) {
+    GetToken();
+    result = ParseExpression(1);
+    if (token_->kind != TokenKind::End) SetCode(kInputRemains);
+    return code_;
+}
 
 void EVAL_Function::SetCode(ResultCode code) {
     if (code_ == kSuccess) code_ = code;
 }
 
 void EVAL_Function::GetToken() {
-    ScanToken();
-    tokenLevel_ = BinaryLevel();
-}
-
-void EVAL_Function::ScanToken() {
-    while (position_ < input_.size() && input_[position_] == u' ') ++position_;
-    tokenChar_ = 0;
-    if (position_ >= input_.size()) {
-        tokenKind_ = TokenKind::End;
-        tokenText_ = {};
+    if (slotTokenAt_ < slotTokens_.size()) {
+        token_ = &slotTokens_[slotTokenAt_++];
         return;
     }
-    const char16_t c = input_[position_];
-    if (IsDigit(c) || c == u'.') return ScanNumber();
-    if (IsLetter(c) || c == u'_') return ScanIdentifier();
-    const size_t start = position_++;
-    if (c == u'<' || c == u'>') {
-        const char16_t next = position_ < input_.size() ? input_[position_] : 0;
-        if (next == u'=' || next == u'>') ++position_;
+    token_ = next_;
+    if (token_->kind == TokenKind::End) return;
+    ++next_;
+    if (token_->kind != TokenKind::Slot) return;
+    ExpandSlot(slotValues_[static_cast<size_t>(token_->number)]);
+    token_ = &slotTokens_[slotTokenAt_++];
+}
+
+// The tokens that the text " v " or " (v) " of a negative v would scan into.
+void EVAL_Function::ExpandSlot(double value) {
+    slotTokens_.clear();
+    slotTokenAt_ = 0;
+    if (!ReadsBackExactly(value)) {
+        const QString text = FormulaText::NumberForFormula(value);
+        const LoweredText lowered(text);
+        size_t position = 0;
+        for (Token token = ScanToken(lowered.View(), position); token.kind != TokenKind::End;
+             token = ScanToken(lowered.View(), position)) {
+            slotTokens_.push_back(token);
+        }
+        return;
+    }
+    const auto character = [](char16_t c) {
+        Token token;
+        token.kind = TokenKind::Char;
+        token.character = c;
+        token.level = BinaryLevel(TokenKind::Char, c);
+        return token;
+    };
+    Token number;
+    number.kind = TokenKind::Number;
+    number.number = std::fabs(value);
+    if (!std::signbit(value)) {
+        slotTokens_.push_back(number);
+        return;
+    }
+    slotTokens_.push_back(character(u'('));
+    slotTokens_.push_back(character(u'-'));
+    slotTokens_.push_back(number);
+    slotTokens_.push_back(character(u')'));
+}
+
+EVAL_Function::Token EVAL_Function::ScanToken(std::u16string_view input, size_t& position) {
+    while (position < input.size() && input[position] == u' ') ++position;
+    Token token;
+    if (position >= input.size()) return token;
+    const char16_t c = input[position];
+    const size_t start = position++;
+    if (IsDigit(c) || c == u'.') {
+        bool afterExponent = false;
+        for (; position < input.size(); ++position) {
+            const char16_t d = input[position];
+            if (IsDigit(d) || d == u'.') {
+                afterExponent = false;
+            } else if (d == u'e') {
+                afterExponent = true;
+            } else if (!((d == u'+' || d == u'-') && afterExponent)) {
+                break;
+            }
+        }
+        token.kind = TokenKind::Number;
+        const std::optional<double> value = NumberTokenValue(input.substr(start, position - start));
+        token.overflows = !value;
+        token.number = value.value_or(0.0);
+    } else if (IsLetter(c) || c == u'_') {
+        while (position < input.size() &&
+               (IsLetter(input[position]) || IsDigit(input[position]) || input[position] == u'_')) {
+            ++position;
+        }
+        const std::u16string_view word = input.substr(start, position - start);
+        struct Keyword {
+            std::u16string_view word;
+            TokenKind kind;
+        };
+        static constexpr Keyword kKeywords[] = {
+            {u"and", TokenKind::And}, {u"eqv", TokenKind::Eqv}, {u"imp", TokenKind::Imp},
+            {u"mod", TokenKind::Mod}, {u"not", TokenKind::Not}, {u"or", TokenKind::Or},
+            {u"xor", TokenKind::Xor}, {u"pi", TokenKind::Pi},
+        };
+        struct Named {
+            std::u16string_view word;
+            Function function;
+        };
+        static constexpr Named kFunctions[] = {
+            {u"abs", Function::Abs}, {u"atn", Function::Atn}, {u"cos", Function::Cos},
+            {u"exp", Function::Exp}, {u"fix", Function::Fix}, {u"int", Function::Int},
+            {u"log", Function::Log}, {u"rnd", Function::Rnd}, {u"sgn", Function::Sgn},
+            {u"sin", Function::Sin}, {u"sqr", Function::Sqr}, {u"tan", Function::Tan},
+        };
+        token.kind = TokenKind::Identifier;
+        for (const Keyword& keyword : kKeywords) {
+            if (word == keyword.word) token.kind = keyword.kind;
+        }
+        for (const Named& named : kFunctions) {
+            if (word == named.word) token.function = named.function;
+        }
+    } else if (c == u'<' || c == u'>') {
+        const char16_t next = position < input.size() ? input[position] : 0;
+        if (next == u'=' || next == u'>') ++position;
         if (c == u'<') {
-            tokenKind_ = next == u'='   ? TokenKind::LessEqual
+            token.kind = next == u'='   ? TokenKind::LessEqual
                          : next == u'>' ? TokenKind::NotEqual
                                         : TokenKind::Less;
         } else {
-            tokenKind_ = next == u'='   ? TokenKind::GreaterEqual
+            token.kind = next == u'='   ? TokenKind::GreaterEqual
                          : next == u'>' ? TokenKind::GreaterPair
                                         : TokenKind::Greater;
         }
     } else {
-        tokenKind_ = TokenKind::Char;
-        tokenChar_ = c;
+        token.kind = TokenKind::Char;
+        token.character = c;
     }
-    tokenText_ = input_.substr(start, position_ - start);
-}
-
-void EVAL_Function::ScanNumber() {
-    const size_t start = position_++;
-    bool afterExponent = false;
-    while (position_ < input_.size()) {
-        const char16_t c = input_[position_];
-        if (IsDigit(c) || c == u'.') {
-            afterExponent = false;
-        } else if (c == u'e') {
-            afterExponent = true;
-        } else if (!((c == u'+' || c == u'-') && afterExponent)) {
-            break;
-        }
-        ++position_;
-    }
-    tokenKind_ = TokenKind::Number;
-    tokenText_ = input_.substr(start, position_ - start);
-}
-
-void EVAL_Function::ScanIdentifier() {
-    const size_t start = position_++;
-    while (position_ < input_.size() && (IsLetter(input_[position_]) ||
-                                         IsDigit(input_[position_]) || input_[position_] == u'_')) {
-        ++position_;
-    }
-    tokenText_ = input_.substr(start, position_ - start);
-    struct Keyword {
-        std::u16string_view word;
-        TokenKind kind;
-    };
-    static constexpr Keyword kKeywords[] = {
-        {u"and", TokenKind::And}, {u"eqv", TokenKind::Eqv}, {u"imp", TokenKind::Imp},
-        {u"mod", TokenKind::Mod}, {u"not", TokenKind::Not}, {u"or", TokenKind::Or},
-        {u"xor", TokenKind::Xor}, {u"pi", TokenKind::Pi},
-    };
-    tokenKind_ = TokenKind::Identifier;
-    for (const Keyword& keyword : kKeywords) {
-        if (tokenText_ == keyword.word) tokenKind_ = keyword.kind;
-    }
+    token.level = BinaryLevel(token.kind, token.character);
+    return token;
 }
 
 void EVAL_Function::Expect(char16_t bracket) {
-    if (tokenKind_ != TokenKind::Char || tokenChar_ != bracket) SetCode(kMissingBracket);
+    if (token_->kind != TokenKind::Char || token_->character != bracket) SetCode(kMissingBracket);
     GetToken();
 }
 
-int EVAL_Function::BinaryLevel() const {
-    switch (tokenKind_) {
+uint8_t EVAL_Function::BinaryLevel(TokenKind kind, char16_t character) {
+    switch (kind) {
         case TokenKind::Char:
-            switch (tokenChar_) {
+            switch (character) {
                 case u'^':
                     return kLevelPower;
                 case u'*':
@@ -347,10 +439,10 @@ int EVAL_Function::BinaryLevel() const {
 double EVAL_Function::ParseExpression(int16_t level) {
     double value = ParseOperand();
     while (code_ == kSuccess) {
-        const int operatorLevel = tokenLevel_;
+        const int operatorLevel = token_->level;
         if (operatorLevel == 0 || operatorLevel < level) break;
-        const TokenKind kind = tokenKind_;
-        const char16_t op = tokenChar_;
+        const TokenKind kind = token_->kind;
+        const char16_t op = token_->character;
         GetToken();
         const double right = ParseExpression(static_cast<int16_t>(operatorLevel + 1));
         value = Combine(kind, op, value, right);
@@ -372,9 +464,10 @@ double EVAL_Function::ParseNested(int16_t level) {
 }
 
 double EVAL_Function::ParseOperand() {
-    switch (tokenKind_) {
+    switch (token_->kind) {
         case TokenKind::Number: {
-            const double value = NumberTokenValue(tokenText_);
+            if (token_->overflows) RaiseOverflow();
+            const double value = token_->number;
             GetToken();
             return value;
         }
@@ -386,19 +479,19 @@ double EVAL_Function::ParseOperand() {
             return ~RoundToInt32(ParseNested(kLevelComparison));
         }
         case TokenKind::Identifier: {
-            const std::u16string_view name = tokenText_;
+            const Function function = token_->function;
             GetToken();
             Expect(u'(');
             double argument = ParseNested(1);
             Expect(u')');
-            return CallFunction(name, argument);
+            return CallFunction(function, argument);
         }
         case TokenKind::Char:
-            if (tokenChar_ == u'-') {
+            if (token_->character == u'-') {
                 GetToken();
                 return -ParseNested(kLevelPower);
             }
-            if (tokenChar_ == u'(') {
+            if (token_->character == u'(') {
                 GetToken();
                 const double value = ParseNested(1);
                 Expect(u')');
@@ -412,26 +505,38 @@ double EVAL_Function::ParseOperand() {
     return 0.0;
 }
 
-double EVAL_Function::CallFunction(std::u16string_view name, double& argument) {
+double EVAL_Function::CallFunction(Function function, double& argument) {
     const double x = argument;
-    if (name == u"abs") return std::fabs(x);
-    if (name == u"atn") return std::atan(x);
-    if (name == u"cos") return std::cos(x);
-    if (name == u"exp") return Finite(std::exp(x));
-    if (name == u"fix") return std::trunc(x);
-    if (name == u"int") return std::floor(x);
-    if (name == u"log") {
-        if (!(x > 0)) RaiseInvalidArgument();
-        return std::log(x);
+    switch (function) {
+        case Function::Abs:
+            return std::fabs(x);
+        case Function::Atn:
+            return std::atan(x);
+        case Function::Cos:
+            return std::cos(x);
+        case Function::Exp:
+            return Finite(std::exp(x));
+        case Function::Fix:
+            return std::trunc(x);
+        case Function::Int:
+            return std::floor(x);
+        case Function::Log:
+            if (!(x > 0)) RaiseInvalidArgument();
+            return std::log(x);
+        case Function::Rnd:
+            return random_.Rnd(x);
+        case Function::Sgn:
+            return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
+        case Function::Sin:
+            return std::sin(x);
+        case Function::Sqr:
+            if (x < 0) RaiseInvalidArgument();
+            return std::sqrt(x);
+        case Function::Tan:
+            return Finite(std::tan(x));
+        case Function::kNone:
+            break;
     }
-    if (name == u"rnd") return random_.Rnd(x);
-    if (name == u"sgn") return x > 0 ? 1.0 : (x < 0 ? -1.0 : 0.0);
-    if (name == u"sin") return std::sin(x);
-    if (name == u"sqr") {
-        if (x < 0) RaiseInvalidArgument();
-        return std::sqrt(x);
-    }
-    if (name == u"tan") return Finite(std::tan(x));
     SetCode(kUnknownFunction);
     return 0.0;
 }

@@ -814,7 +814,9 @@ void ApplyToModel(const SheetDocument& document, SheetModel& model) {
         for (int c = 1; c <= document.LastCol; ++c) {
             CellRecord& cell = model.Cell(r, c);
             std::erase_if(cell.Dependents, toNoGraph);
-            if (cell.Kind == CellKind::Formula) cell.Text = model.FormatCellValue(cell.Value, r, c);
+            if (cell.Kind != CellKind::Formula) continue;
+            model.ReadFormula(r, c);
+            cell.Text = model.FormatCellValue(cell.Value, r, c);
         }
     }
 }

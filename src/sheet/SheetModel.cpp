@@ -1,6 +1,7 @@
 #include "sheet/SheetModel.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVariant>
 #include <algorithm>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "platform/VbFormat.h"
 #include "sheet/CellEntry.h"
 #include "sheet/CellSet.h"
+#include "sheet/CompiledFormula.h"
 #include "sheet/EVAL_Function.h"
 #include "sheet/FormulaText.h"
 
@@ -256,6 +258,7 @@ bool SheetModel::EnterCellText(int row, int col, const QString& text) {
         cell.Kind = CellKind::Formula;
         cell.Value = formula.value;
         cell.Formula = entry;
+        cell.Compiled = std::move(formula.compiled);
         RegisterLinks(row, col, std::move(formula.precedents));
         Store(row, col, cell, FormatCellValue(cell.Value, row, col), kAlignRight);
     } else if (entry.isEmpty()) {
@@ -286,6 +289,7 @@ void SheetModel::Unlink(int row, int col) {
     cell.Precedents.clear();
     cell.Kind = CellKind::Empty;
     cell.Formula.clear();
+    cell.Compiled.reset();
     cell.Text.clear();
 }
 
@@ -317,15 +321,34 @@ void SheetModel::DeleteCells(int row1, int col1, int row2, int col2) {
 }
 
 QString SheetModel::FormatCellValue(double value, int row, int col) const {
-    QString format = Cell(row, col).NumberFormat;
-    if (format.isEmpty()) format = defaultNumberFormat_;
-    if (format.isEmpty() && std::floor(value) < value) format = QStringLiteral("0.####");
+    UseFormatLocale();
+    return FormatValue(value, row, col);
+}
+
+QString SheetModel::FormatValue(double value, int row, int col) const {
+    static const QString kFraction = QStringLiteral("0.####");
+    const QString& own = Cell(row, col).NumberFormat;
+    const QString& format = own.isEmpty() ? defaultNumberFormat_ : own;
     try {
-        return VbFormat(value, format);
+        return FormatterFor(format.isEmpty() && std::floor(value) < value ? kFraction : format)
+            .Format(value);
     } catch (const std::exception&) {
     }
     const QString general = FormatOrEmpty(value, QString());
     return general.isEmpty() ? General::GeneralNumber(value) : general;
+}
+
+void SheetModel::UseFormatLocale() const {
+    const QLocale locale;
+    if (locale == formatLocale_) return;
+    formatters_.clear();
+    formatLocale_ = locale;
+}
+
+const VbNumberFormat& SheetModel::FormatterFor(const QString& format) const {
+    auto found = formatters_.find(format);
+    if (found == formatters_.end()) found = formatters_.emplace(format, format, formatLocale_);
+    return found.value();
 }
 
 QString SheetModel::GetCellEditText(int row, int col) const {
@@ -408,14 +431,8 @@ QString SheetModel::ScanFormula(const QString& text, std::vector<CellLink>& prec
             for (; at >= 0; at = work.indexOf(name, copied, Qt::CaseInsensitive)) {
                 const qsizetype close = work.indexOf(QLatin1Char(')'), at);
                 if (close < 0) throw FormulaError(FormulaText::kUnclosedFunction);
-                const QStringView piece = QStringView(work).mid(at, close - at);
-                qsizetype pos = piece.indexOf(QLatin1Char('(')) + 1;
-                qsizetype refStart = 0;
-                const CellRef corner1 = FormulaText::FindCellRef(piece, refStart, pos);
-                const CellRef corner2 = FormulaText::FindCellRef(piece, refStart, pos);
-                if (corner2.Row == 0) throw FormulaError(FormulaText::kTwoReferencesNeeded);
-                precedents.push_back({LinkKind::kRangeCorner, corner1.Row, corner1.Col});
-                precedents.push_back({LinkKind::kRangeCorner, corner2.Row, corner2.Col});
+                const auto [corner1, corner2] =
+                    CompiledFormula::RangeCorners(work, at, close, precedents);
                 replaced.append(QStringView(work).mid(copied, at - copied));
                 replaced.append(rangeText(kind, corner1, corner2));
                 copied = close + 1;
@@ -424,7 +441,6 @@ QString SheetModel::ScanFormula(const QString& text, std::vector<CellLink>& prec
             work = std::move(replaced);
         }
     }
-    // A single reference is listed once (beside any corner that names its cell).
     CellSet listed;
     QString expression;
     expression.reserve(work.size() + 16);
@@ -434,11 +450,7 @@ QString SheetModel::ScanFormula(const QString& text, std::vector<CellLink>& prec
         qsizetype refStart = 0;
         const CellRef ref = FormulaText::FindCellRef(work, refStart, pos);
         if (ref.Row == 0) break;
-        const int index = CellSet::IndexOf(ref.Row, ref.Col);
-        if (!listed.Has(index)) {
-            listed.Add(index);
-            precedents.push_back({LinkKind::kSingleCell, ref.Row, ref.Col});
-        }
+        CompiledFormula::ListReference(ref, listed, precedents);
         expression.append(QStringView(work).mid(copied, refStart - copied));
         expression.append(cellText(ref));
         copied = pos;
@@ -448,6 +460,18 @@ QString SheetModel::ScanFormula(const QString& text, std::vector<CellLink>& prec
 }
 
 SheetModel::FormulaOutcome SheetModel::ComputeFormula(const QString& text) const {
+    FormulaOutcome outcome;
+    outcome.compiled = CompiledFormula::Read(text, outcome.precedents);
+    if (outcome.compiled->ByText) {
+        FormulaOutcome byText = ComputeFormulaByText(text);
+        byText.compiled = std::move(outcome.compiled);
+        return byText;
+    }
+    outcome.value = Run(*outcome.compiled);
+    return outcome;
+}
+
+SheetModel::FormulaOutcome SheetModel::ComputeFormulaByText(const QString& text) const {
     FormulaOutcome outcome;
     const QString work = ScanFormula(
         text, outcome.precedents,
@@ -460,6 +484,48 @@ SheetModel::FormulaOutcome SheetModel::ComputeFormula(const QString& text) const
     if (code == EVAL_Function::kUnknownFunction) throw FormulaText::SyntaxError(true);
     if (code != EVAL_Function::kSuccess) throw FormulaText::SyntaxError(false);
     return outcome;
+}
+
+double SheetModel::Run(const CompiledFormula& formula) const {
+    if (formula.ByText) return ComputeFormulaByText(formula.Text).value;
+    if (formula.Bare) return 0.0;
+    QVarLengthArray<double, 16> values;
+    for (const CompiledFormula::Operand& operand : formula.Operands) {
+        values.push_back(operand.Range == FormulaText::kNoRange
+                             ? At(IndexOf(operand.First.Row, operand.First.Col)).Value
+                             : RangeFunction(operand.First, operand.Second, operand.Range));
+    }
+    double value = 0.0;
+    const int32_t code = EVAL_Function::Run(formula.Code, values.data(), value);
+    if (code == EVAL_Function::kUnknownFunction) throw FormulaText::SyntaxError(true);
+    if (code != EVAL_Function::kSuccess) throw FormulaText::SyntaxError(false);
+    return value;
+}
+
+const CompiledFormula& SheetModel::CompiledOf(CellRecord& cell) {
+    // The compiled text shares the cell's when it was read from it: most often one pointer
+    // comparison tells it is current.
+    const auto current = [&cell] {
+        const QString& read = cell.Compiled->Text;
+        return (read.constData() == cell.Formula.constData() &&
+                read.size() == cell.Formula.size()) ||
+               read == cell.Formula;
+    };
+    if (!cell.Compiled || !current()) {
+        std::vector<CellLink> precedents;
+        cell.Compiled = CompiledFormula::Read(cell.Formula, precedents);
+    }
+    return *cell.Compiled;
+}
+
+void SheetModel::ReadFormula(int row, int col) {
+    CellRecord& cell = Cell(row, col);
+    if (cell.Kind != CellKind::Formula) return;
+    try {
+        CompiledOf(cell);
+    } catch (const AppError&) {
+        cell.Compiled.reset();
+    }
 }
 
 std::vector<CellLink> SheetModel::FormulaPrecedents(const QString& text) {
@@ -478,6 +544,7 @@ double SheetModel::EvaluateFormula(const QString& text, bool registerLinks, int 
         CheckNotCircular(outcome.precedents, MakeCellRef(row, col));
         RegisterLinks(row, col, std::move(outcome.precedents));
     }
+    if (registerLinks) Cell(row, col).Compiled = std::move(outcome.compiled);
     return outcome.value;
 }
 
@@ -656,7 +723,10 @@ void SheetModel::RelinkFromFormulas() {
         if (cell.Kind != CellKind::Formula || cell.Formula.isEmpty()) continue;
         std::vector<CellLink> precedents;
         try {
-            precedents = FormulaPrecedents(cell.Formula);
+            // The formula is read once here for both its links and its recalculation.
+            CellRecord& formula = At(index);
+            formula.Compiled = CompiledFormula::Read(formula.Formula, precedents);
+            if (formula.Compiled->ByText) precedents = FormulaPrecedents(formula.Formula);
         } catch (const AppError&) {
             continue;  // its references cannot be read: no links
         }
@@ -721,7 +791,7 @@ std::vector<int> SheetModel::DependencyOrder(const std::vector<int>& sources) {
                 std::erase_if(dependents, [this](const CellLink& link) {
                     return link.Kind == LinkKind::kFormulaCell &&
                            (!IsCell(link.Row, link.Col) ||
-                            Cell(link.Row, link.Col).Kind != CellKind::Formula);
+                            At(IndexOf(link.Row, link.Col)).Kind != CellKind::Formula);
                 });
             }
             if (frame.next >= dependents.size()) {
@@ -750,6 +820,7 @@ std::vector<int> SheetModel::DependencyOrder(const std::vector<int>& sources) {
 }
 
 void SheetModel::Recalculate(const std::vector<int>& sources) {
+    UseFormatLocale();
     const std::vector<int> order = DependencyOrder(sources);
     std::vector<uint8_t> stale(kCellCount, 0);
     std::vector<int> graphs;
@@ -773,14 +844,14 @@ void SheetModel::Recalculate(const std::vector<int>& sources) {
         CellRecord& cell = At(index);
         double value = 0.0;
         try {
-            value = ComputeFormula(cell.Formula).value;
+            value = Run(CompiledOf(cell));
         } catch (const AppError& error) {
             failures.emplace_back(index, error.Description());
             continue;
         }
         if (value == cell.Value) continue;
         cell.Value = value;
-        Store(row, col, cell, FormatCellValue(value, row, col), kAlignUnchanged);
+        Store(row, col, cell, FormatValue(value, row, col), kAlignUnchanged);
         markDependents(index);
     }
     for (const int graph : graphs) emit GraphRefreshNeeded(graph);

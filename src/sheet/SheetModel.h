@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QHash>
+#include <QLocale>
 #include <QObject>
 #include <QString>
 #include <cstdint>
 #include <vector>
 
+#include "platform/VbFormat.h"
 #include "sheet/CellRecord.h"
 #include "sheet/CellRef.h"
 
@@ -88,6 +91,10 @@ class SheetModel : public QObject {
     // evaluates (a circular reference counts as failing). Records no link.
     bool FormulaEvaluates(const QString& text, int row, int col) const;
 
+    // Reads a formula cell's text into the form recalculation runs (after a load). A formula
+    // that cannot be read is read again, and fails, when it is recalculated.
+    void ReadFormula(int row, int col);
+
     // Redisplays a number or formula cell with FormatCellValue (after a format change).
     void RedisplayCell(int row, int col);
 
@@ -152,6 +159,7 @@ class SheetModel : public QObject {
     struct FormulaOutcome {
         double value = 0.0;
         std::vector<CellLink> precedents;
+        std::shared_ptr<const CompiledFormula> compiled;
     };
 
     static int IndexOf(int row, int col) { return (row - 1) * kCols + (col - 1); }
@@ -160,6 +168,12 @@ class SheetModel : public QObject {
     static QString ScanFormula(const QString& text, std::vector<CellLink>& precedents,
                                RangeText&& rangeText, CellText&& cellText);
     FormulaOutcome ComputeFormula(const QString& text) const;
+    // The old way, kept for the formulas CompiledFormula leaves to it: the values put into the
+    // text, which is then evaluated.
+    FormulaOutcome ComputeFormulaByText(const QString& text) const;
+    double Run(const CompiledFormula& formula) const;
+    // The cell's compiled formula, read again when it is missing or stale.
+    static const CompiledFormula& CompiledOf(CellRecord& cell);
     // A fresh mark for visitMarks_ (which it makes on first use): cells marked with it have
     // been visited by the present walk.
     uint32_t NextVisitMark() const;
@@ -171,6 +185,12 @@ class SheetModel : public QObject {
     void Store(int row, int col, CellRecord& cell, const QString& text, int alignment);
     void Recalculate(const std::vector<int>& sources);
     std::vector<int> DependencyOrder(const std::vector<int>& sources);
+
+    // FormatCellValue with the formats read for the locale UseFormatLocale last found.
+    QString FormatValue(double value, int row, int col) const;
+    // Drops the formats read when the locale has changed since.
+    void UseFormatLocale() const;
+    const VbNumberFormat& FormatterFor(const QString& format) const;
 
     CellRecord& At(int index);
     const CellRecord& At(int index) const;
@@ -185,4 +205,7 @@ class SheetModel : public QObject {
     int16_t lastRow_ = 1;
     int16_t lastCol_ = 1;
     QString defaultNumberFormat_;
+    // Each number format in use, read once for the locale of formatLocale_.
+    mutable QHash<QString, VbNumberFormat> formatters_;
+    mutable QLocale formatLocale_;
 };

@@ -3,13 +3,36 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QTest>
 #include <QWidget>
+#include <vector>
 
 #include "platform/FlexGrid.h"
 
 // Driving a shown window as a user does, shared by the window tests.
 namespace WindowDriving {
+
+// The regions of the paint events a widget receives from its making on.
+class PaintLog : public QObject {
+  public:
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<QRegion> regions;
+    QRegion Painted() const {
+        QRegion painted;
+        for (const QRegion& region : regions) painted |= region;
+        return painted;
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        }
+        return false;
+    }
+};
 
 // The offscreen platform can leave a closed menu the active window, where a window manager
 // would give the activation back to the window the user clicks or types into.

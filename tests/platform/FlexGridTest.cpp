@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <memory>
 #include <vector>
 
+#include "common/WindowDriving.h"
 #include "platform/AppError.h"
 #include "platform/FlexGrid.h"
 
@@ -403,4 +405,35 @@ TEST(FlexGrid, TextLinesStayOnTheirOwnText) {
             }
         }
     }
+}
+
+using WindowDriving::PaintLog;
+
+// A new text repaints its own cell and nothing else; the same text, or a cell scrolled out of
+// view, repaints nothing.
+TEST(FlexGrid, ChangedTextRepaintsOnlyItsCell) {
+    auto grid = MakeGrid();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    grid->SetTextMatrix(3, 2, QStringLiteral("before"));
+    grid->SetRow(3);
+    grid->SetCol(2);
+    QCoreApplication::processEvents();
+    const QPoint origin = grid->viewport()->pos();
+    const QRect cell(grid->CellLeft() / FlexGrid::kTwipsPerPixel - origin.x(),
+                     grid->CellTop() / FlexGrid::kTwipsPerPixel - origin.y(),
+                     grid->CellWidth() / FlexGrid::kTwipsPerPixel,
+                     grid->CellHeight() / FlexGrid::kTwipsPerPixel);
+    PaintLog log(grid->viewport());
+
+    grid->SetTextMatrix(3, 2, QStringLiteral("after"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(1U, log.regions.size());
+    EXPECT_EQ(QRegion(cell), log.regions.front());
+
+    log.regions.clear();
+    grid->SetTextMatrix(3, 2, QStringLiteral("after"));
+    grid->SetTextMatrix(250, 20, QStringLiteral("far below"));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.regions.empty());
+    EXPECT_EQ("far below", grid->TextMatrix(250, 20));
 }

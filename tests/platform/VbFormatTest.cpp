@@ -248,3 +248,74 @@ TEST(VbFormat, FollowsTheLocaleSeparators) {
     EXPECT_EQ("12,5 %", VbFormat(0.125, "0.0 %"));
     QLocale::setDefault(saved);
 }
+
+// A format read once gives for every number what VbFormat gives, in the locale it was read for.
+TEST(VbNumberFormat, GivesWhatVbFormatGives) {
+    const char* formats[] = {
+        "",
+        "General Number",
+        "Currency",
+        "Fixed",
+        "Standard",
+        "Percent",
+        "Scientific",
+        "Yes/No",
+        "True/False",
+        "On/Off",
+        "Short Date",
+        "Long Time",
+        "Medium Date",
+        "0",
+        "0.00",
+        "#,##0.00",
+        "0.####",
+        "#0.##cm",
+        "0.00E+00",
+        "##0.0e-0",
+        "0%",
+        "#,##0,",
+        "\"$\"#,##0.00;(\"$\"#,##0.00)",
+        "0.0;-0.0;\"zero\"",
+        "0;;",
+        ";",
+        "0;(0);\"-\";\"null\"",
+        "dd/mm/yy",
+        "hh:mm",
+        "yyyy-mm-dd hh:nn:ss",
+        "@",
+        "\\a0.0\\b",
+        "000-00",
+        "#.#",
+        ".##",
+    };
+    const double values[] = {0.0,
+                             -0.0,
+                             1.0,
+                             -1.0,
+                             2.675,
+                             1234567.891,
+                             -0.125,
+                             1e15,
+                             123456789012345.0,
+                             -999999999999999.0,
+                             1e20,
+                             1.5e-5,
+                             45000.75,
+                             0.1 + 0.2,
+                             1e-300,
+                             -1e300};
+    const auto check = [&] {
+        for (const char* format : formats) {
+            const VbNumberFormat read{QString::fromUtf8(format)};
+            for (const double value : values) {
+                SCOPED_TRACE(std::string(format) + " / " + std::to_string(value));
+                EXPECT_EQ(VbFormat(value, QString::fromUtf8(format)), read.Format(value));
+            }
+        }
+    };
+    check();
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    check();
+    QLocale::setDefault(saved);
+}

@@ -647,3 +647,17 @@ TEST_F(SheetModelTest, CellsOfRowsNeverWrittenAreRecordsOfTheirOwn) {
     model.Clear();
     EXPECT_FALSE(model.HoldsRow(7));
 }
+
+// The formats a sheet has read follow a change of the locale: the separators are the new ones.
+TEST_F(SheetModelTest, ShownNumbersFollowAChangeOfLocale) {
+    ASSERT_TRUE(Enter("A1", "1234.5"));
+    model.Cell(Ref("A1")).NumberFormat = QStringLiteral("#,##0.00");
+    EXPECT_EQ("1,234.50", model.FormatCellValue(1234.5, 1, 1));
+    EXPECT_EQ("0.25", model.FormatCellValue(0.25, 2, 1));
+    const QLocale saved;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ("1.234,50", model.FormatCellValue(1234.5, 1, 1));
+    EXPECT_EQ("0,25", model.FormatCellValue(0.25, 2, 1));
+    QLocale::setDefault(saved);
+    EXPECT_EQ("1,234.50", model.FormatCellValue(1234.5, 1, 1));
+}
