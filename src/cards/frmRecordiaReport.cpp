@@ -1,6 +1,7 @@
 #include "cards/frmRecordiaReport.h"
 
 #include <QGroupBox>
+#include <QHash>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,8 +16,10 @@
 #include "platform/RichTextBox.h"
 #include "platform/Rtf.h"
 #include "platform/WidgetFunctions.h"
+#include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/Transaction.h"
 
 using RecordiaSupport::Placed;
 using RecordiaSupport::Px;
@@ -50,22 +53,30 @@ QString PlainFreeText(const QVariant& value) {
     }
 }
 
-// Reads every card of the card set, in its order, as the report texts take them. A card that
-// another user has deleted meanwhile is left out.
+// Reads every card of the card set, in its order, as the report texts take them: the parts
+// of a card that the item list does not show are not read. A card that another user has
+// deleted meanwhile is left out. The whole reading is one read of the file, and each keyword
+// is looked up once.
 class CardReading {
   public:
-    CardReading(frmRecordia& owner, const jet::Recordset& cards, std::vector<int> fields)
+    CardReading(frmRecordia& owner, const jet::Recordset& cards, const CardReport::ItemList& list,
+                std::vector<int> fields)
         : owner_(owner), fields_(std::move(fields)) {
         name_ = IndexOf(cards, QStringLiteral("CardName"));
-        freeText_ = IndexOf(cards, QStringLiteral("FreeText"));
-        for (int k = 1; k <= kKeywordSlots; ++k)
-            keywords_.push_back(IndexOf(cards, QStringLiteral("Keyword%1").arg(k)));
+        if (list.TextAreaTicked()) freeText_ = IndexOf(cards, QStringLiteral("FreeText"));
+        if (list.KeywordsTicked()) {
+            for (int k = 1; k <= kKeywordSlots; ++k)
+                keywords_.push_back(IndexOf(cards, QStringLiteral("Keyword%1").arg(k)));
+        }
         for (const int ordinal : fields_) formats_ << owner.FieldFormat(owner.MainField(ordinal));
     }
 
     std::vector<CardReport::Card> ReadAll(jet::Recordset& cards) {
         std::vector<CardReport::Card> read;
-        if (cards.RecordCount() == 0) return read;
+        jet::Database* db = owner_.DataBase();
+        if (db == nullptr || cards.RecordCount() == 0) return read;
+        jet::Transaction reading(*db);
+        read.reserve(static_cast<size_t>(cards.RecordCount()));
         for (cards.MoveFirst(); !cards.IsEOF(); cards.MoveNext()) {
             try {
                 read.push_back(Read(cards));
@@ -73,6 +84,7 @@ class CardReading {
                 if (error.Number() != jet::Error::kRecordDeleted) throw;
             }
         }
+        reading.Commit();
         return read;
     }
 
@@ -82,12 +94,21 @@ class CardReading {
         if (name_ >= 0) card.Name = FieldValues::FieldString(cards.Value(name_));
         if (freeText_ >= 0) card.FreeText = PlainFreeText(cards.Value(freeText_));
         for (const int field : keywords_)
-            card.Keywords << (field >= 0 ? owner_.GetKeywordString(cards.Value(field)) : QString());
+            card.Keywords << (field >= 0 ? KeywordText(cards.Value(field)) : QString());
         for (size_t i = 0; i < fields_.size(); ++i) {
             card.Values << FieldValues::DisplayText(cards.Value(fields_[i]),
                                                     formats_[static_cast<qsizetype>(i)]);
         }
         return card;
+    }
+
+    QString KeywordText(const QVariant& keyId) {
+        if (keyId.isNull()) return {};
+        const qint64 id = keyId.toLongLong();
+        auto found = keywordTexts_.find(id);
+        if (found == keywordTexts_.end())
+            found = keywordTexts_.insert(id, owner_.GetKeywordString(keyId));
+        return *found;
     }
 
     frmRecordia& owner_;
@@ -96,6 +117,7 @@ class CardReading {
     int name_ = -1;
     int freeText_ = -1;
     std::vector<int> keywords_;
+    QHash<qint64, QString> keywordTexts_;
 };
 
 CardReport::Measure ReportMeasure() {
@@ -209,7 +231,7 @@ void frmRecordiaReport::cmdOK_Click() {
     const CardReport::ItemList list = Items();
     std::vector<CardReport::Card> cards;
     if (std::unique_ptr<jet::Recordset> reader = owner->CardReader()) {
-        cards = CardReading(*owner, *reader, ItemFields()).ReadAll(*reader);
+        cards = CardReading(*owner, *reader, list, ItemFields()).ReadAll(*reader);
     }
     frmReportDisplay& display = frmReportDisplay::Instance();
     display.txtRichText->setFont(QFont(QStringLiteral("Arial"), 10));
