@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QListWidget>
 #include <QProcess>
 #include <QRadioButton>
@@ -396,10 +397,14 @@ BENCHMARK(BM_StockSqliteApplyQuery)->Apply(Sizes);
 
 void BM_OpenCardWindow(benchmark::State& state) {
     const QString& file = CardsFile(static_cast<int>(state.range(0)));
+    bool wholeCount = true;
     TimeJob(state, "BM_OpenCardWindow", [&] {
         OpenWindow open(file);
-        benchmark::DoNotOptimize(open.window.MainTable());
+        const QLabel* label = open.window.lblNoOfRecords;
+        wholeCount = wholeCount && label->text() == QStringLiteral("/%1").arg(state.range(0)) &&
+                     label->width() >= label->sizeHint().width();
     });
+    if (!wholeCount) state.SkipWithError("the record label does not show the whole count");
     state.SetLabel("to the first card drawn; target: 100,000 within 1.3x of 1,000");
 }
 BENCHMARK(BM_OpenCardWindow)->Apply(Sizes);

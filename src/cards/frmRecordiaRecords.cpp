@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "cards/CardFile.h"
+#include "cards/CardLayout.h"
 #include "cards/FieldKind.h"
 #include "cards/FieldValues.h"
 #include "cards/RecordiaSupport.h"
@@ -63,9 +64,14 @@ void frmRecordia::ShowCurrentCard() {
             ShowValue(control, ordinal, cards->Value(ordinal));
         }
     }
-    txtRecordNo->setText(position < 0 ? QStringLiteral("--") : QString::number(position + 1));
     const int count = cards != nullptr ? cards->RecordCount() : 0;
-    lblNoOfRecords->setText(QStringLiteral("/") + QString::number(count));
+    const QString total = QString::number(count);
+    txtRecordNo->setText(position < 0 ? QStringLiteral("--") : QString::number(position + 1));
+    lblNoOfRecords->setText(QStringLiteral("/") + total);
+    // Wide enough for every digit of a large file's count.
+    lblNoOfRecords->resize(
+        std::max(Px(CardLayout::kNoOfRecords).width(), lblNoOfRecords->sizeHint().width()),
+        lblNoOfRecords->height());
     const bool backward = count != 0 && position != 0;
     Buttons[4]->setEnabled(backward);
     Buttons[5]->setEnabled(backward);
