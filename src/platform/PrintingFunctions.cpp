@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <memory>
@@ -56,6 +57,25 @@ double HeightOfWholeLines(const QTextDocument& document, double height) {
     return height;
 }
 
+// Qt's layout scales a paragraph's space above and below and its tab stops from the 96-dpi
+// reference pixels to the device, but takes its left and right indents and its first line's
+// indent as device units; these are scaled here, so that indented and hanging paragraphs
+// print as they show.
+void ScaleIndentsToDevice(QTextDocument& document, double scale) {
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (format.leftMargin() == 0 && format.rightMargin() == 0 && format.textIndent() == 0) {
+            continue;
+        }
+        format.setLeftMargin(format.leftMargin() * scale);
+        format.setRightMargin(format.rightMargin() * scale);
+        format.setTextIndent(format.textIndent() * scale);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+}
+
 }  // namespace
 
 void PrintRichText(QPainter& painter, const QTextDocument& text, const QRect& boxTwips) {
@@ -67,6 +87,7 @@ void PrintRichText(QPainter& painter, const QTextDocument& text, const QRect& bo
     // Lay the text out at the box's width in device units, then draw only what fits the box.
     std::unique_ptr<QTextDocument> copy(text.clone());
     copy->setPageSize(QSizeF(target.width(), 1e9));
+    ScaleIndentsToDevice(*copy, device->logicalDpiX() / 96.0);
     copy->documentLayout()->setPaintDevice(device);
     copy->setTextWidth(target.width());
     (void)copy->size();  // lays the whole text out

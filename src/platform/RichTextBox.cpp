@@ -3,12 +3,16 @@
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextFragment>
 #include <algorithm>
+#include <optional>
 
 #include "platform/AppError.h"
 #include "platform/Cp1252.h"
@@ -35,6 +39,75 @@ QString RtfFormatOf(const QMimeData* source) {
     if (source->hasFormat(RichTextBox::kRtfMimeType)) return RichTextBox::kRtfMimeType;
     if (source->hasFormat(kRtfApplicationMimeType)) return kRtfApplicationMimeType;
     return {};
+}
+
+enum class Style { Bold, Italic, Underline };
+
+// The style a formatting key switches, if the key is one.
+std::optional<Style> FormattingKey(const QKeyEvent& event) {
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) return std::nullopt;
+    switch (event.key()) {
+        case Qt::Key_B:
+            return Style::Bold;
+        case Qt::Key_I:
+            return Style::Italic;
+        case Qt::Key_U:
+            return Style::Underline;
+        default:
+            return std::nullopt;
+    }
+}
+
+bool HasStyle(const QTextCharFormat& format, Style style) {
+    switch (style) {
+        case Style::Bold:
+            return format.fontWeight() >= QFont::Bold;
+        case Style::Italic:
+            return format.fontItalic();
+        case Style::Underline:
+            return format.fontUnderline();
+    }
+    return false;
+}
+
+QTextCharFormat StyleChange(Style style, bool on) {
+    QTextCharFormat change;
+    switch (style) {
+        case Style::Bold:
+            change.setFontWeight(on ? QFont::Bold : QFont::Normal);
+            break;
+        case Style::Italic:
+            change.setFontItalic(on);
+            break;
+        case Style::Underline:
+            change.setFontUnderline(on);
+            break;
+    }
+    return change;
+}
+
+// True when every character of the cursor's selection has the style.
+bool SelectionHasStyle(const QTextCursor& cursor, Style style) {
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
+    for (QTextBlock block = cursor.document()->findBlock(start);
+         block.isValid() && block.position() < end; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = fragment.position();
+            if (from >= end || from + fragment.length() <= start) continue;
+            if (!HasStyle(fragment.charFormat(), style)) return false;
+        }
+    }
+    return true;
+}
+
+// Switches the style for the selection, or for what is typed next.
+void SwitchStyle(QTextEdit& box, Style style) {
+    const QTextCursor cursor = box.textCursor();
+    const bool on = cursor.hasSelection() ? !SelectionHasStyle(cursor, style)
+                                          : !HasStyle(box.currentCharFormat(), style);
+    box.mergeCurrentCharFormat(StyleChange(style, on));
 }
 
 }  // namespace
@@ -148,6 +221,27 @@ void RichTextBox::SaveFile(const QString& path, FileFormat format) const {
             ? TextRTF().toLatin1()
             : Cp1252::EncodeForExport(Text().replace(QLatin1Char('\n'), QLatin1StringView("\r\n")));
     General::SaveFileBytes(path, bytes);
+}
+
+bool RichTextBox::event(QEvent* event) {
+    // The formatting keys belong to the box while it has the focus, before any shortcut of
+    // the window it is in.
+    if (event->type() == QEvent::ShortcutOverride && !isReadOnly() &&
+        FormattingKey(*static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QTextEdit::event(event);
+}
+
+void RichTextBox::keyPressEvent(QKeyEvent* event) {
+    const std::optional<Style> style = FormattingKey(*event);
+    if (!style || isReadOnly()) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    SwitchStyle(*this, *style);
+    event->accept();
 }
 
 bool RichTextBox::canInsertFromMimeData(const QMimeData* source) const {

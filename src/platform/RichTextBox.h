@@ -3,6 +3,7 @@
 #include <QString>
 #include <QTextEdit>
 
+class QKeyEvent;
 class QMimeData;
 
 // The rich-text box: a QTextEdit whose rich text is read and written as RTF by Tabulon's own
@@ -16,6 +17,10 @@ class QMimeData;
 // Files dragged onto the box are left to the window that holds it (the drag goes on to the
 // parent); dragged and pasted text is taken, RTF with its formatting, other text as plain text.
 // Copying puts the selection on the clipboard as RTF besides plain text.
+//
+// Ctrl+B, Ctrl+I and Ctrl+U switch bold, italic and underline: for the whole selection (on,
+// unless every selected character has it already), or, with nothing selected, for what is
+// typed next.
 class RichTextBox : public QTextEdit {
     Q_OBJECT
 
@@ -63,6 +68,8 @@ class RichTextBox : public QTextEdit {
     void Change();
 
   protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     QMimeData* createMimeDataFromSelection() const override;

@@ -56,11 +56,15 @@ QTextBlockFormat RtfDocumentBuilder::BlockFormat(const RtfParagraphFormat& parag
     if (paragraph.SpaceBefore != 0) result.setTopMargin(paragraph.SpaceBefore / kTwipsPerPixel);
     if (paragraph.SpaceAfter != 0) result.setBottomMargin(paragraph.SpaceAfter / kTwipsPerPixel);
     if (!paragraph.TabStops.isEmpty()) {
+        // RTF measures the stops from the text area's left edge, Qt lays them out from where
+        // the paragraph's first line starts.
+        const int32_t firstLineStart = paragraph.LeftIndent + paragraph.FirstLineIndent;
         QList<QTextOption::Tab> tabs;
         tabs.reserve(paragraph.TabStops.size());
         for (const RtfTabStop& stop : paragraph.TabStops) {
             const QChar delimiter = stop.Type == QTextOption::DelimiterTab ? QChar('.') : QChar();
-            tabs.append(QTextOption::Tab(stop.Position / kTwipsPerPixel, stop.Type, delimiter));
+            tabs.append(QTextOption::Tab((stop.Position - firstLineStart) / kTwipsPerPixel,
+                                         stop.Type, delimiter));
         }
         result.setTabPositions(tabs);
     }

@@ -14,7 +14,9 @@ class QTextDocument;
 // Puts what the RTF reader reads into a text document, after what the document holds (the
 // caller clears it first). Twips become the document's pixels at the 96-dpi reference, 15 to
 // a pixel. Formatting the RTF does not give (font, size, colour) is left unset, so that the
-// text shows in the document's default font.
+// text shows in the document's default font. A paragraph's tab stops are kept as Qt lays them
+// out, from the start of its first line (the left indent and the first line's indent after the
+// text area's left edge); RtfWriter adds that start back.
 class RtfDocumentBuilder : public RtfSink {
   public:
     static constexpr double kTwipsPerPixel = 15.0;

@@ -37,6 +37,11 @@ enum class RtfWordKind : uint8_t {
     StrikeOut,
     Hidden,
     Colour,
+    SingleByteRun,
+    DoubleByteRun,
+    AssociatedBold,
+    AssociatedItalic,
+    AssociatedFontSize,
     // paragraphs
     ParagraphDefaults,
     Align,
@@ -48,6 +53,14 @@ enum class RtfWordKind : uint8_t {
     TabPosition,
     TabKind,
     BarTab,
+    // tables
+    RowDefaults,
+    CellRight,
+    RowLeft,
+    RowGap,
+    InTable,
+    CellEnd,
+    RowEnd,
     // breaks and special characters
     ParagraphMark,
     Character,
@@ -109,6 +122,8 @@ constexpr RtfControlWord kReadWords[] = {
     {"ulthd", K::Underline}, {"ulthdash", K::Underline}, {"ulthdashd", K::Underline},
     {"ulthdashdd", K::Underline}, {"ulthldash", K::Underline}, {"ululdbwave", K::Underline},
     {"ulw", K::Underline}, {"ulwave", K::Underline}, {"ulnone", K::UnderlineNone},
+    {"loch", K::SingleByteRun}, {"hich", K::SingleByteRun}, {"dbch", K::DoubleByteRun},
+    {"ab", K::AssociatedBold}, {"ai", K::AssociatedItalic}, {"afs", K::AssociatedFontSize},
     // Paragraphs.
     {"pard", K::ParagraphDefaults}, {"ql", K::Align, Qt::AlignLeft},
     {"qc", K::Align, Qt::AlignHCenter}, {"qr", K::Align, Qt::AlignRight},
@@ -117,10 +132,13 @@ constexpr RtfControlWord kReadWords[] = {
     {"tx", K::TabPosition}, {"tqr", K::TabKind, QTextOption::RightTab},
     {"tqc", K::TabKind, QTextOption::CenterTab}, {"tqdec", K::TabKind, QTextOption::DelimiterTab},
     {"tb", K::BarTab},
+    // Tables.
+    {"trowd", K::RowDefaults}, {"cellx", K::CellRight}, {"trleft", K::RowLeft},
+    {"trgaph", K::RowGap}, {"intbl", K::InTable}, {"cell", K::CellEnd}, {"row", K::RowEnd},
     // Breaks and special characters.
     {"par", K::ParagraphMark}, {"sect", K::ParagraphMark}, {"page", K::ParagraphMark},
-    {"row", K::ParagraphMark}, {"line", K::Character, 0x2028}, {"tab", K::Character, '\t'},
-    {"cell", K::Character, '\t'}, {"nestcell", K::Character, '\t'},
+    {"line", K::Character, 0x2028}, {"tab", K::Character, '\t'},
+    {"nestcell", K::Character, '\t'},
     {"emdash", K::Character, 0x2014}, {"endash", K::Character, 0x2013},
     {"emspace", K::Character, 0x2003}, {"enspace", K::Character, 0x2002},
     {"qmspace", K::Character, 0x2005}, {"bullet", K::Character, 0x2022},
@@ -212,6 +230,10 @@ bool IsUnsafeInText(char16_t c) {
 
 int32_t Clamp(int32_t value, int32_t low, int32_t high) {
     return std::clamp(value, low, high);
+}
+
+bool IsLeftAligned(Qt::Alignment alignment) {
+    return !(alignment & (Qt::AlignRight | Qt::AlignHCenter));
 }
 
 // The font's name when the document names only a family (a body \fswiss, as report markup
@@ -548,9 +570,49 @@ void RtfParser::ControlWord(std::string_view name, bool hasParameter, int32_t pa
         case RtfWordKind::Colour:
             characters.Colour = std::max(parameter, 0);
             break;
+        case RtfWordKind::SingleByteRun:
+            characters.DoubleByte = false;
+            break;
+        case RtfWordKind::DoubleByteRun:
+            characters.DoubleByte = true;
+            break;
+        case RtfWordKind::AssociatedBold:
+            characters.AssociatedBold = on ? 1 : 0;
+            break;
+        case RtfWordKind::AssociatedItalic:
+            characters.AssociatedItalic = on ? 1 : 0;
+            break;
+        case RtfWordKind::AssociatedFontSize:
+            characters.AssociatedHalfPoints =
+                hasParameter ? Clamp(parameter, 0, kMaxHalfPoints) : kDefaultHalfPoints;
+            break;
         case RtfWordKind::ParagraphDefaults:
             paragraph = RtfParagraphFormat();
+            state.InTable = false;
             nextTabType_ = QTextOption::LeftTab;
+            break;
+        case RtfWordKind::RowDefaults:
+            row_ = TableRow();
+            break;
+        case RtfWordKind::CellRight:
+            if (row_.CellRights.size() < kMaxTabStops) {
+                row_.CellRights.push_back(Clamp(parameter, -kMaxTwips, kMaxTwips));
+            }
+            break;
+        case RtfWordKind::RowLeft:
+            row_.Left = Clamp(parameter, -kMaxTwips, kMaxTwips);
+            break;
+        case RtfWordKind::RowGap:
+            row_.Gap = Clamp(parameter, 0, kMaxTwips);
+            break;
+        case RtfWordKind::InTable:
+            state.InTable = true;
+            break;
+        case RtfWordKind::CellEnd:
+            CellEnd();
+            break;
+        case RtfWordKind::RowEnd:
+            RowEnd();
             break;
         case RtfWordKind::Align:
             paragraph.Alignment = Qt::Alignment(word->Value);
@@ -660,7 +722,9 @@ void RtfParser::EmitText(QStringView text) {
         default:
             return;
     }
+    EndLoneHalf();  // text that is not its low half follows a high half
     if (State().Characters.Hidden) return;
+    if (InTableRow()) TabToCell();
     QString cleaned;
     const bool safe =
         std::none_of(text.begin(), text.end(), [](QChar c) { return IsUnsafeInText(c.unicode()); });
@@ -674,6 +738,10 @@ void RtfParser::EmitText(QStringView text) {
         }
         text = cleaned;
     }
+    AppendToRun(text);
+}
+
+void RtfParser::AppendToRun(QStringView text) {
     if (text.isEmpty()) return;
     if (!(State().Characters == runState_)) {
         FlushRun();
@@ -683,30 +751,108 @@ void RtfParser::EmitText(QStringView text) {
     run_.append(text);
 }
 
+bool RtfParser::InTableRow() {
+    return State().InTable || cells_.Open;
+}
+
+void RtfParser::TabToCell() {
+    cells_.Open = true;
+    if (cells_.Cell == 0 && !IsLeftAligned(State().Paragraph.Alignment)) {
+        cells_.FirstCellHasStop = true;
+    }
+    const int tabs = cells_.Cell + (cells_.FirstCellHasStop ? 1 : 0);
+    if (tabs > cells_.TabsOnLine) {
+        AppendToRun(QString(tabs - cells_.TabsOnLine, QLatin1Char('\t')));
+        cells_.TabsOnLine = tabs;
+    }
+}
+
+void RtfParser::CellEnd() {
+    if (State().Where != Destination::Text) return;
+    cells_.Open = true;
+    const Qt::Alignment alignment = State().Paragraph.Alignment;
+    if (cells_.Cell == 0 && !IsLeftAligned(alignment)) cells_.FirstCellHasStop = true;
+    if (cells_.Alignments.size() < kMaxTabStops) cells_.Alignments.push_back(alignment);
+    ++cells_.Cell;
+}
+
+void RtfParser::RowEnd() {
+    if (State().Where != Destination::Text) return;
+    EndLoneHalf();
+    FlushRun();
+    OpenParagraph();
+    pendingEnd_ = PendingEnd{RowParagraph(), Resolve(State().Characters)};
+    cells_ = RowCells();
+}
+
+RtfParagraphFormat RtfParser::RowParagraph() const {
+    RtfParagraphFormat paragraph;
+    paragraph.LeftIndent = Clamp(row_.Left + row_.Gap, -kMaxTwips, kMaxTwips);
+    const std::size_t count = std::min(cells_.Alignments.size(), row_.CellRights.size());
+    for (std::size_t i = cells_.FirstCellHasStop ? 0 : 1; i < count; ++i) {
+        const int32_t left = i == 0 ? row_.Left : row_.CellRights[i - 1];
+        const int32_t right = row_.CellRights[i];
+        RtfTabStop stop{left + row_.Gap, QTextOption::LeftTab};
+        if (cells_.Alignments[i] & Qt::AlignRight) {
+            stop = {right - row_.Gap, QTextOption::RightTab};
+        } else if (cells_.Alignments[i] & Qt::AlignHCenter) {
+            stop = {(left + right) / 2, QTextOption::CenterTab};
+        }
+        stop.Position = Clamp(stop.Position, 0, kMaxTwips);
+        paragraph.TabStops.append(stop);
+    }
+    return paragraph;
+}
+
 void RtfParser::EmitCharacter(char16_t c) {
     EmitText(QStringView(&c, 1));
 }
 
 void RtfParser::EmitUnicode(int32_t value) {
-    if (value < 0) value += 65536;  // written as a signed 16-bit number
-    if (value < 0 || value > 0x10FFFF) return;
-    if (value <= 0xFFFF) {
-        EmitCharacter(static_cast<char16_t>(value));  // half of a surrogate pair included
+    constexpr char16_t kReplacement = 0xFFFD;
+    if (value < -32768 || value > 65535) {
+        EmitCharacter(kReplacement);
         return;
     }
-    const char16_t pair[2] = {QChar::highSurrogate(static_cast<char32_t>(value)),
-                              QChar::lowSurrogate(static_cast<char32_t>(value))};
-    EmitText(QStringView(pair, 2));
+    const auto unit = static_cast<char16_t>(value < 0 ? value + 65536 : value);  // signed 16-bit
+    if (QChar::isHighSurrogate(unit)) {
+        EndLoneHalf();
+        highHalf_ = unit;  // its low half is due next
+        return;
+    }
+    if (QChar::isLowSurrogate(unit) && highHalf_ != 0) {
+        const char16_t pair[2] = {highHalf_, unit};
+        highHalf_ = 0;
+        EmitText(QStringView(pair, 2));
+        return;
+    }
+    EmitCharacter(QChar::isLowSurrogate(unit) ? kReplacement : unit);
+}
+
+void RtfParser::EndLoneHalf() {
+    if (highHalf_ == 0) return;
+    highHalf_ = 0;
+    EmitCharacter(0xFFFD);
 }
 
 void RtfParser::ParagraphMark() {
     if (State().Where != Destination::Text) return;
+    EndLoneHalf();
+    if (InTableRow()) {
+        // A cell's paragraphs stay with its row: the next one goes on after a line break,
+        // in the cell's column.
+        cells_.Open = true;
+        AppendToRun(QStringView(u"\u2028"));
+        cells_.TabsOnLine = 0;
+        return;
+    }
     FlushRun();
     OpenParagraph();  // a mark right after a mark ends an empty paragraph
     pendingEnd_ = PendingEnd{State().Paragraph, Resolve(State().Characters)};
 }
 
 void RtfParser::FinishDocument() {
+    EndLoneHalf();
     FlushBytes();
     FlushRun();
     if (pendingEnd_) {
@@ -791,9 +937,16 @@ RtfCharacterFormat RtfParser::Resolve(const CharacterState& state) const {
         format.Family = font->Family;
     }
     format.HalfPoints = state.HalfPoints;
-    if (format.HalfPoints == 0 && wholeDocument_) format.HalfPoints = kDefaultHalfPoints;
     format.Bold = state.Bold;
     format.Italic = state.Italic;
+    if (state.DoubleByte) {
+        // Double-byte (Asian) text takes the associated bold, italic and size where the run
+        // gives them, as LibreOffice writes them: {\dbch\afs28\ab text}.
+        if (state.AssociatedHalfPoints > 0) format.HalfPoints = state.AssociatedHalfPoints;
+        if (state.AssociatedBold >= 0) format.Bold = state.AssociatedBold != 0;
+        if (state.AssociatedItalic >= 0) format.Italic = state.AssociatedItalic != 0;
+    }
+    if (format.HalfPoints == 0 && wholeDocument_) format.HalfPoints = kDefaultHalfPoints;
     format.Underline = state.Underline;
     format.StrikeOut = state.StrikeOut;
     if (state.Colour > 0 && state.Colour < static_cast<int32_t>(colours_.size())) {

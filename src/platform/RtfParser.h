@@ -15,12 +15,14 @@
 struct RtfControlWord;
 
 // Tabulon's RTF reader. It reads the well-formed subset that rich-text boxes write: the font
-// and colour tables, character formatting (\f \fs \b \i \ul \strike \cf \plain \v), paragraphs
+// and colour tables, character formatting (\f \fs \b \i \ul \strike \cf \plain \v, and \ab \ai
+// \afs for double-byte text after \dbch), paragraphs
 // (\par \pard \ql \qc \qr \qj \li \ri \fi \sb \sa, tab stops \tx with \tqr \tqc \tqdec),
 // special characters, \uN with its fallback count \ucN and \'hh in the document's or the
-// font's code page. Destinations marked \* and those it does not show (style sheet, document
-// information, pictures, headers, footers, field instructions...) are skipped; unknown control
-// words are ignored.
+// font's code page. A table row (\trowd \cellx \intbl \cell \row) becomes one paragraph of
+// tab-separated cells, with a tab stop at each cell of the cell's own alignment. Destinations
+// marked \* and those it does not show (style sheet, document information, pictures, headers,
+// footers, field instructions...) are skipped; unknown control words are ignored.
 //
 // The input is untrusted. Every step of the scan moves forward, so the work is linear in the
 // input; a \binN skips at most what is left; groups nest up to kMaxGroupDepth (deeper groups
@@ -57,6 +59,12 @@ class RtfParser {
         bool Underline = false;
         bool StrikeOut = false;
         bool Hidden = false;
+        // \dbch: the text is double-byte (Asian); \loch and \hich: single-byte.
+        bool DoubleByte = false;
+        // What \ab, \ai and \afs give double-byte text: -1 or 0, not given.
+        int8_t AssociatedBold = -1;
+        int8_t AssociatedItalic = -1;
+        int32_t AssociatedHalfPoints = 0;
         friend bool operator==(const CharacterState&, const CharacterState&) = default;
     };
 
@@ -66,6 +74,27 @@ class RtfParser {
         CharacterState Characters;
         int32_t FallbackCount = 1;  // \uc
         RtfParagraphFormat Paragraph;
+        bool InTable = false;  // \intbl: the paragraph is in a table's cell
+    };
+
+    // A table row's definition (\trowd): the right edge of each cell (\cellx), the row's left
+    // edge and the space between a cell's edge and its text.
+    struct TableRow {
+        static constexpr int32_t kDefaultGap = 108;
+        std::vector<int32_t> CellRights;
+        int32_t Left = 0;
+        int32_t Gap = kDefaultGap;
+    };
+
+    // How far the row being read has come. A row becomes one paragraph: its cells one after
+    // another, each after a tab to a stop of the cell's alignment (the first cell, when left
+    // aligned, at the row's start); a cell's paragraphs are kept apart by line breaks.
+    struct RowCells {
+        bool Open = false;                      // text or a cell's end read since the last row end
+        int Cell = 0;                           // the cell that text goes into
+        std::vector<Qt::Alignment> Alignments;  // of the cells ended
+        bool FirstCellHasStop = false;          // centred or right aligned
+        int TabsOnLine = 0;
     };
 
     struct Font {
@@ -94,8 +123,21 @@ class RtfParser {
     // Text for the document body, after any fallback characters still to be skipped.
     void EmitText(QStringView text);
     void EmitCharacter(char16_t c);
+    // A \uN value: a high and a low surrogate half in a row make one character; a half alone
+    // and a value outside -32768..65535 give U+FFFD.
     void EmitUnicode(int32_t value);
+    // A high half that no low half followed becomes U+FFFD.
+    void EndLoneHalf();
     void ParagraphMark();
+    // Text for the document body as it stands, in the current character format.
+    void AppendToRun(QStringView text);
+    bool InTableRow();
+    // Before a cell's text: the tabs that bring the line to the cell's stop.
+    void TabToCell();
+    void CellEnd();
+    void RowEnd();
+    // The paragraph a row ends with: tab stops at its cells, by their alignments.
+    RtfParagraphFormat RowParagraph() const;
     void FinishDocument();
 
     // True while fallback characters after \uN are still to be dropped; counts one down.
@@ -140,7 +182,10 @@ class RtfParser {
     int32_t red_ = 0, green_ = 0, blue_ = 0;
 
     QTextOption::TabType nextTabType_ = QTextOption::LeftTab;
+    TableRow row_;
+    RowCells cells_;
     int fallbackToSkip_ = 0;
+    char16_t highHalf_ = 0;  // a high surrogate half read by \uN, its low half not yet
 
     // \'hh bytes not yet decoded, their code page, and whether a trail byte is due.
     QByteArray bytes_;

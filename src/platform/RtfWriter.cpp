@@ -92,7 +92,9 @@ void RtfWriter::WriteBlock(const QTextBlock& block) {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
         if (!fragment.isValid() || fragment.length() == 0) continue;
-        body_ += QLatin1Char('{');
+        // Each run starts from plain text, so that nothing of the paragraph mark's format
+        // reaches the characters.
+        body_ += QLatin1StringView("{\\plain");
         body_ += CharacterProperties(fragment.charFormatIndex(), fragment.charFormat());
         body_ += QLatin1Char(' ');
         AppendEscaped(body_, fragment.text());
@@ -124,6 +126,9 @@ const QString& RtfWriter::ParagraphProperties(int formatIndex, const QTextBlockF
     for (const auto& [word, twips] : lengths) {
         if (twips != 0) AppendNumber(out, word, twips);
     }
+    // The stops are laid out from the first line's start; RTF measures them from the text
+    // area's left edge.
+    const double firstLineStart = left + format.textIndent();
     for (const QTextOption::Tab& tab : format.tabPositions()) {
         switch (tab.type) {
             case QTextOption::RightTab:
@@ -138,7 +143,7 @@ const QString& RtfWriter::ParagraphProperties(int formatIndex, const QTextBlockF
             default:
                 break;
         }
-        AppendNumber(out, QLatin1StringView("\\tx"), Twips(tab.position));
+        AppendNumber(out, QLatin1StringView("\\tx"), Twips(firstLineStart + tab.position));
     }
     return *paragraphProperties_.insert(formatIndex, out);
 }

@@ -12,8 +12,9 @@ class QTextCharFormat;
 class QTextDocument;
 
 // Tabulon's RTF writer: a whole document with its font and colour tables, each paragraph
-// with its alignment, indents, spacing and tab stops, each run in a group of its own with its
-// font, size, bold, italic, underline, strike-out and colour. Every character outside
+// with its alignment, indents, spacing and tab stops and its mark's format, each run in a group
+// of its own that starts from \plain with its font, size, bold, italic, underline, strike-out
+// and colour, so that every character reads back in its own format. Every character outside
 // printable ASCII is written as \uN? (N the UTF-16 unit as a signed 16-bit number, "?" the
 // fallback for readers without Unicode), so the output is pure ASCII. Every paragraph ends
 // with \par, the last one too; the reader drops the empty paragraph that would follow it.
@@ -22,7 +23,7 @@ class QTextDocument;
 // For example, a document holding "Café" in bold 12-point Arial gives
 //   {\rtf1\ansi\ansicpg1252\deff0\uc1{\fonttbl{\f0\fswiss\fcharset0 Arial;}}
 //   {\colortbl;}
-//   \pard\plain\f0\fs24 {\f0\fs24\b Caf\u233?}\par
+//   \pard\plain\f0\fs24 {\plain\f0\fs24\b Caf\u233?}\par
 //   }
 class RtfWriter {
   public:

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextFragment>
 #include <QToolButton>
 
 #include "cards/CardIcons.h"
@@ -92,6 +94,42 @@ TEST_F(CardRecords, TypedCardsArePagedThroughStoredAndComeBack) {
     auto cards = window->DataBase()->OpenDynaset(CardFile::kCardTable);
     EXPECT_TRUE(cards->FindFirst(QStringLiteral("[FreeText] LIKE '*at the*'")));
     EXPECT_FALSE(cards->FindFirst(QStringLiteral("[FreeText] LIKE '*rtf1*'")));
+}
+
+TEST_F(CardRecords, ABoldWordTypedInTheFreeTextIsStoredAndShownBoldAlone) {
+    const QString path = folder.filePath(QStringLiteral("Loud.tbr"));
+    frmRecordia* window = New(path, kCardCardView);
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    window->txtName->setFocus();
+    QTest::keyClicks(window->txtName, QStringLiteral("Rex"));
+    QTest::mouseClick(window->txtFreeText->viewport(), Qt::LeftButton);
+    ASSERT_TRUE(window->txtFreeText->hasFocus());
+    // The bold word ends its paragraph, so that the next paragraph's mark is bold too.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Barks at the post "));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("loudly"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("every day"));
+    QTest::keyClick(window->txtName, Qt::Key_PageDown);
+    EXPECT_EQ(window->lblNoOfRecords->text(), QStringLiteral("/1"));
+    SubWindowOf(window)->close();
+    QTRY_VERIFY(frame->MdiArea()->subWindowList().isEmpty());
+
+    window = Open(path);
+    ASSERT_EQ(window->txtFreeText->Text(), QStringLiteral("Barks at the post loudly\nevery day"));
+    QString bold;
+    QString plain;
+    for (QTextBlock block = window->txtFreeText->document()->begin(); block.isValid();
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            (fragment.charFormat().fontWeight() >= QFont::Bold ? bold : plain) += fragment.text();
+        }
+    }
+    EXPECT_EQ(bold, QStringLiteral("loudly"));
+    EXPECT_EQ(plain, QStringLiteral("Barks at the post every day"));
 }
 
 TEST_F(CardRecords, NewCardsWithoutANameAreNeverDroppedSilently) {

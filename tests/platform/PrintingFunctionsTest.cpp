@@ -171,6 +171,42 @@ TEST(PrintRichText, PrintsTheWholeLinesThatFitAndNoPartOfTheNext) {
     EXPECT_TRUE(InkBands(cut, QRect(0, 1440 + height, 6000, 9000 - 1440 - height)).empty());
 }
 
+TEST(PrintRichText, TabStopsAreMeasuredFromTheBoxsLeftEdgeInIndentedAndHangingParagraphs) {
+    RichTextBox box;
+    box.SetTextRTF(
+        "{\\rtf1\\fs24\\pard\\tx2160\\tab X\\par"
+        "\\pard\\li720\\tx2160\\tab X\\par"
+        "\\pard\\li720\\fi-360\\tx2160\\tab X\\par"
+        "\\pard\\li1440\\fi-1080\\tx2160\\tab X\\par"
+        "\\pard\\li2160 X\\par"
+        "\\pard\\li2880\\fi-720 X\\par}");
+    QImage page = TwipPage();
+    {
+        QPainter painter(&page);
+        General::PrintRichText(painter, *box.document(), QRect(1440, 1440, 4320, 4000));
+    }
+    const QRect area(1440, 1440, 4320, 4000);
+    const auto lines = InkBands(page, area);
+    ASSERT_EQ(6u, lines.size());
+    std::vector<int> starts;
+    for (const auto& [top, bottom] : lines) {
+        int left = area.right();
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = area.left(); x < left; ++x) {
+                if (qGray(page.pixel(x, y)) < 160) left = x;
+            }
+        }
+        starts.push_back(left);
+    }
+    // Every X stands at the stop or the indent, 2160 twips into the box's text (after its
+    // 60-twip margin).
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(1440 + 60 + 2160, starts[i], 60);
+        EXPECT_NEAR(starts[0], starts[i], 4);
+    }
+}
+
 TEST(PrintRichText, ABoxPrintsOntoThePdfPrinterAtItsPlaceInTwips) {
     const QString pdf = TestSupport::ArtefactPath("PrintRichText.pdf");
     QFile::remove(pdf);

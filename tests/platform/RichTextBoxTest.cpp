@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -7,11 +8,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QUrl>
 #include <QWindow>
 
 #include "platform/AppError.h"
+#include "platform/LibreOfficeSupport.h"
 #include "platform/RichTextBox.h"
 #include "platform/Rtf.h"
 #include "platform/RtfTestSupport.h"
@@ -64,10 +68,158 @@ class RichTextBoxTest : public ::testing::Test {
         QCoreApplication::sendEvent(holder.windowHandle(), &drop);
     }
 
+    // Types text in each format a user can give it: the formatting keys, and the strike-out,
+    // colour and size a window's toolbar sets for what is typed next.
+    void TypeFormattedText() {
+        auto next = [this](auto set) {
+            QTextCharFormat format;
+            set(format);
+            box().mergeCurrentCharFormat(format);
+        };
+        QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClicks(&box(), "Heading");
+        QTest::keyClick(&box(), Qt::Key_Return);
+        QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClicks(&box(), "plain ");
+        QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClicks(&box(), "bold");
+        QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
+        QTest::keyClicks(&box(), " ");
+        QTest::keyClick(&box(), Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClicks(&box(), "italic");
+        QTest::keyClick(&box(), Qt::Key_I, Qt::ControlModifier);
+        QTest::keyClicks(&box(), " ");
+        QTest::keyClick(&box(), Qt::Key_U, Qt::ControlModifier);
+        QTest::keyClicks(&box(), "under");
+        QTest::keyClick(&box(), Qt::Key_U, Qt::ControlModifier);
+        QTest::keyClicks(&box(), " ");
+        next([](QTextCharFormat& f) { f.setFontStrikeOut(true); });
+        QTest::keyClicks(&box(), "struck");
+        next([](QTextCharFormat& f) { f.setFontStrikeOut(false); });
+        QTest::keyClick(&box(), Qt::Key_Return);
+        next([](QTextCharFormat& f) { f.setForeground(QColor(204, 0, 0)); });
+        QTest::keyClicks(&box(), "red");
+        next([](QTextCharFormat& f) { f.setForeground(QColor(0, 0, 0)); });
+        QTest::keyClicks(&box(), " ");
+        next([](QTextCharFormat& f) { f.setFontPointSize(16); });
+        QTest::keyClicks(&box(), "big");
+        next([](QTextCharFormat& f) { f.setFontPointSize(8); });
+        QTest::keyClicks(&box(), " small");
+        next([](QTextCharFormat& f) { f.setFontPointSize(10); });
+        QTest::keyClick(&box(), Qt::Key_Return);
+        QTest::keyClicks(&box(), "end");
+    }
+
     Holder holder;
 };
 
+// What the typed text shows, paragraph by paragraph.
+const char* const kTypedFormats =
+    "P(left li=0 ri=0 fi=0 sb=0 sa=0 tabs=) [Liberation Sans 10 b]\"Heading\"\n"
+    "P(left li=0 ri=0 fi=0 sb=0 sa=0 tabs=) [Liberation Sans 10]\"plain \"[Liberation Sans 10 "
+    "b]\"bold\"[Liberation Sans 10]\" \"[Liberation Sans 10 i]\"italic\"[Liberation Sans 10]\" "
+    "\"[Liberation Sans 10 u]\"under\"[Liberation Sans 10]\" \"[Liberation Sans 10 s]\"struck\"\n"
+    "P(left li=0 ri=0 fi=0 sb=0 sa=0 tabs=) [Liberation Sans 10 #cc0000]\"red\"[Liberation Sans "
+    "10 #000000]\" \"[Liberation Sans 16 #000000]\"big\"[Liberation Sans 8 #000000]\" small\"\n"
+    "P(left li=0 ri=0 fi=0 sb=0 sa=0 tabs=) [Liberation Sans 10 #000000]\"end\"";
+
 }  // namespace
+
+TEST_F(RichTextBoxTest, TypedFormatsReadBackOnEveryCharacter) {
+    TypeFormattedText();
+    ASSERT_EQ(Str(kTypedFormats), Str(DescribeDocument(*box().document())));
+    const QString rtf = box().TextRTF();
+    QTextDocument back;
+    back.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 10));
+    Rtf::Read(rtf, back);
+    EXPECT_EQ(Str(kTypedFormats), Str(DescribeDocument(back))) << Str(rtf);
+    // And in the box itself, after its text is set again.
+    box().SetTextRTF(rtf);
+    EXPECT_EQ(Str(kTypedFormats), Str(DescribeDocument(*box().document())));
+}
+
+TEST_F(RichTextBoxTest, TypedFormatsReadTheSameInLibreOfficeWriter) {
+    QString why;
+    const std::optional<QString> soffice = LibreOffice::Writer(why);
+    if (!soffice) GTEST_SKIP() << Str(why);
+    TypeFormattedText();
+    const QByteArray fodt =
+        LibreOffice::Convert(*soffice, box().TextRTF().toLatin1(), "Typed.rtf", "fodt", why);
+    ASSERT_FALSE(fodt.isEmpty()) << Str(why);
+    EXPECT_EQ(Str(LibreOffice::DescribeLooks(*box().document())),
+              Str(LibreOffice::DescribeFlatText(fodt)));
+}
+
+TEST_F(RichTextBoxTest, TabStopsAreMeasuredFromTheTextAreasLeftEdge) {
+    box().SetTextRTF(
+        "{\\rtf1\\pard\\tx2160 a\\tab b\\par"
+        "\\pard\\li720\\tx2160 a\\tab b\\par"
+        "\\pard\\li720\\fi-360\\tx2160 a\\tab b\\par"
+        "\\pard\\li1440\\fi720\\tx3600 a\\tab b\\par"
+        "\\pard\\li720\\fi-360\\tqr\\tx4320 a\\tab right\\par}");
+    const QTextDocument& document = *box().document();
+    // Where the text area's position shows, in twips from its left edge.
+    auto twipsAt = [&document](int blockNumber, int position) {
+        const QTextBlock block = document.findBlockByNumber(blockNumber);
+        (void)document.documentLayout()->blockBoundingRect(block);  // lays the block out
+        const QTextLayout* layout = block.layout();
+        const QTextLine line = layout->lineForTextPosition(position);
+        if (!line.isValid()) return -1.0;
+        return (layout->position().x() + line.cursorToX(position) - document.documentMargin()) * 15;
+    };
+    struct Row {
+        const char* name;
+        int block;
+        int position;
+        double twips;
+    };
+    const Row rows[] = {
+        {"no indent", 0, 2, 2160},
+        {"indented", 1, 2, 2160},
+        {"hanging", 2, 2, 2160},
+        {"first line indented", 3, 2, 3600},
+        {"a right stop in a hanging paragraph, at the text's end", 4, 7, 4320},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_NEAR(row.twips, twipsAt(row.block, row.position), 15);
+    }
+    // The stops come back as they were given.
+    const QString rtf = box().TextRTF();
+    EXPECT_TRUE(rtf.contains("\\pard\\li720\\fi-360\\tx2160\\plain")) << Str(rtf);
+    EXPECT_TRUE(rtf.contains("\\pard\\li1440\\fi720\\tx3600\\plain")) << Str(rtf);
+    EXPECT_TRUE(rtf.contains("\\pard\\li720\\fi-360\\tqr\\tx4320\\plain")) << Str(rtf);
+}
+
+TEST_F(RichTextBoxTest, FormattingKeysSwitchTheSelectionsStyle) {
+    box().SetText("one two three");
+    QSignalSpy changes(&box(), &RichTextBox::Change);
+    // "two" selected with the keyboard, then made bold.
+    QTest::keyClick(&box(), Qt::Key_Right, Qt::ControlModifier);
+    QTest::keyClick(&box(), Qt::Key_Right, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(1, changes.count());
+    EXPECT_EQ(
+        "[Liberation Sans 10]\"one \"[Liberation Sans 10 b]\"two \"[Liberation Sans "
+        "10]\"three\"",
+        Str(DescribeRuns(*box().document(), 0)));
+    // All of it bold: the key switches bold off.
+    QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ("[Liberation Sans 10]\"one two three\"", Str(DescribeRuns(*box().document(), 0)));
+    // A selection only partly italic becomes italic throughout; underline too.
+    box().SetSelStart(4);
+    box().SetSelLength(3);
+    QTest::keyClick(&box(), Qt::Key_I, Qt::ControlModifier);
+    box().SetSelStart(0);
+    box().SetSelLength(13);
+    QTest::keyClick(&box(), Qt::Key_I, Qt::ControlModifier);
+    QTest::keyClick(&box(), Qt::Key_U, Qt::ControlModifier);
+    EXPECT_EQ("[Liberation Sans 10 i u]\"one two three\"", Str(DescribeRuns(*box().document(), 0)));
+    // A locked box takes no formatting.
+    box().SetLocked(true);
+    QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ("[Liberation Sans 10 i u]\"one two three\"", Str(DescribeRuns(*box().document(), 0)));
+}
 
 TEST_F(RichTextBoxTest, TypingRaisesChangeForEachEditAndComesBackAsRtf) {
     QSignalSpy changes(&box(), &RichTextBox::Change);

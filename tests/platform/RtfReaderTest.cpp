@@ -79,7 +79,7 @@ TEST(RtfReader, ReadsTextAsOtherWritersLayItOut) {
         {"hidden text", "{\\rtf1 shown{\\v hidden}\\v0 again\\v  gone}",
          QStringLiteral("shownagain")},
         {"table cells and rows", "{\\rtf1\\trowd\\cellx1000\\cellx2000 A\\cell B\\cell\\row}",
-         QStringLiteral("A\tB\t")},
+         QStringLiteral("A\tB")},
         {"the paragraph mark after the last paragraph adds none", "{\\rtf1 one\\par two\\par}",
          QStringLiteral("one\ntwo")},
         {"text after the document is ignored", "{\\rtf1 in}out{\\b more}", QStringLiteral("in")},
@@ -188,7 +188,7 @@ TEST(RtfReader, ReadsLibreOfficeWritersListsLinksAndTablesAsText) {
     ReadInto(rtf, document);
     EXPECT_EQ(
         "Before the list.\n•\tFirst point\n•\tSecond point\n"
-        "See the notes online.\nName\tCount\t\nOak\t7\t\nAfter the table.",
+        "See the notes online.\nName\tCount\nOak\t7\nAfter the table.",
         Str(document.toPlainText()));
     EXPECT_EQ(Str(document.toPlainText()), Str(Rtf::PlainText(rtf)));
     // The list's indents and the link's look come through.
@@ -200,6 +200,95 @@ TEST(RtfReader, ReadsLibreOfficeWritersListsLinksAndTablesAsText) {
         "[Liberation Serif 12]\"See \"[Liberation Serif 12 u #000080]\"the notes\"[Liberation "
         "Serif 12]\" online.\"",
         Str(DescribeRuns(document, 3)));
+}
+
+// True when every surrogate half in the text is one of a pair.
+bool SurrogatesPaired(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST(RtfReader, UnicodeValuesNeverMakeALoneSurrogate) {
+    const TextCase rows[] = {
+        {"a pair written as signed numbers", "{\\rtf1 \\u-10179?\\u-8704?}", QStringLiteral("😀")},
+        {"a pair written as unsigned numbers without fallbacks", "{\\rtf1\\uc0 \\u55357\\u56832 x}",
+         QStringLiteral("😀x")},
+        {"a high half alone", "{\\rtf1 a\\u55357?b}", QStringLiteral("a\uFFFDb")},
+        {"a high half at the end", "{\\rtf1 a\\u-10179?}", QStringLiteral("a\uFFFD")},
+        {"a low half alone", "{\\rtf1 a\\u-8704?b}", QStringLiteral("a\uFFFDb")},
+        {"two high halves, then a low one", "{\\rtf1 \\u-10179?\\u-10179?\\u-8704?}",
+         QStringLiteral("\uFFFD😀")},
+        {"a high half before another character", "{\\rtf1 \\u-10179?\\u233?}",
+         QStringLiteral("\uFFFDé")},
+        {"a high half before a paragraph mark", "{\\rtf1 \\u-10179?\\par x}",
+         QStringLiteral("\uFFFD\nx")},
+        {"a low half in reverse order", "{\\rtf1 \\u-8704?\\u-10179?}",
+         QStringLiteral("\uFFFD\uFFFD")},
+        {"beyond 65535", "{\\rtf1 a\\u65536?b\\u1114111?c}", QStringLiteral("a\uFFFDb\uFFFDc")},
+        {"below -32768", "{\\rtf1 a\\u-32769?b}", QStringLiteral("a\uFFFDb")},
+        {"the ends of the range", "{\\rtf1 \\u-32768?\\u65533?}", QStringLiteral("\u8000\uFFFD")},
+    };
+    for (const TextCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTextDocument document;
+        ReadInto(row.rtf, document);
+        EXPECT_EQ(Str(row.text), Str(document.toPlainText()));
+        EXPECT_EQ(Str(row.text), Str(Rtf::PlainText(row.rtf)));
+        EXPECT_TRUE(SurrogatesPaired(document.toPlainText()));
+    }
+}
+
+TEST(RtfReader, ReadsLibreOfficeWritersTableRowsAsParagraphsOfCellsAtStopsOfTheirAlignment) {
+    const QString rtf = ReadFixture("libreoffice-tables.rtf");
+    QTextDocument document;
+    ReadInto(rtf, document);
+    // Each row one paragraph, its cells in order after tabs, no tab at its end; a cell's two
+    // paragraphs kept with their row; a first cell not left aligned reached by a tab.
+    const QString text = QStringLiteral(
+        "Before the table.\n"
+        "Name\tKind\tCount\n"
+        "Oak\ttree\t7\n"
+        "\tRight first\tleft\tcentre\n"
+        "Two\nparagraphs\tshrub\t12\n"
+        "After the table.");
+    EXPECT_EQ(Str(text), Str(document.toPlainText()));
+    EXPECT_EQ(Str(text), Str(Rtf::PlainText(rtf)));
+    // The cells end at 3019, 5984 and 9000 twips; their text keeps 108 twips from the edges.
+    const QString stops[] = {"C4501,R8892", "C4501,R8892", "R2911,L3127,C7492", "C4501,R8892"};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        const QString line = DescribeDocument(document).section('\n', row + 1, row + 1);
+        EXPECT_TRUE(line.startsWith("P(left li=108 ri=0 fi=0 sb=0 sa=0 tabs=" + stops[row] + ")"))
+            << Str(line);
+    }
+}
+
+TEST(RtfReader, KeepsTheBoldAndSizeOfLibreOfficeWritersAsianRuns) {
+    QTextDocument document;
+    ReadInto(ReadFixture("libreoffice-asian.rtf"), document);
+    const QString serif = QStringLiteral("[Liberation Serif ");
+    const QString first = serif + "12]\"Plain 日本語 text, \"" + serif + "12 b]\"bold 太字 run\"" +
+                          serif + "12]\", \"" + serif + "16]\"large 大きい\"" + serif +
+                          "12]\", \"" + serif + "9 b]\"small bold 小さい\"" + serif + "12]\", \"" +
+                          serif + "12 i]\"italic 斜体\"" + serif + "12]\".\"";
+    EXPECT_EQ(Str(first), Str(DescribeRuns(document, 0)));
+    const QString second = serif + "12]\"中文\"" + serif + "12 b]\"粗体\"" + serif + "12]\"中文\"";
+    EXPECT_EQ(Str(second), Str(DescribeRuns(document, 1)));
+    // Associated properties stay with double-byte text: single-byte text keeps its own.
+    ReadInto(
+        "{\\rtf1 {\\dbch\\afs40\\ab\\ai x}{\\loch\\afs40\\ab\\ai\\fs20 y}"
+        "{\\ab\\dbch\\b0 z\\ab0 w}}",
+        document);
+    EXPECT_EQ(
+        "[Liberation Sans 20 b i]\"x\"[Liberation Sans 10]\"y\"[Liberation Sans 12 b]\"z\""
+        "[Liberation Sans 12]\"w\"",
+        Str(DescribeRuns(document, 0)));
 }
 
 QString Repeated(const char* piece, int times) {
@@ -227,7 +316,8 @@ TEST(RtfReader, DamagedOrHostileTextGivesItsBestTextWithoutCrashOrHang) {
         {"a unicode word without a number", "{\\rtf1 \\u x}", "x"},
         {"a fallback count beyond reason", "{\\rtf1\\uc999999 \\u233 abcdefghijklmnopqrstu}",
          QStringLiteral("éqrstu")},
-        {"unicode values outside the planes", "{\\rtf1 a\\u99999999?b\\u-99999?c}", "abc"},
+        {"unicode values outside the planes", "{\\rtf1 a\\u99999999?b\\u-99999?c}",
+         QStringLiteral("a\uFFFDb\uFFFDc")},
         {"controls, separators and objects in the text",
          "{\\rtf1 a\\u8233?b\\u10?c" + QString(QChar(0)) + "d" + QChar(0x2029) +
              "e\\u65532?\\u13?}",
@@ -236,7 +326,7 @@ TEST(RtfReader, DamagedOrHostileTextGivesItsBestTextWithoutCrashOrHang) {
          "a"},
         {"a font table that never ends", "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Never", ""},
         {"colour and font numbers out of range", "{\\rtf1{\\colortbl;}\\cf999\\f-5\\cf-3 x}", "x"},
-        {"a table mark outside any table", "{\\rtf1 a\\cell\\row\\nestcell b}", "a\t\n\tb"},
+        {"a table mark outside any table", "{\\rtf1 a\\cell\\row\\nestcell b}", "a\n\tb"},
     };
     for (const TextCase& row : rows) {
         SCOPED_TRACE(row.name);

@@ -139,6 +139,23 @@ const RoundTripCase kRoundTrips[] = {
          c.insertText(QStringLiteral("one\u2028two\u00A0three co\u00ADoperate e\u2011mail"));
      }},
     {"an empty document", [](QTextCursor&) {}},
+    {"plain runs in paragraphs whose marks are formatted",
+     [](QTextCursor& c) {
+         // Bold on, "Heading", Enter, bold off, "body text": the second mark stays bold.
+         const QTextCharFormat bold = Chars([](auto& f) { f.setFontWeight(QFont::Bold); });
+         c.setBlockCharFormat(bold);
+         c.insertText("Heading", bold);
+         c.insertBlock(QTextBlockFormat(), bold);
+         c.insertText("body text", QTextCharFormat());
+         c.insertBlock(QTextBlockFormat(), Chars([](auto& f) {
+                           f.setFontItalic(true);
+                           f.setFontUnderline(true);
+                           f.setFontStrikeOut(true);
+                           f.setForeground(QColor(0, 0, 255));
+                           f.setFontPointSize(20);
+                       }));
+         c.insertText("plain under a marked mark", QTextCharFormat());
+     }},
 };
 
 }  // namespace
@@ -160,6 +177,19 @@ TEST(RtfRoundTrip, WrittenDocumentsReadBackTheSame) {
         // Written again, the document gives the same bytes.
         EXPECT_EQ(Str(rtf), Str(Rtf::Write(back)));
     }
+}
+
+TEST(RtfRoundTrip, TextBeforeAFormattedGroupStaysPlainWrittenAndReadAgain) {
+    QTextDocument first;
+    NewDocument(first);
+    Rtf::Read("{\\rtf1\\ansi plain text {\\b bold end\\par}}", first);
+    const QString expected =
+        "[Liberation Sans 12]\"plain text \"[Liberation Sans 12 b]\"bold end\"";
+    ASSERT_EQ(Str(expected), Str(DescribeRuns(first, 0)));
+    QTextDocument second;
+    NewDocument(second);
+    Rtf::Read(Rtf::Write(first), second);
+    EXPECT_EQ(Str(expected), Str(DescribeRuns(second, 0))) << Str(Rtf::Write(first));
 }
 
 TEST(RtfRoundTrip, TextWithoutFormattingTakesTheReadersDefaultFont) {

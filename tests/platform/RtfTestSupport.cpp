@@ -17,15 +17,18 @@ QString DescribeParagraph(const QTextDocument& document, const QTextBlockFormat&
     if (align & Qt::AlignHCenter) alignment = QStringLiteral("centre");
     if (align & Qt::AlignRight) alignment = QStringLiteral("right");
     if (align & Qt::AlignJustify) alignment = QStringLiteral("justify");
+    // The stops as RTF gives them, from the text area's left edge, where the document keeps
+    // them from the first line's start.
+    const double left = format.leftMargin() + format.indent() * document.indentWidth();
     QStringList tabs;
     for (const QTextOption::Tab& tab : format.tabPositions()) {
         const char* kind = tab.type == QTextOption::RightTab       ? "R"
                            : tab.type == QTextOption::CenterTab    ? "C"
                            : tab.type == QTextOption::DelimiterTab ? "D"
                                                                    : "L";
-        tabs << QStringLiteral("%1%2").arg(kind).arg(Twips(tab.position));
+        tabs << QStringLiteral("%1%2").arg(kind).arg(
+            Twips(left + format.textIndent() + tab.position));
     }
-    const double left = format.leftMargin() + format.indent() * document.indentWidth();
     return QStringLiteral("P(%1 li=%2 ri=%3 fi=%4 sb=%5 sa=%6 tabs=%7)")
         .arg(alignment)
         .arg(Twips(left))
