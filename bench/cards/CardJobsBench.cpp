@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <algorithm>
 #include <map>
 #include <string>
@@ -43,6 +44,7 @@
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
 #include "platform/RichTextBox.h"
+#include "platform/RtfParser.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Transaction.h"
@@ -218,6 +220,83 @@ void BM_StockSqliteExport(benchmark::State& state) {
     state.SetLabel("the same columns in the same order into a file");
 }
 BENCHMARK(BM_StockSqliteExport)->Apply(Sizes);
+
+// Reports ------------------------------------------------------------------------------------
+
+// The cards' names in a saved report, read back by the RTF reader.
+qsizetype CardsInSavedReport(const QString& rtf) {
+    struct Names : RtfSink {
+        qsizetype Count = 0;
+        void StartParagraph() override {}
+        void Text(const QString& text, const RtfCharacterFormat&) override {
+            Count += text.count(QStringLiteral("Card "));
+        }
+        void EndParagraph(const RtfParagraphFormat&, const RtfCharacterFormat&) override {}
+    } names;
+    RtfParser(names).Parse(rtf);
+    return names.Count;
+}
+
+// The report of every card (layout 0 label, 1 table) shown in the report display and saved as
+// rich text; the saved file is read back and must hold every card.
+void RunReport(benchmark::State& state, const char* job, int layout) {
+    const int cards = static_cast<int>(state.range(0));
+    OpenWindow open(CardsFile(cards));
+    QTemporaryDir folder;
+    const QString saved = folder.filePath(QStringLiteral("report.rtf"));
+    TimeJob(state, job, [&] {
+        RunReportDialog(open.window, layout);
+        frmReportDisplay& display = frmReportDisplay::Instance();
+        display.repaint();
+        display.txtRichText->SaveFile(saved, RichTextBox::FileFormat::Rtf);
+    });
+    frmReportDisplay& display = frmReportDisplay::Instance();
+    const bool shown = display.txtRichText->Text().count(QStringLiteral("Card ")) >= cards;
+    display.close();
+    QFile file(saved);
+    file.open(QIODevice::ReadOnly);
+    if (!shown || CardsInSavedReport(QString::fromLatin1(file.readAll())) < cards)
+        state.SkipWithError("the report does not hold every card");
+}
+
+void BM_LabelReportOfAllCards(benchmark::State& state) {
+    RunReport(state, "BM_LabelReportOfAllCards", 0);
+    state.SetLabel("find view, every item; shown and saved as rich text; target < 3 s");
+}
+BENCHMARK(BM_LabelReportOfAllCards)->Apply(Sizes);
+
+void BM_TableReportOfAllCards(benchmark::State& state) {
+    RunReport(state, "BM_TableReportOfAllCards", 1);
+    state.SetLabel("find view, every column; shown and saved as rich text; target < 3 s");
+}
+BENCHMARK(BM_TableReportOfAllCards)->Apply(Sizes);
+
+// The report shown, laid out on the printer's pages: what printing does before it draws.
+void BM_TableReportPaged(benchmark::State& state) {
+    OpenWindow open(CardsFile(static_cast<int>(state.range(0))));
+    RunReportDialog(open.window, 1);
+    frmReportDisplay& display = frmReportDisplay::Instance();
+    TimeJob(state, "BM_TableReportPaged", [&] {
+        std::unique_ptr<QTextDocument> pages(display.txtRichText->document()->clone());
+        pages->setPageSize(QSizeF(794, 1123));  // A4 at 96 dots to the inch
+        benchmark::DoNotOptimize(pages->pageCount());
+    });
+    display.close();
+    state.SetLabel("the table report on A4 pages");
+}
+BENCHMARK(BM_TableReportPaged)->Apply(Sizes);
+
+void BM_StockSqliteReport(benchmark::State& state) {
+    QTemporaryDir folder;
+    RunStockSqlite(state, "BM_StockSqliteReport",
+                   {QStringLiteral("-readonly"), QStringLiteral("-cmd"),
+                    QStringLiteral(".output %1").arg(folder.filePath(QStringLiteral("s.txt"))),
+                    CardsFile(static_cast<int>(state.range(0))),
+                    QStringLiteral("SELECT CardName, Field1, Field2, Field3, Field4, Field5, "
+                                   "Field6, Field7 FROM Tabulon_Card ORDER BY CardName;")});
+    state.SetLabel("the same columns as lines of text into a file");
+}
+BENCHMARK(BM_StockSqliteReport)->Apply(Sizes);
 
 // Find by a user field's value ---------------------------------------------------------------
 

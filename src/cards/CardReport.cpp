@@ -46,9 +46,28 @@ QString Keyword(const Card& card, int slot) {
     return slot < card.Keywords.size() ? card.Keywords[slot] : QString();
 }
 
-QString Markup(const QString& body) {
-    return QStringLiteral("{\\fswiss\\fs20") + body + QLatin1Char('}');
-}
+const QString kHead = QStringLiteral("{\\fswiss\\fs20");
+// Each piece of a report holds this many cards, far fewer paragraphs than a reading takes.
+constexpr int kCardsPerPiece = 1000;
+
+// Writes the bodies of a report's pieces, a new one after every kCardsPerPiece cards.
+class PieceWriter {
+  public:
+    PieceWriter() { pieces_.Bodies.emplace_back(); }
+    QString& Body() { return pieces_.Bodies.back(); }
+    void CardWritten() {
+        if (++cards_ % kCardsPerPiece == 0) pieces_.Bodies.emplace_back();
+    }
+    ReportPieces Take(QString head) {
+        if (pieces_.Bodies.size() > 1 && pieces_.Bodies.back().isEmpty()) pieces_.Bodies.pop_back();
+        pieces_.Head = std::move(head);
+        return std::move(pieces_);
+    }
+
+  private:
+    ReportPieces pieces_;
+    int cards_ = 0;
+};
 
 }  // namespace
 
@@ -111,9 +130,24 @@ void SaveExport(const QString& path, const QString& text) {
     General::SaveFileBytes(path, Cp1252::EncodeForExport(text));
 }
 
+QString ReportPieces::Whole() const {
+    QString whole = Head;
+    for (const QString& body : Bodies) whole += body;
+    return whole + QLatin1Char('}');
+}
+
+QString ReportPieces::Piece(size_t i) const {
+    return Head + Bodies[i] + QLatin1Char('}');
+}
+
 QString LabelReport(const ItemList& list, const std::vector<Card>& cards) {
-    QString body;
+    return LabelReportPieces(list, cards).Whole();
+}
+
+ReportPieces LabelReportPieces(const ItemList& list, const std::vector<Card>& cards) {
+    PieceWriter pieces;
     for (const Card& card : cards) {
+        QString& body = pieces.Body();
         body += QStringLiteral("{\\b ") + Rtf::Escape(card.Name) + QLatin1Char('}') + kParagraph +
                 kParagraph;
         if (list.TextAreaTicked()) body += Rtf::Escape(card.FreeText) + kParagraph;
@@ -128,14 +162,20 @@ QString LabelReport(const ItemList& list, const std::vector<Card>& cards) {
             body += Rtf::Escape(General::LoadResText(kKeywordsLabelText)) + QLatin1Char(' ') +
                     Rtf::Escape(KeywordLine(card)) + kParagraph + kParagraph;
         }
+        pieces.CardWritten();
     }
-    return Markup(body);
+    return pieces.Take(kHead);
 }
 
 QString TableReport(const ItemList& list, const std::vector<Card>& cards, const Measure& measure) {
+    return TableReportPieces(list, cards, measure).Whole();
+}
+
+ReportPieces TableReportPieces(const ItemList& list, const std::vector<Card>& cards,
+                               const Measure& measure) {
     const bool findView = list.View == kFindView;
     const int n = list.FieldItemCount();
-    QString body;
+    QString head = kHead;
     const bool anyTicked = std::any_of(list.Items.begin(), list.Items.end(),
                                        [](const Item& item) { return item.Ticked; });
     if (anyTicked) {
@@ -152,38 +192,42 @@ QString TableReport(const ItemList& list, const std::vector<Card>& cards, const 
         }
         const double twipsPerPixel = 1440.0 / measure.DpiX;
         int32_t stop = General::NearestInt(widths[0] * twipsPerPixel + kColumnGap);
-        body += QStringLiteral("\\pard \\tx") + QString::number(stop);
+        head += QStringLiteral("\\pard \\tx") + QString::number(stop);
         if (findView) {
             // The last item's column ends the line: it needs no stop after it.
             for (int i = 0; i + 1 < n; ++i) {
                 if (!list.FieldItem(i).Ticked) continue;
                 stop = General::NearestInt(widths[static_cast<size_t>(i + 1)] * twipsPerPixel +
                                            kColumnGap + stop);
-                body += QStringLiteral("\\tx") + QString::number(stop);
+                head += QStringLiteral("\\tx") + QString::number(stop);
             }
         }
     }
-    body += QStringLiteral(" {\\b ") + Rtf::Escape(General::LoadResText(kCardNameText));
+    PieceWriter pieces;
+    QString* body = &pieces.Body();
+    *body += QStringLiteral(" {\\b ") + Rtf::Escape(General::LoadResText(kCardNameText));
     if (findView) {
         for (int i = 0; i < n; ++i) {
-            if (list.FieldItem(i).Ticked) body += kTab + Rtf::Escape(list.FieldItem(i).Text);
+            if (list.FieldItem(i).Ticked) *body += kTab + Rtf::Escape(list.FieldItem(i).Text);
         }
     } else if (list.KeywordsTicked()) {
-        body += kTab + Rtf::Escape(General::LoadResText(kKeywordsText));
+        *body += kTab + Rtf::Escape(General::LoadResText(kKeywordsText));
     }
-    body += QLatin1Char('}') + kParagraph + kParagraph;
+    *body += QLatin1Char('}') + kParagraph + kParagraph;
     for (const Card& card : cards) {
-        body += Rtf::Escape(card.Name);
+        body = &pieces.Body();
+        *body += Rtf::Escape(card.Name);
         if (findView) {
             for (int i = 0; i < n; ++i) {
-                if (list.FieldItem(i).Ticked) body += kTab + Rtf::Escape(Value(card, i));
+                if (list.FieldItem(i).Ticked) *body += kTab + Rtf::Escape(Value(card, i));
             }
         } else if (list.KeywordsTicked()) {
-            body += kTab + Rtf::Escape(KeywordLine(card));
+            *body += kTab + Rtf::Escape(KeywordLine(card));
         }
-        body += kParagraph;
+        *body += kParagraph;
+        pieces.CardWritten();
     }
-    return Markup(body);
+    return pieces.Take(head);
 }
 
 }  // namespace CardReport

@@ -239,10 +239,10 @@ void frmRecordiaReport::cmdOK_Click() {
         display.SetExportText(CardReport::ExportText(list, cards));
     } else if (labelLayout_) {
         display.SetWrap(true);
-        display.SetReportMarkup(CardReport::LabelReport(list, cards));
+        display.SetReportPieces(CardReport::LabelReportPieces(list, cards));
     } else {
         display.SetWrap(false);
-        display.SetReportMarkup(CardReport::TableReport(list, cards, ReportMeasure()));
+        display.SetReportPieces(CardReport::TableReportPieces(list, cards, ReportMeasure()));
     }
     accept();
     display.setWindowTitle(owner->windowTitle() + QStringLiteral(" [") + General::LoadResText(971) +

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPrinter>
+#include <QTextDocument>
 #include <QToolBar>
 #include <algorithm>
 #include <memory>
@@ -20,6 +21,8 @@
 #include "platform/InterfaceTexts.h"
 #include "platform/Printer.h"
 #include "platform/RichTextBox.h"
+#include "platform/RtfDocumentBuilder.h"
+#include "platform/RtfParser.h"
 #include "platform/ToolbarImages.h"
 #include "platform/WidgetFunctions.h"
 
@@ -121,8 +124,35 @@ void frmReportDisplay::SetWrap(bool wrap) {
 }
 
 void frmReportDisplay::SetReportMarkup(const QString& markup) {
+    SetReport([&](RtfDocumentBuilder& builder) { RtfParser(builder).Parse(markup); });
+}
+
+void frmReportDisplay::SetReportPieces(const CardReport::ReportPieces& report) {
+    SetReport([&](RtfDocumentBuilder& builder) {
+        for (size_t i = 0; i < report.Bodies.size(); ++i) RtfParser(builder).Parse(report.Piece(i));
+    });
+}
+
+// The report is the program's own markup, however many cards it holds: it is read into a
+// document of its own, which is laid out only once it is in the box, and there only as far as
+// it shows at first (the box lays out the rest as it goes). The length limit that guards the
+// reading of outside files does not apply to it.
+void frmReportDisplay::SetReport(const std::function<void(RtfDocumentBuilder&)>& read) {
     exportText_.clear();
-    txtRichText->SetTextRTF(markup);
+    QTextDocument* previous = txtRichText->document();
+    auto* report = new QTextDocument(txtRichText);
+    report->setUndoRedoEnabled(false);
+    report->setDefaultFont(previous->defaultFont());
+    report->setDefaultTextOption(previous->defaultTextOption());
+    {
+        RtfDocumentBuilder builder(*report);
+        read(builder);
+    }
+    // The box deletes the document it made itself; an earlier report's goes here.
+    const bool earlierReport = previous->parent() == txtRichText;
+    txtRichText->setDocument(report);
+    if (earlierReport) delete previous;
+    txtRichText->moveCursor(QTextCursor::Start);
 }
 
 void frmReportDisplay::SetExportText(const QString& text) {

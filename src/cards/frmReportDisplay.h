@@ -4,6 +4,9 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+
+#include "cards/CardReport.h"
 
 class QAction;
 class QMenu;
@@ -19,6 +22,8 @@ class RichTextBox;
 //
 // The text is for reading, selecting and copying; it takes no edits, so that an export is
 // saved exactly as it was made.
+class RtfDocumentBuilder;
+
 class frmReportDisplay : public QWidget {
     Q_OBJECT
 
@@ -42,6 +47,8 @@ class frmReportDisplay : public QWidget {
     // The text to show: report markup, or an export's plain text, which a save writes as it
     // stands.
     void SetReportMarkup(const QString& markup);
+    // A report of any number of cards, read piece after piece.
+    void SetReportPieces(const CardReport::ReportPieces& report);
     void SetExportText(const QString& text);
 
     QMenuBar* MenuBar = nullptr;
@@ -64,6 +71,8 @@ class frmReportDisplay : public QWidget {
     void Form_Load();
     void Form_Resize();
     void ApplyWrap();
+    // Shows what read puts into a new document.
+    void SetReport(const std::function<void(RtfDocumentBuilder&)>& read);
     void SaveReportAs();
     void PrintReport();
     // The client area below the menu bar, in twips.
