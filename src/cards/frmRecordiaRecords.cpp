@@ -318,8 +318,10 @@ bool frmRecordia::SaveRecord() {
 
 void frmRecordia::WriteControl(QWidget* control, int ordinal, std::vector<CountChange>& counts) {
     jet::Recordset& cards = *MainTable();
-    const jet::Field field = MainField(ordinal);
-    const int32_t kind = FieldType(field);
+    // The field's handle reads nothing; its kind and label are read only for a value that
+    // changed, so that saving a card reads the field catalogue for none of the others.
+    const jet::Field field(*DataBase(), cards.TableName(), cards.FieldInfo(ordinal).Name);
+    const auto kindOf = [&] { return FieldType(field); };
     // The find view counts the count field, the other views count keywords.
     const bool findView = viewType_ == kCardFindView;
     const bool counted = findView && ordinal == cardSet_.CountField();
@@ -349,7 +351,7 @@ void frmRecordia::WriteControl(QWidget* control, int ordinal, std::vector<CountC
     } else if (auto* picker = qobject_cast<DateTimePicker*>(control)) {
         const QVariant stored = cards.Value(ordinal);
         QVariant now = picker->Value();
-        if (kind == FieldKind::kTime && !now.isNull()) {
+        if (!now.isNull() && kindOf() == FieldKind::kTime) {
             // A time alone is kept on the engine's first day, so that times compare as times.
             QDateTime time = now.toDateTime();
             time.setDate(QDate(1899, 12, 30));
@@ -377,6 +379,7 @@ void frmRecordia::WriteControl(QWidget* control, int ordinal, std::vector<CountC
         const QVariant stored = cards.Value(ordinal);
         const QString old = FieldValues::DisplayText(stored, format);
         if (SameText(old, now)) return;
+        const int32_t kind = kindOf();
         cards.SetValue(ordinal, FieldValues::StoredValue(now, kind, FieldLabel(field)));
         if (counted) {
             const bool split = kind == FieldKind::kText;

@@ -715,27 +715,34 @@ void Recordset::WriteSortKeys(int64_t rowId, bool onlyChanged) {
 }
 
 void Recordset::Rewrite() {
-    QStringList assignments;
-    QVariantList values;
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        if (!changed_[i]) continue;
-        assignments << QuoteIdentifier(fields_[i].Name) + QStringLiteral(" = ?");
-        values << buffer_[i];
-    }
-    if (assignments.isEmpty()) return;
+    if (std::none_of(changed_.begin(), changed_.end(), [](bool changed) { return changed; }))
+        return;
     const int64_t rowId = CurrentRowId();
-    // The row is written only when it still holds what Edit read: another connection's
-    // change or deletion in between is a conflict.
-    QStringList unchanged;
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        unchanged << QuoteIdentifier(fields_[i].Name) + QStringLiteral(" IS ? COLLATE BINARY");
+    // The statement is kept for the next rewrite of the same fields.
+    if (!rewrite_ || rewriteFields_ != changed_) {
+        QStringList assignments;
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            if (changed_[i])
+                assignments << QuoteIdentifier(fields_[i].Name) + QStringLiteral(" = ?");
+        }
+        // The row is written only when it still holds what Edit read: another connection's
+        // change or deletion in between is a conflict.
+        QStringList unchanged;
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            unchanged << QuoteIdentifier(fields_[i].Name) + QStringLiteral(" IS ? COLLATE BINARY");
+        }
+        rewrite_ = std::make_unique<Statement>(
+            db_->Handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? AND %3")
+                               .arg(QuoteIdentifier(table_), assignments.join(QStringLiteral(", ")),
+                                    unchanged.join(QStringLiteral(" AND "))));
+        rewriteFields_ = changed_;
     }
-    Statement update(db_->Handle(),
-                     QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? AND %3")
-                         .arg(QuoteIdentifier(table_), assignments.join(QStringLiteral(", ")),
-                              unchanged.join(QStringLiteral(" AND "))));
+    Statement& update = *rewrite_;
+    update.Reset();
     int parameter = 1;
-    for (const QVariant& value : values) update.Bind(parameter++, value);
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (changed_[i]) update.Bind(parameter++, buffer_[i]);
+    }
     update.BindInt64(parameter++, rowId);
     for (const QVariant& value : original_) update.Bind(parameter++, value);
     update.Run();

@@ -182,12 +182,14 @@ class Recordset {
     mutable bool cacheValid_ = false;
     mutable std::vector<QVariant> cachedRow_;  // the values as the file holds them
     std::unique_ptr<Statement> selectRow_;
-    // Statements kept for repeated use: the last INSERT (by the fields it sets), the key
-    // writers of the keyed fields, the last seek and the last search for a name letter case
+    // Statements kept for repeated use: the last INSERT and UPDATE (by the fields they set), the
+    // key writers of the keyed fields, the last seek and the last search for a name letter case
     // aside.
     std::vector<bool> insertFields_;
     bool insertWithKeys_ = false;
     std::unique_ptr<Statement> insert_;
+    std::vector<bool> rewriteFields_;  // the fields the kept UPDATE sets
+    std::unique_ptr<Statement> rewrite_;
     std::vector<std::unique_ptr<sortkeys::KeyWriter>> keyWriters_;  // by keyedFields_
     QString seekKey_;
     std::unique_ptr<Statement> seek_;
