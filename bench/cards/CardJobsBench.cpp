@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -43,6 +44,7 @@
 #include "cards/tbQuery.h"
 #include "platform/InterfaceTexts.h"
 #include "platform/LimitedLineEdit.h"
+#include "platform/Printer.h"
 #include "platform/RichTextBox.h"
 #include "platform/RtfParser.h"
 #include "platform/jet/Database.h"
@@ -271,20 +273,23 @@ void BM_TableReportOfAllCards(benchmark::State& state) {
 }
 BENCHMARK(BM_TableReportOfAllCards)->Apply(Sizes);
 
-// The report shown, laid out on the printer's pages: what printing does before it draws.
-void BM_TableReportPaged(benchmark::State& state) {
+// The table report shown, printed through the display's Print button into a PDF file.
+void BM_TableReportPrinted(benchmark::State& state) {
     OpenWindow open(CardsFile(static_cast<int>(state.range(0))));
     RunReportDialog(open.window, 1);
     frmReportDisplay& display = frmReportDisplay::Instance();
-    TimeJob(state, "BM_TableReportPaged", [&] {
-        std::unique_ptr<QTextDocument> pages(display.txtRichText->document()->clone());
-        pages->setPageSize(QSizeF(794, 1123));  // A4 at 96 dots to the inch
-        benchmark::DoNotOptimize(pages->pageCount());
-    });
+    QTemporaryDir folder;
+    const QString pdf = folder.filePath(QStringLiteral("report.pdf"));
+    Printers::SetSource({[] { return QStringList(); }, [] { return QString(); }, true});
+    Printers::SetPdfOutputFile(pdf);
+    TimeJob(state, "BM_TableReportPrinted", [&] { display.Toolbar_ButtonClick(2); });
+    Printers::SetPdfOutputFile(QString());
+    Printers::ResetSource();
+    state.counters["pdf_MB"] = static_cast<double>(QFileInfo(pdf).size()) / 1e6;
     display.close();
-    state.SetLabel("the table report on A4 pages");
+    state.SetLabel("the table report on A4 pages into a PDF file");
 }
-BENCHMARK(BM_TableReportPaged)->Apply(Sizes);
+BENCHMARK(BM_TableReportPrinted)->Apply(Sizes);
 
 void BM_StockSqliteReport(benchmark::State& state) {
     QTemporaryDir folder;

@@ -1,12 +1,15 @@
 #include "cards/frmReportDisplay.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QToolBar>
 #include <algorithm>
 #include <memory>
@@ -40,6 +43,33 @@ constexpr int32_t kReportText = 971;
 QPointer<frmReportDisplay>& TheWindow() {
     static QPointer<frmReportDisplay> window;
     return window;
+}
+
+// The document on the printer's pages, 2 cm in from each edge, page after page: it is laid out
+// at the reference screen's 96 dots to the inch and drawn scaled to the printer's.
+void PrintPages(QTextDocument& document, QPrinter& printer) {
+    QPainter painter(&printer);
+    if (!painter.isActive()) return;
+    constexpr double kReferenceDpi = 96;
+    const double scaleX = printer.logicalDpiX() / kReferenceDpi;
+    const double scaleY = printer.logicalDpiY() / kReferenceDpi;
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    const QSizeF body(page.width() / scaleX, page.height() / scaleY);
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    frame.setMargin(2 / 2.54 * kReferenceDpi);
+    document.rootFrame()->setFrameFormat(frame);
+    document.setPageSize(body);
+    const int pages = document.pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0 && !printer.newPage()) return;
+        painter.save();
+        painter.scale(scaleX, scaleY);
+        painter.translate(0, -i * body.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(QPointF(0, i * body.height()), body);
+        document.documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
 }
 
 }  // namespace
@@ -124,30 +154,28 @@ void frmReportDisplay::SetWrap(bool wrap) {
 }
 
 void frmReportDisplay::SetReportMarkup(const QString& markup) {
-    SetReport([&](RtfDocumentBuilder& builder) { RtfParser(builder).Parse(markup); });
+    SetReport({markup});
 }
 
 void frmReportDisplay::SetReportPieces(const CardReport::ReportPieces& report) {
-    SetReport([&](RtfDocumentBuilder& builder) {
-        for (size_t i = 0; i < report.Bodies.size(); ++i) RtfParser(builder).Parse(report.Piece(i));
-    });
+    std::vector<QString> pieces;
+    pieces.reserve(report.Bodies.size());
+    for (size_t i = 0; i < report.Bodies.size(); ++i) pieces.push_back(report.Piece(i));
+    SetReport(std::move(pieces));
 }
 
 // The report is the program's own markup, however many cards it holds: it is read into a
 // document of its own, which is laid out only once it is in the box, and there only as far as
 // it shows at first (the box lays out the rest as it goes). The length limit that guards the
 // reading of outside files does not apply to it.
-void frmReportDisplay::SetReport(const std::function<void(RtfDocumentBuilder&)>& read) {
+void frmReportDisplay::SetReport(std::vector<QString> pieces) {
     exportText_.clear();
+    reportPieces_ = std::move(pieces);
     QTextDocument* previous = txtRichText->document();
     auto* report = new QTextDocument(txtRichText);
     report->setUndoRedoEnabled(false);
-    report->setDefaultFont(previous->defaultFont());
     report->setDefaultTextOption(previous->defaultTextOption());
-    {
-        RtfDocumentBuilder builder(*report);
-        read(builder);
-    }
+    ReadReport(*report, previous->defaultFont());
     // The box deletes the document it made itself; an earlier report's goes here.
     const bool earlierReport = previous->parent() == txtRichText;
     txtRichText->setDocument(report);
@@ -155,8 +183,15 @@ void frmReportDisplay::SetReport(const std::function<void(RtfDocumentBuilder&)>&
     txtRichText->moveCursor(QTextCursor::Start);
 }
 
+void frmReportDisplay::ReadReport(QTextDocument& document, const QFont& font) const {
+    document.setDefaultFont(font);
+    RtfDocumentBuilder builder(document);
+    for (const QString& piece : reportPieces_) RtfParser(builder).Parse(piece);
+}
+
 void frmReportDisplay::SetExportText(const QString& text) {
     exportText_ = text;
+    reportPieces_.clear();
     txtRichText->SetText(text);
 }
 
@@ -190,6 +225,7 @@ void frmReportDisplay::ApplyWrap() {
 // Closing discards the text; the window itself stays for the next report.
 void frmReportDisplay::closeEvent(QCloseEvent* event) {
     exportText_.clear();
+    reportPieces_.clear();
     txtRichText->SetText(QString());
     QWidget::closeEvent(event);
 }
@@ -243,7 +279,16 @@ void frmReportDisplay::SaveReportAs() {
 void frmReportDisplay::PrintReport() {
     std::unique_ptr<QPrinter> printer = Printers::StartPrinter();
     if (!printer) return;  // the PDF file's name was not given
-    txtRichText->print(printer.get());
+    // The text shown, read again into a document for the pages: a copy of the box's document
+    // would take time that grows faster than the report.
+    QTextDocument pages;
+    if (reportPieces_.empty()) {
+        pages.setDefaultFont(txtRichText->document()->defaultFont());
+        pages.setPlainText(txtRichText->Text());
+    } else {
+        ReadReport(pages, txtRichText->document()->defaultFont());
+    }
+    PrintPages(pages, *printer);
     if (printer->printerState() == QPrinter::Error) {
         throw AppError(482, QStringLiteral("The report could not be printed on %1.")
                                 .arg(Printers::CurrentDeviceName()));

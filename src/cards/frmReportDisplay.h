@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
+#include <vector>
 
 #include "cards/CardReport.h"
 
@@ -22,7 +22,7 @@ class RichTextBox;
 //
 // The text is for reading, selecting and copying; it takes no edits, so that an export is
 // saved exactly as it was made.
-class RtfDocumentBuilder;
+class QTextDocument;
 
 class frmReportDisplay : public QWidget {
     Q_OBJECT
@@ -71,8 +71,10 @@ class frmReportDisplay : public QWidget {
     void Form_Load();
     void Form_Resize();
     void ApplyWrap();
-    // Shows what read puts into a new document.
-    void SetReport(const std::function<void(RtfDocumentBuilder&)>& read);
+    // Shows the markup pieces, read one after another into a new document.
+    void SetReport(std::vector<QString> pieces);
+    // The report's pieces read into a document, in the font given.
+    void ReadReport(QTextDocument& document, const QFont& font) const;
     void SaveReportAs();
     void PrintReport();
     // The client area below the menu bar, in twips.
@@ -82,4 +84,5 @@ class frmReportDisplay : public QWidget {
     bool wrap_ = false;
     int32_t exportType_ = 0;
     QString exportText_;
+    std::vector<QString> reportPieces_;  // the report shown, as SetReport read it
 };
