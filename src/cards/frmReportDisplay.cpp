@@ -164,23 +164,10 @@ void frmReportDisplay::SetReportPieces(const CardReport::ReportPieces& report) {
     SetReport(std::move(pieces));
 }
 
-// The report is the program's own markup, however many cards it holds: it is read into a
-// document of its own, which is laid out only once it is in the box, and there only as far as
-// it shows at first (the box lays out the rest as it goes). The length limit that guards the
-// reading of outside files does not apply to it.
 void frmReportDisplay::SetReport(std::vector<QString> pieces) {
     exportText_.clear();
     reportPieces_ = std::move(pieces);
-    QTextDocument* previous = txtRichText->document();
-    auto* report = new QTextDocument(txtRichText);
-    report->setUndoRedoEnabled(false);
-    report->setDefaultTextOption(previous->defaultTextOption());
-    ReadReport(*report, previous->defaultFont());
-    // The box deletes the document it made itself; an earlier report's goes here.
-    const bool earlierReport = previous->parent() == txtRichText;
-    txtRichText->setDocument(report);
-    if (earlierReport) delete previous;
-    txtRichText->moveCursor(QTextCursor::Start);
+    ShowDocument([this](QTextDocument& shown, const QFont& font) { ReadReport(shown, font); });
 }
 
 void frmReportDisplay::ReadReport(QTextDocument& document, const QFont& font) const {
@@ -192,7 +179,30 @@ void frmReportDisplay::ReadReport(QTextDocument& document, const QFont& font) co
 void frmReportDisplay::SetExportText(const QString& text) {
     exportText_ = text;
     reportPieces_.clear();
-    txtRichText->SetText(text);
+    ShowDocument([&text](QTextDocument& shown, const QFont& font) {
+        shown.setDefaultFont(font);
+        QString lines = text;
+        lines.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+        shown.setPlainText(lines.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    });
+}
+
+// A report or an export of any number of cards: the text is put into a document of its own,
+// which the box lays out only once it has it, and there only as far as it shows at first (the
+// rest as it goes); the program's own report is not held to the length limit that guards the
+// reading of outside files.
+void frmReportDisplay::ShowDocument(
+    const std::function<void(QTextDocument& shown, const QFont& font)>& fill) {
+    QTextDocument* previous = txtRichText->document();
+    auto* shown = new QTextDocument(txtRichText);
+    shown->setUndoRedoEnabled(false);
+    shown->setDefaultTextOption(previous->defaultTextOption());
+    fill(*shown, previous->defaultFont());
+    // The box deletes the document it made itself; an earlier one of this window's goes here.
+    const bool earlier = previous->parent() == txtRichText;
+    txtRichText->setDocument(shown);
+    if (earlier) delete previous;
+    txtRichText->moveCursor(QTextCursor::Start);
 }
 
 double frmReportDisplay::InnerWidth() const {

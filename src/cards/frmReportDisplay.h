@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "cards/CardReport.h"
@@ -75,6 +76,8 @@ class frmReportDisplay : public QWidget {
     void SetReport(std::vector<QString> pieces);
     // The report's pieces read into a document, in the font given.
     void ReadReport(QTextDocument& document, const QFont& font) const;
+    // Shows a new document that fill makes, in the box's font.
+    void ShowDocument(const std::function<void(QTextDocument& shown, const QFont& font)>& fill);
     void SaveReportAs();
     void PrintReport();
     // The client area below the menu bar, in twips.
