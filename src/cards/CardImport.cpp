@@ -1,7 +1,5 @@
 #include "cards/CardImport.h"
 
-#include <sqlite3.h>
-
 #include <QStringList>
 #include <algorithm>
 
@@ -11,6 +9,7 @@
 #include "platform/LocaleConversions.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/PageCache.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/RepeatedSavepoint.h"
 #include "platform/jet/TableDef.h"
@@ -18,32 +17,6 @@
 
 namespace CardImport {
 namespace {
-
-// While an import runs, the connection keeps up to 32 MiB of the file's pages, so that the
-// indexes that each new card goes into stay in memory however many cards come; the usual
-// size comes back after it.
-class ImportCache {
-  public:
-    explicit ImportCache(jet::Database& db) : db_(db.Handle()) {
-        sqlite3_stmt* read = nullptr;
-        if (sqlite3_prepare_v2(db_, "PRAGMA cache_size", -1, &read, nullptr) == SQLITE_OK &&
-            sqlite3_step(read) == SQLITE_ROW) {
-            before_ = sqlite3_column_int(read, 0);
-        }
-        sqlite3_finalize(read);
-        sqlite3_exec(db_, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
-    }
-    ~ImportCache() {
-        const QByteArray restore = "PRAGMA cache_size = " + QByteArray::number(before_);
-        sqlite3_exec(db_, restore.constData(), nullptr, nullptr, nullptr);
-    }
-    ImportCache(const ImportCache&) = delete;
-    ImportCache& operator=(const ImportCache&) = delete;
-
-  private:
-    sqlite3* db_;
-    int before_ = -2000;  // the engine's default: 2,000 KiB
-};
 
 namespace Error = jet::Error;
 
@@ -140,7 +113,7 @@ Outcome Import(jet::Database& db, jet::Recordset& cards, const jet::TableDef& ca
     const int nameOrdinal = targets[0].Ordinal;
 
     Outcome outcome;
-    const ImportCache cache(db);
+    const jet::PageCache pages(db);
     jet::Transaction all(db);
     jet::RepeatedSavepoint card(db);
     QStringList record;

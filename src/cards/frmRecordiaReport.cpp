@@ -18,6 +18,7 @@
 #include "platform/WidgetFunctions.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/PageCache.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Transaction.h"
 
@@ -75,6 +76,7 @@ class CardReading {
         std::vector<CardReport::Card> read;
         jet::Database* db = owner_.DataBase();
         if (db == nullptr || cards.RecordCount() == 0) return read;
+        const jet::PageCache pages(*db);
         jet::Transaction reading(*db);
         read.reserve(static_cast<size_t>(cards.RecordCount()));
         for (cards.MoveFirst(); !cards.IsEOF(); cards.MoveNext()) {
