@@ -18,10 +18,12 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QThread>
 #include <algorithm>
 #include <map>
 #include <string>
@@ -523,5 +525,46 @@ void BM_NextRecordAfterEdit(benchmark::State& state) {
     state.SetLabel("edit, then Next Record; target: the worst of 300 within 16 ms");
 }
 BENCHMARK(BM_NextRecordAfterEdit)->Apply(Sizes)->Iterations(300);
+
+// Memory ---------------------------------------------------------------------------------------
+
+// The program started on the file (offscreen, with a socket and temporary folder of its own),
+// its peak resident memory read once its card window has had two seconds to open and draw.
+double PeakMebibytesWithFileOpen(const QString& file) {
+    QTemporaryDir scratch;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("TABULON_STARTUP_PROBE"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("TABULON_LINK_SOCKET"), scratch.filePath("link"));
+    environment.insert(QStringLiteral("TEMP"), scratch.path());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TABULON_EXECUTABLE), {file});
+    QByteArray output;
+    while (!output.contains("TABULON_FRAME_SHOWN") && program.waitForReadyRead(10000))
+        output += program.readAllStandardOutput();
+    QThread::msleep(2000);
+    QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
+    double peak = -1;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peak = line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+        }
+    }
+    program.kill();
+    program.waitForFinished(5000);
+    return peak;
+}
+
+void BM_PeakMemoryWithFileOpen(benchmark::State& state) {
+    const QString& file = CardsFile(static_cast<int>(state.range(0)));
+    double peak = 0;
+    TimeJob(state, "BM_PeakMemoryWithFileOpen", [&] { peak = PeakMebibytesWithFileOpen(file); });
+    if (peak < 0) return state.SkipWithError("the program's memory could not be read");
+    state.counters["peak_MiB"] = peak;
+    state.SetLabel("the program with the file open; target within 1.5x of 67 MiB at 100,000");
+}
+BENCHMARK(BM_PeakMemoryWithFileOpen)->Apply(Sizes)->Iterations(1);
 
 }  // namespace
