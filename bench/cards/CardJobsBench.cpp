@@ -22,7 +22,6 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTextDocument>
 #include <QThread>
 #include <algorithm>
 #include <map>
@@ -30,6 +29,7 @@
 #include <vector>
 
 #include "BenchApplication.h"
+#include "BenchCards.h"
 
 #include "cards/CardFile.h"
 #include "cards/CardImport.h"
@@ -110,20 +110,7 @@ const QString& CardsFile(int cards) {
         KeywordDictionary keywords(*keywordTable);
         auto rs = card->DataBase().OpenDynaset(CardFile::kCardTable);
         for (int i = 0; i < cards; ++i) {
-            rs->AddNew();
-            rs->SetValue(QStringLiteral("CardName"), NameOf(i, cards));
-            rs->SetValue(QStringLiteral("FreeText"),
-                         QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Card "
-                                        "{\\b %1} of the file\\par}")
-                             .arg(i));
-            rs->SetValue(QStringLiteral("Keyword1"),
-                         keywords.Add(QStringLiteral("kw %1").arg(i % 50)));
-            rs->SetValue(QStringLiteral("Keyword2"),
-                         keywords.Add(QStringLiteral("kw %1").arg(i % 7)));
-            for (int n = 1; n <= 6; ++n) {
-                rs->SetValue(QStringLiteral("Field%1").arg(n),
-                             QStringLiteral("value %1.%2").arg(i).arg(n));
-            }
+            AddBrowsingCard(*rs, keywords, i, NameOf(i, cards));
             rs->SetValue(kNumberField, ((i * 7919) % cards) / 100.0);
             rs->Update();
         }
@@ -416,16 +403,7 @@ BENCHMARK(BM_StockSqliteImport)->Apply(Sizes)->Iterations(3);
 
 void BM_CountGroupedNumberField(benchmark::State& state) {
     auto file = CardFile::OpenDatabase(CardsFile(static_cast<int>(state.range(0))), false);
-    const CountGrouping::Bounds bounds =
-        CountGrouping::Propose(0, 999.99, 10, QStringLiteral("Fixed"), false);
-    CountSettings settings;
-    settings.DataType = CountDataType::kNumber;
-    settings.Group = true;
-    settings.NumberOfGroups = bounds.NumberOfGroups;
-    settings.BottomOfRange = bounds.MinValue;
-    settings.SizeOfInterval = bounds.SizeOfInterval;
-    settings.NumberOfDecimalPlaces = bounds.NumberOfDecimalPlaces;
-    settings.FormatString = QStringLiteral("Fixed");
+    const CountSettings settings = TenGroups();
     TimeJob(state, "BM_CountGroupedNumberField", [&] {
         auto cards = file->DataBase().OpenRecordset(
             QStringLiteral("SELECT * FROM Tabulon_Card ORDER BY [CardName]"));
