@@ -778,6 +778,10 @@ void RtfParser::CellEnd() {
 
 void RtfParser::RowEnd() {
     if (State().Where != Destination::Text) return;
+    if (!InTableRow()) {
+        ParagraphMark();  // a row of nothing ends a paragraph as it stands
+        return;
+    }
     EndLoneHalf();
     FlushRun();
     OpenParagraph();

@@ -76,22 +76,21 @@ class RichTextBoxTest : public ::testing::Test {
             set(format);
             box().mergeCurrentCharFormat(format);
         };
-        QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
-        QTest::keyClicks(&box(), "Heading");
+        // A formatting key, the text, and the key again.
+        auto styled = [this](Qt::Key key, const char* text) {
+            QTest::keyClick(&box(), key, Qt::ControlModifier);
+            QTest::keyClicks(&box(), text);
+            QTest::keyClick(&box(), key, Qt::ControlModifier);
+        };
+        styled(Qt::Key_B, "Heading");
+        // The new paragraph's mark is bold, its text is not.
         QTest::keyClick(&box(), Qt::Key_Return);
-        QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
         QTest::keyClicks(&box(), "plain ");
-        QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
-        QTest::keyClicks(&box(), "bold");
-        QTest::keyClick(&box(), Qt::Key_B, Qt::ControlModifier);
+        styled(Qt::Key_B, "bold");
         QTest::keyClicks(&box(), " ");
-        QTest::keyClick(&box(), Qt::Key_I, Qt::ControlModifier);
-        QTest::keyClicks(&box(), "italic");
-        QTest::keyClick(&box(), Qt::Key_I, Qt::ControlModifier);
+        styled(Qt::Key_I, "italic");
         QTest::keyClicks(&box(), " ");
-        QTest::keyClick(&box(), Qt::Key_U, Qt::ControlModifier);
-        QTest::keyClicks(&box(), "under");
-        QTest::keyClick(&box(), Qt::Key_U, Qt::ControlModifier);
+        styled(Qt::Key_U, "under");
         QTest::keyClicks(&box(), " ");
         next([](QTextCharFormat& f) { f.setFontStrikeOut(true); });
         QTest::keyClicks(&box(), "struck");

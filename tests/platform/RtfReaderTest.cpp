@@ -29,6 +29,32 @@ struct TextCase {
     QString text;
 };
 
+// True when every surrogate half in the text is one of a pair.
+bool SurrogatesPaired(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+        } else if (text[i].isSurrogate()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Each row's RTF, read into a document and as plain text, gives the row's text, with no
+// surrogate half alone.
+template <std::size_t N>
+void ExpectTexts(const TextCase (&rows)[N]) {
+    for (const TextCase& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTextDocument document;
+        ReadInto(row.rtf, document);
+        EXPECT_EQ(Str(row.text), Str(document.toPlainText()));
+        EXPECT_EQ(Str(row.text), Str(Rtf::PlainText(row.rtf)));
+        EXPECT_TRUE(SurrogatesPaired(document.toPlainText()));
+    }
+}
+
 // Bytes laid out the way other programs' writers lay them.
 TEST(RtfReader, ReadsTextAsOtherWritersLayItOut) {
     const TextCase rows[] = {
@@ -78,6 +104,7 @@ TEST(RtfReader, ReadsTextAsOtherWritersLayItOut) {
         {"binary data skipped whole", "{\\rtf1 a{\\*\\blob\\bin5 }}{{\\}b}", QStringLiteral("ab")},
         {"hidden text", "{\\rtf1 shown{\\v hidden}\\v0 again\\v  gone}",
          QStringLiteral("shownagain")},
+        {"a row end alone", "{\\rtf1 a\\row b}", QStringLiteral("a\nb")},
         {"table cells and rows", "{\\rtf1\\trowd\\cellx1000\\cellx2000 A\\cell B\\cell\\row}",
          QStringLiteral("A\tB")},
         {"the paragraph mark after the last paragraph adds none", "{\\rtf1 one\\par two\\par}",
@@ -87,13 +114,7 @@ TEST(RtfReader, ReadsTextAsOtherWritersLayItOut) {
          QStringLiteral("Not RTF\nsecond\nthird\n")},
         {"plain text starting with a brace", " {not rtf\\b}", QStringLiteral(" {not rtf\\b}")},
     };
-    for (const TextCase& row : rows) {
-        SCOPED_TRACE(row.name);
-        QTextDocument document;
-        ReadInto(row.rtf, document);
-        EXPECT_EQ(Str(row.text), Str(document.toPlainText()));
-        EXPECT_EQ(Str(row.text), Str(Rtf::PlainText(row.rtf)));
-    }
+    ExpectTexts(rows);
 }
 
 struct FormatCase {
@@ -202,18 +223,6 @@ TEST(RtfReader, ReadsLibreOfficeWritersListsLinksAndTablesAsText) {
         Str(DescribeRuns(document, 3)));
 }
 
-// True when every surrogate half in the text is one of a pair.
-bool SurrogatesPaired(const QString& text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            ++i;
-        } else if (text[i].isSurrogate()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 TEST(RtfReader, UnicodeValuesNeverMakeALoneSurrogate) {
     const TextCase rows[] = {
         {"a pair written as signed numbers", "{\\rtf1 \\u-10179?\\u-8704?}", QStringLiteral("😀")},
@@ -234,14 +243,7 @@ TEST(RtfReader, UnicodeValuesNeverMakeALoneSurrogate) {
         {"below -32768", "{\\rtf1 a\\u-32769?b}", QStringLiteral("a\uFFFDb")},
         {"the ends of the range", "{\\rtf1 \\u-32768?\\u65533?}", QStringLiteral("\u8000\uFFFD")},
     };
-    for (const TextCase& row : rows) {
-        SCOPED_TRACE(row.name);
-        QTextDocument document;
-        ReadInto(row.rtf, document);
-        EXPECT_EQ(Str(row.text), Str(document.toPlainText()));
-        EXPECT_EQ(Str(row.text), Str(Rtf::PlainText(row.rtf)));
-        EXPECT_TRUE(SurrogatesPaired(document.toPlainText()));
-    }
+    ExpectTexts(rows);
 }
 
 TEST(RtfReader, ReadsLibreOfficeWritersTableRowsAsParagraphsOfCellsAtStopsOfTheirAlignment) {
@@ -328,13 +330,7 @@ TEST(RtfReader, DamagedOrHostileTextGivesItsBestTextWithoutCrashOrHang) {
         {"colour and font numbers out of range", "{\\rtf1{\\colortbl;}\\cf999\\f-5\\cf-3 x}", "x"},
         {"a table mark outside any table", "{\\rtf1 a\\cell\\row\\nestcell b}", "a\n\tb"},
     };
-    for (const TextCase& row : rows) {
-        SCOPED_TRACE(row.name);
-        QTextDocument document;
-        ReadInto(row.rtf, document);
-        EXPECT_EQ(Str(row.text), Str(document.toPlainText()));
-        EXPECT_EQ(Str(row.text), Str(Rtf::PlainText(row.rtf)));
-    }
+    ExpectTexts(rows);
 }
 
 TEST(RtfReader, BoundsTheParagraphsTabStopsAndFontsAHostileTextCanMake) {
