@@ -194,6 +194,7 @@ void BM_ExportAllCards(benchmark::State& state) {
         CardReport::SaveExport(saved, display.txtRichText->Text());
         display.close();
     });
+    delete frmReportDisplay::Existing();  // before the application object goes at the end
     state.SetLabel("find view, every field, shown and saved; target within 2x of sqlite3 -csv");
 }
 BENCHMARK(BM_ExportAllCards)->Apply(Sizes);
@@ -243,7 +244,7 @@ void RunReport(benchmark::State& state, const char* job, int layout) {
     });
     frmReportDisplay& display = frmReportDisplay::Instance();
     const bool shown = display.txtRichText->Text().count(QStringLiteral("Card ")) >= cards;
-    display.close();
+    delete &display;  // before the application object goes at the end
     QFile file(saved);
     file.open(QIODevice::ReadOnly);
     if (!shown || CardsInSavedReport(QString::fromLatin1(file.readAll())) < cards)
@@ -275,7 +276,7 @@ void BM_TableReportPrinted(benchmark::State& state) {
     Printers::SetPdfOutputFile(QString());
     Printers::ResetSource();
     state.counters["pdf_MB"] = static_cast<double>(QFileInfo(pdf).size()) / 1e6;
-    display.close();
+    delete &display;
     state.SetLabel("the table report on A4 pages into a PDF file");
 }
 BENCHMARK(BM_TableReportPrinted)->Apply(Sizes);
