@@ -23,6 +23,7 @@ constexpr double kColumnGap = 300;
 
 const QString kParagraph = QStringLiteral("\\par ");
 const QString kTab = QStringLiteral("\\tab ");
+const QString kLine = QStringLiteral("\\line ");
 
 QString Quoted(const QString& text) {
     QString doubled = text;
@@ -144,24 +145,31 @@ QString LabelReport(const ItemList& list, const std::vector<Card>& cards) {
     return LabelReportPieces(list, cards).Whole();
 }
 
-ReportPieces LabelReportPieces(const ItemList& list, const std::vector<Card>& cards) {
+ReportPieces LabelReportPieces(const ItemList& list, const std::vector<Card>& cards,
+                               LabelLines lines) {
+    // In one paragraph a card, its lines end in line breaks and the card in a paragraph mark.
+    const QString& mark = lines == LabelLines::OneParagraphACard ? kLine : kParagraph;
     PieceWriter pieces;
+    QString text;
     for (const Card& card : cards) {
-        QString& body = pieces.Body();
-        body += QStringLiteral("{\\b ") + Rtf::Escape(card.Name) + QLatin1Char('}') + kParagraph +
-                kParagraph;
-        if (list.TextAreaTicked()) body += Rtf::Escape(card.FreeText) + kParagraph;
+        text = QStringLiteral("{\\b ") + Rtf::Escape(card.Name) + QLatin1Char('}') + mark + mark;
+        if (list.TextAreaTicked()) text += Rtf::Escape(card.FreeText) + mark;
         if (list.View == kFindView) {
             for (int i = 0; i < list.FieldItemCount(); ++i) {
                 if (!list.FieldItem(i).Ticked) continue;
-                body += Rtf::Escape(list.FieldItem(i).Text) + QLatin1Char(' ') +
-                        Rtf::Escape(Value(card, i)) + kParagraph;
+                text += Rtf::Escape(list.FieldItem(i).Text) + QLatin1Char(' ') +
+                        Rtf::Escape(Value(card, i)) + mark;
             }
-            body += kParagraph;
+            text += mark;
         } else if (list.KeywordsTicked()) {
-            body += Rtf::Escape(General::LoadResText(kKeywordsLabelText)) + QLatin1Char(' ') +
-                    Rtf::Escape(KeywordLine(card)) + kParagraph + kParagraph;
+            text += Rtf::Escape(General::LoadResText(kKeywordsLabelText)) + QLatin1Char(' ') +
+                    Rtf::Escape(KeywordLine(card)) + mark + mark;
         }
+        if (lines == LabelLines::OneParagraphACard) {
+            text.chop(kLine.size());
+            text += kParagraph;
+        }
+        pieces.Body() += text;
         pieces.CardWritten();
     }
     return pieces.Take(kHead);

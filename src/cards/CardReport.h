@@ -86,7 +86,12 @@ struct ReportPieces {
     QString Whole() const;
     QString Piece(size_t i) const;
 };
-ReportPieces LabelReportPieces(const ItemList& list, const std::vector<Card>& cards);
+// The label report's lines as paragraphs (LabelReport's markup), or each card as one
+// paragraph whose lines end in line breaks (\line), which shows and reads the same with far
+// fewer paragraphs for the report display to hold.
+enum class LabelLines { Paragraphs, OneParagraphACard };
+ReportPieces LabelReportPieces(const ItemList& list, const std::vector<Card>& cards,
+                               LabelLines lines = LabelLines::Paragraphs);
 
 // Widths of texts in pixels of the measuring font (Arial, 10 points), and that font's pixels
 // per inch.

@@ -241,7 +241,8 @@ void frmRecordiaReport::cmdOK_Click() {
         display.SetExportText(CardReport::ExportText(list, cards));
     } else if (labelLayout_) {
         display.SetWrap(true);
-        display.SetReportPieces(CardReport::LabelReportPieces(list, cards));
+        display.SetReportPieces(
+            CardReport::LabelReportPieces(list, cards, CardReport::LabelLines::OneParagraphACard));
     } else {
         display.SetWrap(false);
         display.SetReportPieces(CardReport::TableReportPieces(list, cards, ReportMeasure()));
