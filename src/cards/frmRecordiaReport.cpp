@@ -56,8 +56,8 @@ QString PlainFreeText(const QVariant& value) {
 
 // Reads every card of the card set, in its order, as the report texts take them: the parts
 // of a card that the item list does not show are not read. A card that another user has
-// deleted meanwhile is left out. The whole reading is one read of the file, and each keyword
-// is looked up once.
+// deleted meanwhile is left out. The whole reading is one read of the table in one read
+// transaction, and each keyword is looked up once.
 class CardReading {
   public:
     CardReading(frmRecordia& owner, const jet::Recordset& cards, const CardReport::ItemList& list,
@@ -76,31 +76,38 @@ class CardReading {
         std::vector<CardReport::Card> read;
         jet::Database* db = owner_.DataBase();
         if (db == nullptr || cards.RecordCount() == 0) return read;
-        const jet::PageCache pages(*db);
-        jet::Transaction reading(*db);
-        read.reserve(static_cast<size_t>(cards.RecordCount()));
-        for (cards.MoveFirst(); !cards.IsEOF(); cards.MoveNext()) {
-            try {
-                read.push_back(Read(cards));
-            } catch (const AppError& error) {
-                if (error.Number() != jet::Error::kRecordDeleted) throw;
-            }
+        // The columns read: the name, the free text, the keyword slots, the fields, each where
+        // the list shows it.
+        std::vector<int> columns;
+        for (const int field : {name_, freeText_}) {
+            if (field >= 0) columns.push_back(field);
         }
-        reading.Commit();
+        for (const int field : keywords_) {
+            if (field >= 0) columns.push_back(field);
+        }
+        columns.insert(columns.end(), fields_.begin(), fields_.end());
+        std::vector<std::vector<QVariant>> rows;
+        {
+            const jet::PageCache pages(*db);
+            jet::Transaction reading(*db);
+            rows = cards.RowValues(columns);
+            reading.Commit();
+        }
+        read.reserve(rows.size());
+        for (const std::vector<QVariant>& row : rows) read.push_back(Read(row));
         return read;
     }
 
   private:
-    CardReport::Card Read(const jet::Recordset& cards) {
+    CardReport::Card Read(const std::vector<QVariant>& row) {
         CardReport::Card card;
-        if (name_ >= 0) card.Name = FieldValues::FieldString(cards.Value(name_));
-        if (freeText_ >= 0) card.FreeText = PlainFreeText(cards.Value(freeText_));
+        size_t column = 0;
+        if (name_ >= 0) card.Name = FieldValues::FieldString(row[column++]);
+        if (freeText_ >= 0) card.FreeText = PlainFreeText(row[column++]);
         for (const int field : keywords_)
-            card.Keywords << (field >= 0 ? KeywordText(cards.Value(field)) : QString());
-        for (size_t i = 0; i < fields_.size(); ++i) {
-            card.Values << FieldValues::DisplayText(cards.Value(fields_[i]),
-                                                    formats_[static_cast<qsizetype>(i)]);
-        }
+            card.Keywords << (field >= 0 ? KeywordText(row[column++]) : QString());
+        for (qsizetype i = 0; i < formats_.size(); ++i)
+            card.Values << FieldValues::DisplayText(row[column++], formats_[i]);
         return card;
     }
 

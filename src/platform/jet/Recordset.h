@@ -76,6 +76,10 @@ class Recordset {
     // and typed as Value gives them (a row deleted meanwhile gives null): one read of the
     // column for a count over the whole set. The position and a pending edit stay as they are.
     std::vector<QVariant> FieldValues(int index) const;
+    // The values of some fields (by index, in that order) of every row, in the recordset's
+    // order, typed as Value gives them: one read of the table for a report over the whole set.
+    // A row deleted meanwhile is left out. The position and a pending edit stay as they are.
+    std::vector<std::vector<QVariant>> RowValues(const std::vector<int>& indexes) const;
     void SetValue(int index, const QVariant& value);
     void SetValue(const QString& name, const QVariant& value) { SetValue(FieldIndex(name), value); }
     // Long binary and memo fields: the first AppendChunk after Edit or AddNew replaces the
