@@ -3,12 +3,13 @@
 #include <QApplication>
 
 // The one application object of the card benchmarks, on the offscreen platform, made on first
-// use by whichever benchmark needs widgets.
+// use by whichever benchmark needs widgets. It is never destroyed: at the program's end Qt's
+// own statics made after it (the input devices' list) are gone before it would go.
 inline QApplication& BenchApplication() {
     static int argc = 1;
     static char name[] = "bench_cards";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication application(argc, argv);
-    return application;
+    static auto* application = new QApplication(argc, argv);
+    return *application;
 }

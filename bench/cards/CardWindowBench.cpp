@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "BenchApplication.h"
+#include "BenchCards.h"
 
 #include "cards/CardFile.h"
 #include "cards/KeywordDictionary.h"
@@ -27,20 +28,8 @@ const QString& CardsFile() {
         KeywordDictionary keywords(*table);
         auto rs = cards->DataBase().OpenDynaset(CardFile::kCardTable);
         for (int i = 0; i < kCards; ++i) {
-            rs->AddNew();
-            rs->SetValue(QStringLiteral("CardName"),
-                         QStringLiteral("Card %1").arg(i, 5, 10, QLatin1Char('0')));
-            rs->SetValue(QStringLiteral("FreeText"),
-                         QStringLiteral("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Card "
-                                        "{\\b %1} of the file\\par}")
-                             .arg(i));
-            rs->SetValue(QStringLiteral("Keyword1"),
-                         keywords.Add(QStringLiteral("kw %1").arg(i % 50)));
-            rs->SetValue(QStringLiteral("Keyword2"),
-                         keywords.Add(QStringLiteral("kw %1").arg(i % 7)));
-            for (int n = 1; n <= 6; ++n)
-                rs->SetValue(QStringLiteral("Field%1").arg(n),
-                             QStringLiteral("value %1.%2").arg(i).arg(n));
+            AddBrowsingCard(*rs, keywords, i,
+                            QStringLiteral("Card %1").arg(i, 5, 10, QLatin1Char('0')));
             rs->Update();
         }
         transaction.Commit();

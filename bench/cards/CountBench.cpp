@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <vector>
 
+#include "BenchCards.h"
+
 #include "cards/CardFile.h"
 #include "cards/CountGrouping.h"
 #include "cards/CountTally.h"
@@ -42,20 +44,6 @@ const QString& CountedFile() {
         return file;
     }();
     return path;
-}
-
-CountSettings TenGroups() {
-    const CountGrouping::Bounds bounds =
-        CountGrouping::Propose(0, 999.99, 10, QStringLiteral("Fixed"), false);
-    CountSettings settings;
-    settings.DataType = CountDataType::kNumber;
-    settings.Group = true;
-    settings.NumberOfGroups = bounds.NumberOfGroups;
-    settings.BottomOfRange = bounds.MinValue;
-    settings.SizeOfInterval = bounds.SizeOfInterval;
-    settings.NumberOfDecimalPlaces = bounds.NumberOfDecimalPlaces;
-    settings.FormatString = QStringLiteral("Fixed");
-    return settings;
 }
 
 void BM_CountNumberFieldInGroups(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include "platform/LocaleConversions.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/PageCache.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/RepeatedSavepoint.h"
 #include "platform/jet/TableDef.h"
@@ -112,6 +113,7 @@ Outcome Import(jet::Database& db, jet::Recordset& cards, const jet::TableDef& ca
     const int nameOrdinal = targets[0].Ordinal;
 
     Outcome outcome;
+    const jet::PageCache pages(db);
     jet::Transaction all(db);
     jet::RepeatedSavepoint card(db);
     QStringList record;

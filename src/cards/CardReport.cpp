@@ -23,6 +23,7 @@ constexpr double kColumnGap = 300;
 
 const QString kParagraph = QStringLiteral("\\par ");
 const QString kTab = QStringLiteral("\\tab ");
+const QString kLine = QStringLiteral("\\line ");
 
 QString Quoted(const QString& text) {
     QString doubled = text;
@@ -46,9 +47,28 @@ QString Keyword(const Card& card, int slot) {
     return slot < card.Keywords.size() ? card.Keywords[slot] : QString();
 }
 
-QString Markup(const QString& body) {
-    return QStringLiteral("{\\fswiss\\fs20") + body + QLatin1Char('}');
-}
+const QString kHead = QStringLiteral("{\\fswiss\\fs20");
+// Each piece of a report holds this many cards, far fewer paragraphs than a reading takes.
+constexpr int kCardsPerPiece = 1000;
+
+// Writes the bodies of a report's pieces, a new one after every kCardsPerPiece cards.
+class PieceWriter {
+  public:
+    PieceWriter() { pieces_.Bodies.emplace_back(); }
+    QString& Body() { return pieces_.Bodies.back(); }
+    void CardWritten() {
+        if (++cards_ % kCardsPerPiece == 0) pieces_.Bodies.emplace_back();
+    }
+    ReportPieces Take(QString head) {
+        if (pieces_.Bodies.size() > 1 && pieces_.Bodies.back().isEmpty()) pieces_.Bodies.pop_back();
+        pieces_.Head = std::move(head);
+        return std::move(pieces_);
+    }
+
+  private:
+    ReportPieces pieces_;
+    int cards_ = 0;
+};
 
 }  // namespace
 
@@ -111,31 +131,59 @@ void SaveExport(const QString& path, const QString& text) {
     General::SaveFileBytes(path, Cp1252::EncodeForExport(text));
 }
 
+QString ReportPieces::Whole() const {
+    QString whole = Head;
+    for (const QString& body : Bodies) whole += body;
+    return whole + QLatin1Char('}');
+}
+
+QString ReportPieces::Piece(size_t i) const {
+    return Head + Bodies[i] + QLatin1Char('}');
+}
+
 QString LabelReport(const ItemList& list, const std::vector<Card>& cards) {
-    QString body;
+    return LabelReportPieces(list, cards).Whole();
+}
+
+ReportPieces LabelReportPieces(const ItemList& list, const std::vector<Card>& cards,
+                               LabelLines lines) {
+    // In one paragraph a card, its lines end in line breaks and the card in a paragraph mark.
+    const QString& mark = lines == LabelLines::OneParagraphACard ? kLine : kParagraph;
+    PieceWriter pieces;
+    QString text;
     for (const Card& card : cards) {
-        body += QStringLiteral("{\\b ") + Rtf::Escape(card.Name) + QLatin1Char('}') + kParagraph +
-                kParagraph;
-        if (list.TextAreaTicked()) body += Rtf::Escape(card.FreeText) + kParagraph;
+        text = QStringLiteral("{\\b ") + Rtf::Escape(card.Name) + QLatin1Char('}') + mark + mark;
+        if (list.TextAreaTicked()) text += Rtf::Escape(card.FreeText) + mark;
         if (list.View == kFindView) {
             for (int i = 0; i < list.FieldItemCount(); ++i) {
                 if (!list.FieldItem(i).Ticked) continue;
-                body += Rtf::Escape(list.FieldItem(i).Text) + QLatin1Char(' ') +
-                        Rtf::Escape(Value(card, i)) + kParagraph;
+                text += Rtf::Escape(list.FieldItem(i).Text) + QLatin1Char(' ') +
+                        Rtf::Escape(Value(card, i)) + mark;
             }
-            body += kParagraph;
+            text += mark;
         } else if (list.KeywordsTicked()) {
-            body += Rtf::Escape(General::LoadResText(kKeywordsLabelText)) + QLatin1Char(' ') +
-                    Rtf::Escape(KeywordLine(card)) + kParagraph + kParagraph;
+            text += Rtf::Escape(General::LoadResText(kKeywordsLabelText)) + QLatin1Char(' ') +
+                    Rtf::Escape(KeywordLine(card)) + mark + mark;
         }
+        if (lines == LabelLines::OneParagraphACard) {
+            text.chop(kLine.size());
+            text += kParagraph;
+        }
+        pieces.Body() += text;
+        pieces.CardWritten();
     }
-    return Markup(body);
+    return pieces.Take(kHead);
 }
 
 QString TableReport(const ItemList& list, const std::vector<Card>& cards, const Measure& measure) {
+    return TableReportPieces(list, cards, measure).Whole();
+}
+
+ReportPieces TableReportPieces(const ItemList& list, const std::vector<Card>& cards,
+                               const Measure& measure) {
     const bool findView = list.View == kFindView;
     const int n = list.FieldItemCount();
-    QString body;
+    QString head = kHead;
     const bool anyTicked = std::any_of(list.Items.begin(), list.Items.end(),
                                        [](const Item& item) { return item.Ticked; });
     if (anyTicked) {
@@ -152,38 +200,42 @@ QString TableReport(const ItemList& list, const std::vector<Card>& cards, const 
         }
         const double twipsPerPixel = 1440.0 / measure.DpiX;
         int32_t stop = General::NearestInt(widths[0] * twipsPerPixel + kColumnGap);
-        body += QStringLiteral("\\pard \\tx") + QString::number(stop);
+        head += QStringLiteral("\\pard \\tx") + QString::number(stop);
         if (findView) {
             // The last item's column ends the line: it needs no stop after it.
             for (int i = 0; i + 1 < n; ++i) {
                 if (!list.FieldItem(i).Ticked) continue;
                 stop = General::NearestInt(widths[static_cast<size_t>(i + 1)] * twipsPerPixel +
                                            kColumnGap + stop);
-                body += QStringLiteral("\\tx") + QString::number(stop);
+                head += QStringLiteral("\\tx") + QString::number(stop);
             }
         }
     }
-    body += QStringLiteral(" {\\b ") + Rtf::Escape(General::LoadResText(kCardNameText));
+    PieceWriter pieces;
+    QString* body = &pieces.Body();
+    *body += QStringLiteral(" {\\b ") + Rtf::Escape(General::LoadResText(kCardNameText));
     if (findView) {
         for (int i = 0; i < n; ++i) {
-            if (list.FieldItem(i).Ticked) body += kTab + Rtf::Escape(list.FieldItem(i).Text);
+            if (list.FieldItem(i).Ticked) *body += kTab + Rtf::Escape(list.FieldItem(i).Text);
         }
     } else if (list.KeywordsTicked()) {
-        body += kTab + Rtf::Escape(General::LoadResText(kKeywordsText));
+        *body += kTab + Rtf::Escape(General::LoadResText(kKeywordsText));
     }
-    body += QLatin1Char('}') + kParagraph + kParagraph;
+    *body += QLatin1Char('}') + kParagraph + kParagraph;
     for (const Card& card : cards) {
-        body += Rtf::Escape(card.Name);
+        body = &pieces.Body();
+        *body += Rtf::Escape(card.Name);
         if (findView) {
             for (int i = 0; i < n; ++i) {
-                if (list.FieldItem(i).Ticked) body += kTab + Rtf::Escape(Value(card, i));
+                if (list.FieldItem(i).Ticked) *body += kTab + Rtf::Escape(Value(card, i));
             }
         } else if (list.KeywordsTicked()) {
-            body += kTab + Rtf::Escape(KeywordLine(card));
+            *body += kTab + Rtf::Escape(KeywordLine(card));
         }
-        body += kParagraph;
+        *body += kParagraph;
+        pieces.CardWritten();
     }
-    return Markup(body);
+    return pieces.Take(head);
 }
 
 }  // namespace CardReport

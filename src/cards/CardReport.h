@@ -75,6 +75,24 @@ QString ExportText(const ItemList& list, const std::vector<Card>& cards);
 void SaveExport(const QString& path, const QString& text);
 QString LabelReport(const ItemList& list, const std::vector<Card>& cards);
 
+// A report as pieces of a thousand cards each, for the report display to read one after
+// another, so that no reading meets more paragraphs than it takes however many cards there
+// are: the whole report is Head, every body in order and "}"; each piece is Head, its body and
+// "}" (Head holds the font, size and tab stops; the first body the table's header line).
+struct ReportPieces {
+    QString Head;
+    std::vector<QString> Bodies;
+
+    QString Whole() const;
+    QString Piece(size_t i) const;
+};
+// The label report's lines as paragraphs (LabelReport's markup), or each card as one
+// paragraph whose lines end in line breaks (\line), which shows and reads the same with far
+// fewer paragraphs for the report display to hold.
+enum class LabelLines { Paragraphs, OneParagraphACard };
+ReportPieces LabelReportPieces(const ItemList& list, const std::vector<Card>& cards,
+                               LabelLines lines = LabelLines::Paragraphs);
+
 // Widths of texts in pixels of the measuring font (Arial, 10 points), and that font's pixels
 // per inch.
 struct Measure {
@@ -82,5 +100,7 @@ struct Measure {
     int32_t DpiX = 96;
 };
 QString TableReport(const ItemList& list, const std::vector<Card>& cards, const Measure& measure);
+ReportPieces TableReportPieces(const ItemList& list, const std::vector<Card>& cards,
+                               const Measure& measure);
 
 }  // namespace CardReport

@@ -230,7 +230,10 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     void RebuildKeywordCount();
     // The count window plugs in here (and out, with nullptr, when it goes); the card window
     // keeps its tally up to date as cards are saved.
-    void SetCountWindow(CountTarget* window) { countWindow_ = window; }
+    void SetCountWindow(CountTarget* window) {
+        countWindow_ = window;
+        countStale_ = false;
+    }
     CountTarget* CountWindow() const { return countWindow_; }
 
     // Counting (frmRecordiaCounts.cpp) -------------------------------------------------------
@@ -653,6 +656,11 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     void WatchCountClicks(QWidget* control);
     void CountFieldValues(CountTarget& count, int ordinal);
     void CountKeywords(CountTarget& count);
+    // After the card set changed: RebuildKeywordCount where the tally is seen (the count window
+    // shown, or a count target plugged in from outside); a hidden count window is only marked
+    // stale and counted when it is shown, so that opening a large file counts nothing.
+    void RefreshKeywordCount();
+    bool countStale_ = false;
     QObject* countClicks_ = nullptr;  // the filter of those clicks, a child of the window
     QHash<const QAction*, Command> commands_;
     SatelliteWindows satellites_{*this};  // goes first: its windows hold this window

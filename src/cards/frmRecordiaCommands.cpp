@@ -89,7 +89,7 @@ void frmRecordia::DeleteRecord() {
         cards->SetAbsolutePosition(std::min(position, cards->RecordCount() - 1));
         GetRecordData();
     }
-    RebuildKeywordCount();
+    RefreshKeywordCount();
 }
 
 // Every control of the window shows its keys to the window first (key preview).

@@ -80,7 +80,21 @@ frmCount* frmRecordia::CountForm() {
     return count;
 }
 
+void frmRecordia::RefreshKeywordCount() {
+    if (countWindow_ == nullptr) CountForm();
+    const auto* own = satellites_.Existing<frmCount>(Satellite::Count);
+    const bool hidden =
+        own != nullptr && countWindow_ == static_cast<const CountTarget*>(own) && !own->isVisible();
+    if (!hidden) return RebuildKeywordCount();
+    countStale_ = true;
+    if (const jet::Recordset* cards = MainTable();
+        cards != nullptr && cards->EditMode() == jet::Recordset::kEditNone) {
+        GetRecordData();
+    }
+}
+
 void frmRecordia::RebuildKeywordCount() {
+    countStale_ = false;
     const int ordinal = cardSet_.CountField();
     if (ordinal < 0) return;  // a card file without user fields: nothing changes
     if (countWindow_ == nullptr) CountForm();
@@ -106,7 +120,7 @@ void frmRecordia::RebuildKeywordCount() {
 
 // The counts of a card just stored: its old values out, its new ones in.
 void frmRecordia::ApplyCountChanges(const std::vector<CountChange>& changes) {
-    if (countWindow_ == nullptr || changes.empty()) return;
+    if (countWindow_ == nullptr || changes.empty() || countStale_) return;
     for (const CountChange& change : changes) {
         if (change.Value.isValid() && !change.Value.isNull()) {
             if (change.Add) {

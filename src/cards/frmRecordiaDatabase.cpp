@@ -105,7 +105,7 @@ void frmRecordia::RefreshDatabase() {
     if (!SettlePendingCard()) return;
     if (jet::Recordset* cards = MainTable()) cards->Requery();
     GetRecordData();
-    RebuildKeywordCount();
+    RefreshKeywordCount();
     if (auto* library = satellites_.Existing<frmPictureLibrary>(Satellite::PictureLibrary))
         library->BuildPictureLibrary();
 }

@@ -7,6 +7,7 @@
 #include <QToolButton>
 
 #include "cards/CardFile.h"
+#include "cards/CardLayout.h"
 #include "cards/FieldKind.h"
 #include "cards/FieldValues.h"
 #include "cards/RecordiaSupport.h"
@@ -73,9 +74,14 @@ void frmRecordia::ShowCurrentCard() {
         const bool adding = cards != nullptr && cards->EditMode() == jet::Recordset::kEditAdd;
         SetDataControlsReadOnly(readOnlyFile_ || (position < 0 && !adding));
     }
-    txtRecordNo->setText(position < 0 ? QStringLiteral("--") : QString::number(position + 1));
     const int count = cards != nullptr ? cards->RecordCount() : 0;
-    lblNoOfRecords->setText(QStringLiteral("/") + QString::number(count));
+    const QString total = QString::number(count);
+    txtRecordNo->setText(position < 0 ? QStringLiteral("--") : QString::number(position + 1));
+    lblNoOfRecords->setText(QStringLiteral("/") + total);
+    // Wide enough for every digit of a large file's count.
+    lblNoOfRecords->resize(
+        std::max(Px(CardLayout::kNoOfRecords).width(), lblNoOfRecords->sizeHint().width()),
+        lblNoOfRecords->height());
     const bool backward = count != 0 && position != 0;
     Buttons[4]->setEnabled(backward);
     Buttons[5]->setEnabled(backward);
@@ -395,8 +401,10 @@ void frmRecordia::WriteControl(QWidget* control, int ordinal, std::vector<CountC
         box != nullptr && !box->isModified() && OverlongTextIn(control, ordinal) > 0) {
         return;
     }
-    const jet::Field field = MainField(ordinal);
-    const int32_t kind = FieldType(field);
+    // The field's handle reads nothing; its kind and label are read only for a value that
+    // changed, so that saving a card reads the field catalogue for none of the others.
+    const jet::Field field(*DataBase(), cards.TableName(), cards.FieldInfo(ordinal).Name);
+    const auto kindOf = [&] { return FieldType(field); };
     // The find view counts the count field, the other views count keywords.
     const bool findView = viewType_ == kCardFindView;
     const bool counted = findView && ordinal == cardSet_.CountField();
@@ -426,7 +434,7 @@ void frmRecordia::WriteControl(QWidget* control, int ordinal, std::vector<CountC
     } else if (auto* picker = qobject_cast<DateTimePicker*>(control)) {
         const QVariant stored = cards.Value(ordinal);
         QVariant now = picker->Value();
-        if (kind == FieldKind::kTime && !now.isNull()) {
+        if (!now.isNull() && kindOf() == FieldKind::kTime) {
             // A time alone is kept on the engine's first day, so that times compare as times.
             QDateTime time = now.toDateTime();
             time.setDate(QDate(1899, 12, 30));
@@ -454,6 +462,7 @@ void frmRecordia::WriteControl(QWidget* control, int ordinal, std::vector<CountC
         const QVariant stored = cards.Value(ordinal);
         const QString old = FieldValues::DisplayText(stored, format);
         if (SameText(old, now)) return;
+        const int32_t kind = kindOf();
         cards.SetValue(ordinal, FieldValues::StoredValue(now, kind, FieldLabel(field)));
         if (counted) {
             const bool split = kind == FieldKind::kText;

@@ -1,6 +1,7 @@
 #include "cards/frmRecordiaReport.h"
 
 #include <QGroupBox>
+#include <QHash>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,8 +16,11 @@
 #include "platform/RichTextBox.h"
 #include "platform/Rtf.h"
 #include "platform/WidgetFunctions.h"
+#include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
+#include "platform/jet/PageCache.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/Transaction.h"
 
 using RecordiaSupport::Placed;
 using RecordiaSupport::Px;
@@ -50,44 +54,70 @@ QString PlainFreeText(const QVariant& value) {
     }
 }
 
-// Reads every card of the card set, in its order, as the report texts take them. A card that
-// another user has deleted meanwhile is left out.
+// Reads every card of the card set, in its order, as the report texts take them: the parts
+// of a card that the item list does not show are not read. A card that another user has
+// deleted meanwhile is left out. The whole reading is one read of the table in one read
+// transaction, and each keyword is looked up once.
 class CardReading {
   public:
-    CardReading(frmRecordia& owner, const jet::Recordset& cards, std::vector<int> fields)
+    CardReading(frmRecordia& owner, const jet::Recordset& cards, const CardReport::ItemList& list,
+                std::vector<int> fields)
         : owner_(owner), fields_(std::move(fields)) {
         name_ = IndexOf(cards, QStringLiteral("CardName"));
-        freeText_ = IndexOf(cards, QStringLiteral("FreeText"));
-        for (int k = 1; k <= kKeywordSlots; ++k)
-            keywords_.push_back(IndexOf(cards, QStringLiteral("Keyword%1").arg(k)));
+        if (list.TextAreaTicked()) freeText_ = IndexOf(cards, QStringLiteral("FreeText"));
+        if (list.KeywordsTicked()) {
+            for (int k = 1; k <= kKeywordSlots; ++k)
+                keywords_.push_back(IndexOf(cards, QStringLiteral("Keyword%1").arg(k)));
+        }
         for (const int ordinal : fields_) formats_ << owner.FieldFormat(owner.MainField(ordinal));
     }
 
     std::vector<CardReport::Card> ReadAll(jet::Recordset& cards) {
         std::vector<CardReport::Card> read;
-        if (cards.RecordCount() == 0) return read;
-        for (cards.MoveFirst(); !cards.IsEOF(); cards.MoveNext()) {
-            try {
-                read.push_back(Read(cards));
-            } catch (const AppError& error) {
-                if (error.Number() != jet::Error::kRecordDeleted) throw;
-            }
+        jet::Database* db = owner_.DataBase();
+        if (db == nullptr || cards.RecordCount() == 0) return read;
+        // The columns read: the name, the free text, the keyword slots, the fields, each where
+        // the list shows it.
+        std::vector<int> columns;
+        for (const int field : {name_, freeText_}) {
+            if (field >= 0) columns.push_back(field);
         }
+        for (const int field : keywords_) {
+            if (field >= 0) columns.push_back(field);
+        }
+        columns.insert(columns.end(), fields_.begin(), fields_.end());
+        std::vector<std::vector<QVariant>> rows;
+        {
+            const jet::PageCache pages(*db);
+            jet::Transaction reading(*db);
+            rows = cards.RowValues(columns);
+            reading.Commit();
+        }
+        read.reserve(rows.size());
+        for (const std::vector<QVariant>& row : rows) read.push_back(Read(row));
         return read;
     }
 
   private:
-    CardReport::Card Read(const jet::Recordset& cards) {
+    CardReport::Card Read(const std::vector<QVariant>& row) {
         CardReport::Card card;
-        if (name_ >= 0) card.Name = FieldValues::FieldString(cards.Value(name_));
-        if (freeText_ >= 0) card.FreeText = PlainFreeText(cards.Value(freeText_));
+        size_t column = 0;
+        if (name_ >= 0) card.Name = FieldValues::FieldString(row[column++]);
+        if (freeText_ >= 0) card.FreeText = PlainFreeText(row[column++]);
         for (const int field : keywords_)
-            card.Keywords << (field >= 0 ? owner_.GetKeywordString(cards.Value(field)) : QString());
-        for (size_t i = 0; i < fields_.size(); ++i) {
-            card.Values << FieldValues::DisplayText(cards.Value(fields_[i]),
-                                                    formats_[static_cast<qsizetype>(i)]);
-        }
+            card.Keywords << (field >= 0 ? KeywordText(row[column++]) : QString());
+        for (qsizetype i = 0; i < formats_.size(); ++i)
+            card.Values << FieldValues::DisplayText(row[column++], formats_[i]);
         return card;
+    }
+
+    QString KeywordText(const QVariant& keyId) {
+        if (keyId.isNull()) return {};
+        const qint64 id = keyId.toLongLong();
+        auto found = keywordTexts_.find(id);
+        if (found == keywordTexts_.end())
+            found = keywordTexts_.insert(id, owner_.GetKeywordString(keyId));
+        return *found;
     }
 
     frmRecordia& owner_;
@@ -96,6 +126,7 @@ class CardReading {
     int name_ = -1;
     int freeText_ = -1;
     std::vector<int> keywords_;
+    QHash<qint64, QString> keywordTexts_;
 };
 
 CardReport::Measure ReportMeasure() {
@@ -209,7 +240,7 @@ void frmRecordiaReport::cmdOK_Click() {
     const CardReport::ItemList list = Items();
     std::vector<CardReport::Card> cards;
     if (std::unique_ptr<jet::Recordset> reader = owner->CardReader()) {
-        cards = CardReading(*owner, *reader, ItemFields()).ReadAll(*reader);
+        cards = CardReading(*owner, *reader, list, ItemFields()).ReadAll(*reader);
     }
     frmReportDisplay& display = frmReportDisplay::Instance();
     display.txtRichText->setFont(QFont(QStringLiteral("Arial"), 10));
@@ -217,10 +248,11 @@ void frmRecordiaReport::cmdOK_Click() {
         display.SetExportText(CardReport::ExportText(list, cards));
     } else if (labelLayout_) {
         display.SetWrap(true);
-        display.SetReportMarkup(CardReport::LabelReport(list, cards));
+        display.SetReportPieces(
+            CardReport::LabelReportPieces(list, cards, CardReport::LabelLines::OneParagraphACard));
     } else {
         display.SetWrap(false);
-        display.SetReportMarkup(CardReport::TableReport(list, cards, ReportMeasure()));
+        display.SetReportPieces(CardReport::TableReportPieces(list, cards, ReportMeasure()));
     }
     accept();
     display.setWindowTitle(owner->windowTitle() + QStringLiteral(" [") + General::LoadResText(971) +

@@ -41,7 +41,11 @@ void frmRecordia::ShowCountWindow() {
     if (count == nullptr) return;
     satellites_.ShowModeless(Satellite::Count, General::LoadResText(839) + cardFileTitle_);
     Buttons[12]->setChecked(true);
-    count->RefreshList();
+    if (countStale_) {
+        RebuildKeywordCount();
+    } else {
+        count->RefreshList();
+    }
 }
 
 void frmRecordia::ShowQueriesWindow() {

@@ -44,7 +44,7 @@ bool frmRecordia::SetQueryApplied(size_t index, bool applied) {
         return false;
     }
     GetRecordData();
-    RebuildKeywordCount();
+    RefreshKeywordCount();
     return true;
 }
 
@@ -59,7 +59,7 @@ void frmRecordia::RemoveQuery(size_t index) {
     if (applied) {
         OpenMainRecordSet();
         GetRecordData();
-        RebuildKeywordCount();
+        RefreshKeywordCount();
     }
     emit QueriesChanged();
 }
@@ -75,7 +75,7 @@ bool frmRecordia::ReopenDatabase(bool exclusive) {
     if (!SettlePendingCard()) return false;
     OpenDatabase(cardFilePath_, exclusive);
     GetRecordData();
-    RebuildKeywordCount();
+    RefreshKeywordCount();
     return true;
 }
 

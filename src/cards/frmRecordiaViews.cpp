@@ -88,7 +88,7 @@ void frmRecordia::ApplyViewLayout() {
     try {
         jet::Recordset* cards = MainTable();
         if (cards != nullptr && cards->RecordCount() == 0 && !readOnlyFile_) cards->AddNew();
-        RebuildKeywordCount();
+        RefreshKeywordCount();
     } catch (const AppError&) {
     }
     // Shown in every case, also for a file without a count field.

@@ -1,11 +1,15 @@
 #include "cards/frmReportDisplay.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QTextDocument>
+#include <QTextFrame>
 #include <QToolBar>
 #include <algorithm>
 #include <memory>
@@ -20,6 +24,8 @@
 #include "platform/InterfaceTexts.h"
 #include "platform/Printer.h"
 #include "platform/RichTextBox.h"
+#include "platform/RtfDocumentBuilder.h"
+#include "platform/RtfParser.h"
 #include "platform/ToolbarImages.h"
 #include "platform/WidgetFunctions.h"
 
@@ -37,6 +43,33 @@ constexpr int32_t kReportText = 971;
 QPointer<frmReportDisplay>& TheWindow() {
     static QPointer<frmReportDisplay> window;
     return window;
+}
+
+// The document on the printer's pages, 2 cm in from each edge, page after page: it is laid out
+// at the reference screen's 96 dots to the inch and drawn scaled to the printer's.
+void PrintPages(QTextDocument& document, QPrinter& printer) {
+    QPainter painter(&printer);
+    if (!painter.isActive()) return;
+    constexpr double kReferenceDpi = 96;
+    const double scaleX = printer.logicalDpiX() / kReferenceDpi;
+    const double scaleY = printer.logicalDpiY() / kReferenceDpi;
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    const QSizeF body(page.width() / scaleX, page.height() / scaleY);
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    frame.setMargin(2 / 2.54 * kReferenceDpi);
+    document.rootFrame()->setFrameFormat(frame);
+    document.setPageSize(body);
+    const int pages = document.pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0 && !printer.newPage()) return;
+        painter.save();
+        painter.scale(scaleX, scaleY);
+        painter.translate(0, -i * body.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(QPointF(0, i * body.height()), body);
+        document.documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
 }
 
 }  // namespace
@@ -121,13 +154,55 @@ void frmReportDisplay::SetWrap(bool wrap) {
 }
 
 void frmReportDisplay::SetReportMarkup(const QString& markup) {
+    SetReport({markup});
+}
+
+void frmReportDisplay::SetReportPieces(const CardReport::ReportPieces& report) {
+    std::vector<QString> pieces;
+    pieces.reserve(report.Bodies.size());
+    for (size_t i = 0; i < report.Bodies.size(); ++i) pieces.push_back(report.Piece(i));
+    SetReport(std::move(pieces));
+}
+
+void frmReportDisplay::SetReport(std::vector<QString> pieces) {
     exportText_.clear();
-    txtRichText->SetTextRTF(markup);
+    reportPieces_ = std::move(pieces);
+    ShowDocument([this](QTextDocument& shown, const QFont& font) { ReadReport(shown, font); });
+}
+
+void frmReportDisplay::ReadReport(QTextDocument& document, const QFont& font) const {
+    document.setDefaultFont(font);
+    RtfDocumentBuilder builder(document);
+    for (const QString& piece : reportPieces_) RtfParser(builder).Parse(piece);
 }
 
 void frmReportDisplay::SetExportText(const QString& text) {
     exportText_ = text;
-    txtRichText->SetText(text);
+    reportPieces_.clear();
+    ShowDocument([&text](QTextDocument& shown, const QFont& font) {
+        shown.setDefaultFont(font);
+        QString lines = text;
+        lines.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+        shown.setPlainText(lines.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    });
+}
+
+// A report or an export of any number of cards: the text is put into a document of its own,
+// which the box lays out only once it has it, and there only as far as it shows at first (the
+// rest as it goes); the program's own report is not held to the length limit that guards the
+// reading of outside files.
+void frmReportDisplay::ShowDocument(
+    const std::function<void(QTextDocument& shown, const QFont& font)>& fill) {
+    QTextDocument* previous = txtRichText->document();
+    auto* shown = new QTextDocument(txtRichText);
+    shown->setUndoRedoEnabled(false);
+    shown->setDefaultTextOption(previous->defaultTextOption());
+    fill(*shown, previous->defaultFont());
+    // The box deletes the document it made itself; an earlier one of this window's goes here.
+    const bool earlier = previous->parent() == txtRichText;
+    txtRichText->setDocument(shown);
+    if (earlier) delete previous;
+    txtRichText->moveCursor(QTextCursor::Start);
 }
 
 double frmReportDisplay::InnerWidth() const {
@@ -160,6 +235,7 @@ void frmReportDisplay::ApplyWrap() {
 // Closing discards the text; the window itself stays for the next report.
 void frmReportDisplay::closeEvent(QCloseEvent* event) {
     exportText_.clear();
+    reportPieces_.clear();
     txtRichText->SetText(QString());
     QWidget::closeEvent(event);
 }
@@ -213,7 +289,16 @@ void frmReportDisplay::SaveReportAs() {
 void frmReportDisplay::PrintReport() {
     std::unique_ptr<QPrinter> printer = Printers::StartPrinter();
     if (!printer) return;  // the PDF file's name was not given
-    txtRichText->print(printer.get());
+    // The text shown, read again into a document for the pages: a copy of the box's document
+    // would take time that grows faster than the report.
+    QTextDocument pages;
+    if (reportPieces_.empty()) {
+        pages.setDefaultFont(txtRichText->document()->defaultFont());
+        pages.setPlainText(txtRichText->Text());
+    } else {
+        ReadReport(pages, txtRichText->document()->defaultFont());
+    }
+    PrintPages(pages, *printer);
     if (printer->printerState() == QPrinter::Error) {
         throw AppError(482, QStringLiteral("The report could not be printed on %1.")
                                 .arg(Printers::CurrentDeviceName()));

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "cards/CardReport.h"
 
 class QAction;
 class QMenu;
@@ -19,6 +23,8 @@ class RichTextBox;
 //
 // The text is for reading, selecting and copying; it takes no edits, so that an export is
 // saved exactly as it was made.
+class QTextDocument;
+
 class frmReportDisplay : public QWidget {
     Q_OBJECT
 
@@ -42,6 +48,8 @@ class frmReportDisplay : public QWidget {
     // The text to show: report markup, or an export's plain text, which a save writes as it
     // stands.
     void SetReportMarkup(const QString& markup);
+    // A report of any number of cards, read piece after piece.
+    void SetReportPieces(const CardReport::ReportPieces& report);
     void SetExportText(const QString& text);
 
     QMenuBar* MenuBar = nullptr;
@@ -64,6 +72,12 @@ class frmReportDisplay : public QWidget {
     void Form_Load();
     void Form_Resize();
     void ApplyWrap();
+    // Shows the markup pieces, read one after another into a new document.
+    void SetReport(std::vector<QString> pieces);
+    // The report's pieces read into a document, in the font given.
+    void ReadReport(QTextDocument& document, const QFont& font) const;
+    // Shows a new document that fill makes, in the box's font.
+    void ShowDocument(const std::function<void(QTextDocument& shown, const QFont& font)>& fill);
     void SaveReportAs();
     void PrintReport();
     // The client area below the menu bar, in twips.
@@ -73,4 +87,5 @@ class frmReportDisplay : public QWidget {
     bool wrap_ = false;
     int32_t exportType_ = 0;
     QString exportText_;
+    std::vector<QString> reportPieces_;  // the report shown, as SetReport read it
 };

@@ -116,6 +116,30 @@ class CardCounts : public CardWindowTest {
 
 }  // namespace
 
+// Opening a file counts nothing while the count window is hidden; showing it counts every
+// card, a card stored meanwhile included.
+TEST_F(CardCounts, AHiddenCountWindowCountsWhenItIsShown) {
+    const QString path = CardFileWith(QStringLiteral("colours.tbr"), {}, kCardFindView);
+    {
+        auto file = CardFile::OpenDatabase(path, false);
+        const char* colours[] = {"red", "blue", "blue"};
+        for (int i = 0; i < 3; ++i)
+            AddCard(file->DataBase(), QStringLiteral("Card %1").arg(i), {{"Field1", colours[i]}});
+    }
+    frmRecordia* window = Open(path, kCardFindView);
+    frmCount* count = window->Satellites().Existing<frmCount>(Satellite::Count);
+    ASSERT_NE(count, nullptr);
+    ASSERT_FALSE(count->isVisible());
+    EXPECT_TRUE(Rows(count).isEmpty()) << "counted at opening";
+    ASSERT_EQ(window->txtField[1]->text(), QStringLiteral("red"));
+    QTest::keyClick(window->txtField[1], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(window->txtField[1], QStringLiteral("green"));
+    QTest::keyClick(window->txtField[1], Qt::Key_PageDown);
+    QTest::mouseClick(ButtonWidget(window, 12), Qt::LeftButton);
+    QTRY_VERIFY(count->isVisible());
+    EXPECT_EQ(Rows(count), (QStringList{"blue=2", "green=1"}));
+}
+
 TEST_F(CardCounts, CountingAFieldAndMakingAGraphOfEveryRow) {
     std::vector<double> values;
     for (int i = 0; i < 30; ++i) values.push_back(i % 5 * 1.5);  // 0, 1.5, 3, 4.5, 6

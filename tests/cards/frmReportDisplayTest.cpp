@@ -13,6 +13,7 @@
 #include <QToolBar>
 #include <memory>
 
+#include "cards/CardReport.h"
 #include "cards/ReportTestSupport.h"
 #include "cards/frmReportDisplay.h"
 #include "common/FileFaults.h"
@@ -22,6 +23,7 @@
 #include "platform/MessageBox.h"
 #include "platform/RichTextBox.h"
 #include "platform/Rtf.h"
+#include "platform/RtfParser.h"
 
 namespace {
 
@@ -119,6 +121,41 @@ TEST_F(ReportDisplayTest, AReportSavesAsRichTextThatReadsBackAsShownOrAsItsPlain
     const QByteArray text = Saved(QStringLiteral("report.txt"));
     EXPECT_EQ(text, QByteArray("\xEF\xBB\xBF") + QString(shown).replace("\n", "\r\n").toUtf8())
         << "UTF-8 after a byte-order mark: the text has a character Windows-1252 lacks";
+}
+
+// A report of more paragraphs than the reader takes from one text (and, at full size, longer
+// than the limit for outside files) is shown whole, a paragraph for each of its paragraphs, and
+// saved with every card in it.
+TEST_F(ReportDisplayTest, AReportOfManyCardsIsShownAndSavedWhole) {
+    constexpr int kCards = RtfParser::kMaxParagraphs / 3 + 1000;
+    std::vector<CardReport::Card> cards(kCards);
+    for (int i = 0; i < kCards; ++i) cards[static_cast<size_t>(i)].Name = QString::number(i);
+    CardReport::ItemList list;
+    list.View = CardReport::kFindView;  // no field items: a name and two empty lines a card
+    display->SetExportType(0);
+    display->SetReportPieces(CardReport::LabelReportPieces(list, cards));
+    const QTextDocument& shown = *display->txtRichText->document();
+    ASSERT_EQ(shown.blockCount(), 3 * kCards);
+    EXPECT_EQ(shown.lastBlock().previous().previous().text(), QString::number(kCards - 1));
+
+    AnswerSave(QStringLiteral("many.rtf"), 1);
+    ClickButton(1);
+    // Read back through the reader alone: past its paragraph limit paragraphs come as line
+    // breaks, and every name is still there.
+    struct Lines : RtfSink {
+        QString All;
+        void StartParagraph() override {}
+        void Text(const QString& text, const RtfCharacterFormat&) override { All += text; }
+        void EndParagraph(const RtfParagraphFormat&, const RtfCharacterFormat&) override {
+            All += QLatin1Char('\n');
+        }
+    } saved;
+    RtfParser(saved).Parse(QString::fromLatin1(Saved(QStringLiteral("many.rtf"))));
+    const QStringList names =
+        saved.All.replace(QChar(0x2028), QLatin1Char('\n')).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(names.size(), kCards);
+    EXPECT_EQ(names.front(), QStringLiteral("0"));
+    EXPECT_EQ(names.back(), QString::number(kCards - 1));
 }
 
 TEST_F(ReportDisplayTest, AnExportSavesItsTextAsItStandsInTheCodePageWhenItFits) {

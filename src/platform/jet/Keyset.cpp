@@ -35,11 +35,18 @@ QString Keyset::Where(const QStringList& parts) const {
 
 // A lazy order's ties are broken by the row id in the same direction, so that one index scan
 // gives the whole order.
-QString Keyset::OrderBy(bool ascending) const {
+QString Keyset::OrderBy(bool ascending, bool unindexed) const {
     const QString direction = ascending ? QString() : QStringLiteral(" DESC");
     if (order_.LazyKey == QLatin1String("rowid"))
         return QStringLiteral(" ORDER BY rowid") + direction;
-    return QStringLiteral(" ORDER BY %1%2, rowid%2").arg(order_.LazyKey, direction);
+    return QStringLiteral(" ORDER BY %1%2, rowid%2").arg(KeyTerm(unindexed), direction);
+}
+
+// A search by a condition on other columns reads the rows the condition picks and keeps the
+// first in the order ("+" keeps the planner from walking the key's index and looking every row
+// up on the way, which grows faster than the rows).
+QString Keyset::KeyTerm(bool unindexed) const {
+    return unindexed ? QStringLiteral("+") + order_.LazyKey : order_.LazyKey;
 }
 
 void Keyset::Reload() {
@@ -63,8 +70,8 @@ void Keyset::Reload() {
     complete_ = true;
 }
 
-Keyset::Bound Keyset::Beyond(const QVariant& key, int64_t rowId, bool ascending,
-                             bool inclusive) const {
+Keyset::Bound Keyset::Beyond(const QVariant& key, int64_t rowId, bool ascending, bool inclusive,
+                             bool unindexed) const {
     const QString after = ascending ? (inclusive ? QStringLiteral("<") : QStringLiteral("<="))
                                     : (inclusive ? QStringLiteral(">") : QStringLiteral(">="));
     if (order_.LazyKey == QLatin1String("rowid")) {
@@ -73,10 +80,10 @@ Keyset::Bound Keyset::Beyond(const QVariant& key, int64_t rowId, bool ascending,
         return {QStringLiteral("rowid %1 ?").arg(op), {QVariant::fromValue<qint64>(rowId)}};
     }
     // Written so that the planner starts the index scan at the key.
-    return {
-        QStringLiteral("%1 %2 ? AND NOT (%1 = ? AND rowid %3 ?)")
-            .arg(order_.LazyKey, ascending ? QStringLiteral(">=") : QStringLiteral("<="), after),
-        {key, key, QVariant::fromValue<qint64>(rowId)}};
+    return {QStringLiteral("%1 %2 ? AND NOT (%1 = ? AND rowid %3 ?)")
+                .arg(KeyTerm(unindexed), ascending ? QStringLiteral(">=") : QStringLiteral("<="),
+                     after),
+            {key, key, QVariant::fromValue<qint64>(rowId)}};
 }
 
 void Keyset::ReadChunk() {
@@ -170,13 +177,14 @@ std::optional<int64_t> Keyset::Seek(const QString& condition, const QVariantList
     QStringList parts{condition};
     QVariantList all = params_;
     all += params;
+    const bool byCondition = !condition.isEmpty();
     if (from) {
-        const Bound bound = Beyond(KeyOf(*from), *from, ascending, inclusive);
+        const Bound bound = Beyond(KeyOf(*from), *from, ascending, inclusive, byCondition);
         parts << bound.Sql;
         all += bound.Params;
     }
     const QString sql = QStringLiteral("SELECT rowid FROM %1").arg(QuoteIdentifier(table_)) +
-                        Where(parts) + OrderBy(ascending) + QStringLiteral(" LIMIT 1");
+                        Where(parts) + OrderBy(ascending, byCondition) + QStringLiteral(" LIMIT 1");
     auto statement = PrepareReading(db_->Handle(), table_, sql, all);
     if (!statement->Step()) return std::nullopt;
     return statement->Int64(0);

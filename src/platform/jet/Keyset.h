@@ -66,10 +66,13 @@ class Keyset {
     };
     void ReadChunk();
     // Rows after (ascending) or before the row (whose order key is key), as SQL.
-    Bound Beyond(const QVariant& key, int64_t rowId, bool ascending, bool inclusive) const;
+    // Unindexed: the key written so that no index of it is used.
+    Bound Beyond(const QVariant& key, int64_t rowId, bool ascending, bool inclusive,
+                 bool unindexed = false) const;
     QVariant KeyOf(int64_t rowId) const;
     QString Where(const QStringList& parts) const;
-    QString OrderBy(bool ascending) const;
+    QString OrderBy(bool ascending, bool unindexed = false) const;
+    QString KeyTerm(bool unindexed) const;
 
     Database* db_;
     QString table_;

@@ -213,6 +213,31 @@ std::vector<QVariant> Recordset::FieldValues(int index) const {
     return values;
 }
 
+std::vector<std::vector<QVariant>> Recordset::RowValues(const std::vector<int>& indexes) const {
+    QStringList columns{QStringLiteral("rowid")};
+    for (const int index : indexes) columns << QuoteIdentifier(FieldInfo(index).Name);
+    Statement read(Db().Handle(),
+                   QStringLiteral("SELECT %1 FROM %2")
+                       .arg(columns.join(QStringLiteral(", ")), QuoteIdentifier(table_)));
+    std::unordered_map<int64_t, std::vector<QVariant>> stored;
+    while (read.Step()) {
+        std::vector<QVariant>& row = stored[read.Int64(0)];
+        row.reserve(indexes.size());
+        for (size_t i = 0; i < indexes.size(); ++i) {
+            row.push_back(FromStorage(fields_[static_cast<size_t>(indexes[i])].Type,
+                                      read.Raw(static_cast<int>(i + 1))));
+        }
+    }
+    keyset_->LoadAll();
+    std::vector<std::vector<QVariant>> rows;
+    rows.reserve(static_cast<size_t>(keyset_->Loaded()));
+    for (int64_t i = 0; i < keyset_->Loaded(); ++i) {
+        const auto found = stored.find(keyset_->At(i));
+        if (found != stored.end()) rows.push_back(std::move(found->second));
+    }
+    return rows;
+}
+
 void Recordset::SetValue(int index, const QVariant& value) {
     CheckOpen();
     const FieldSpec& field = FieldInfo(index);
@@ -715,27 +740,34 @@ void Recordset::WriteSortKeys(int64_t rowId, bool onlyChanged) {
 }
 
 void Recordset::Rewrite() {
-    QStringList assignments;
-    QVariantList values;
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        if (!changed_[i]) continue;
-        assignments << QuoteIdentifier(fields_[i].Name) + QStringLiteral(" = ?");
-        values << buffer_[i];
-    }
-    if (assignments.isEmpty()) return;
+    if (std::none_of(changed_.begin(), changed_.end(), [](bool changed) { return changed; }))
+        return;
     const int64_t rowId = CurrentRowId();
-    // The row is written only when it still holds what Edit read: another connection's
-    // change or deletion in between is a conflict.
-    QStringList unchanged;
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        unchanged << QuoteIdentifier(fields_[i].Name) + QStringLiteral(" IS ? COLLATE BINARY");
+    // The statement is kept for the next rewrite of the same fields.
+    if (!rewrite_ || rewriteFields_ != changed_) {
+        QStringList assignments;
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            if (changed_[i])
+                assignments << QuoteIdentifier(fields_[i].Name) + QStringLiteral(" = ?");
+        }
+        // The row is written only when it still holds what Edit read: another connection's
+        // change or deletion in between is a conflict.
+        QStringList unchanged;
+        for (size_t i = 0; i < fields_.size(); ++i) {
+            unchanged << QuoteIdentifier(fields_[i].Name) + QStringLiteral(" IS ? COLLATE BINARY");
+        }
+        rewrite_ = std::make_unique<Statement>(
+            db_->Handle(), QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? AND %3")
+                               .arg(QuoteIdentifier(table_), assignments.join(QStringLiteral(", ")),
+                                    unchanged.join(QStringLiteral(" AND "))));
+        rewriteFields_ = changed_;
     }
-    Statement update(db_->Handle(),
-                     QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ? AND %3")
-                         .arg(QuoteIdentifier(table_), assignments.join(QStringLiteral(", ")),
-                              unchanged.join(QStringLiteral(" AND "))));
+    Statement& update = *rewrite_;
+    update.Reset();
     int parameter = 1;
-    for (const QVariant& value : values) update.Bind(parameter++, value);
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (changed_[i]) update.Bind(parameter++, buffer_[i]);
+    }
     update.BindInt64(parameter++, rowId);
     for (const QVariant& value : original_) update.Bind(parameter++, value);
     update.Run();

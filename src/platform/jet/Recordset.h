@@ -76,6 +76,10 @@ class Recordset {
     // and typed as Value gives them (a row deleted meanwhile gives null): one read of the
     // column for a count over the whole set. The position and a pending edit stay as they are.
     std::vector<QVariant> FieldValues(int index) const;
+    // The values of some fields (by index, in that order) of every row, in the recordset's
+    // order, typed as Value gives them: one read of the table for a report over the whole set.
+    // A row deleted meanwhile is left out. The position and a pending edit stay as they are.
+    std::vector<std::vector<QVariant>> RowValues(const std::vector<int>& indexes) const;
     void SetValue(int index, const QVariant& value);
     void SetValue(const QString& name, const QVariant& value) { SetValue(FieldIndex(name), value); }
     // Long binary and memo fields: the first AppendChunk after Edit or AddNew replaces the
@@ -182,12 +186,14 @@ class Recordset {
     mutable bool cacheValid_ = false;
     mutable std::vector<QVariant> cachedRow_;  // the values as the file holds them
     std::unique_ptr<Statement> selectRow_;
-    // Statements kept for repeated use: the last INSERT (by the fields it sets), the key
-    // writers of the keyed fields, the last seek and the last search for a name letter case
+    // Statements kept for repeated use: the last INSERT and UPDATE (by the fields they set), the
+    // key writers of the keyed fields, the last seek and the last search for a name letter case
     // aside.
     std::vector<bool> insertFields_;
     bool insertWithKeys_ = false;
     std::unique_ptr<Statement> insert_;
+    std::vector<bool> rewriteFields_;  // the fields the kept UPDATE sets
+    std::unique_ptr<Statement> rewrite_;
     std::vector<std::unique_ptr<sortkeys::KeyWriter>> keyWriters_;  // by keyedFields_
     QString seekKey_;
     std::unique_ptr<Statement> seek_;
