@@ -10,6 +10,7 @@
 #include "frame/TempFolder.h"
 #include "platform/Colours.h"
 #include "platform/Globals.h"
+#include "resources/ResourcePaths.h"
 
 namespace General {
 namespace {
@@ -27,12 +28,13 @@ QString LocaleCurrencySymbol() {
 }
 
 void InitGlobals() {
-    InitGlobals(QCoreApplication::applicationDirPath(), TempFolder::BaseFolder());
+    InitGlobals(Resources::DataFolder(QCoreApplication::applicationDirPath()),
+                TempFolder::BaseFolder());
 }
 
-void InitGlobals(const QString& programFolder, const QString& tempBase) {
+void InitGlobals(const QString& dataFolder, const QString& tempBase) {
     RegistryKey = QStringLiteral("Software\\Morvane Soft\\Tabulon");
-    LoadColourTable(programFolder + QStringLiteral("/Colours.ini"));
+    LoadColourTable(dataFolder + QStringLiteral("/Colours.ini"));
     Palette = DefaultPalette();
     ResetDocuments();
     GridHooks.assign(1, GridHook{});
