@@ -7,9 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "../chart/ChartBench.h"
-#include "chart/Graph.h"
-#include "platform/AppError.h"
+#include "../chart/engine/ChartBench.h"
+#include "chart/engine/Graph.h"
+#include "platform/base/AppError.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 3 || (std::strcmp(argv[1], "flat") != 0 && std::strcmp(argv[1], "3d") != 0)) {

@@ -3,14 +3,14 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "cards/CardTool.h"
-#include "chart/GraphOptionWindows.h"
+#include "cards/windows/CardTool.h"
+#include "chart/dialogs/GraphOptionWindows.h"
 #include "frame/CommandLine.h"
 #include "frame/LinkServer.h"
 #include "frame/frmMDI.h"
 #include "frame/frmSplash.h"
-#include "plotter/PlotterTool.h"
-#include "sheet/SheetTool.h"
+#include "plotter/windows/PlotterTool.h"
+#include "sheet/windows/SheetTool.h"
 
 namespace {
 

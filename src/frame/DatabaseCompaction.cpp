@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "platform/AppError.h"
+#include "platform/base/AppError.h"
 
 namespace General {
 

@@ -6,9 +6,9 @@
 #include <map>
 
 #include "frame/frmMDI.h"
-#include "platform/AppError.h"
-#include "platform/InterfaceTexts.h"
-#include "platform/ToolbarImages.h"
+#include "platform/base/AppError.h"
+#include "platform/pictures/ToolbarImages.h"
+#include "platform/resources/InterfaceTexts.h"
 
 namespace General {
 

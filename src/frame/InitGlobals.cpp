@@ -4,12 +4,12 @@
 #include <QLocale>
 #include <memory>
 
-#include "chart/Geometry.h"
+#include "chart/engine/Geometry.h"
 #include "frame/Documents.h"
 #include "frame/GridHookTable.h"
 #include "frame/TempFolder.h"
-#include "platform/Colours.h"
-#include "platform/Globals.h"
+#include "platform/base/Globals.h"
+#include "platform/resources/Colours.h"
 #include "resources/ResourcePaths.h"
 
 namespace General {

@@ -1,6 +1,6 @@
 #include "frame/LinkRequest.h"
 
-#include "platform/AppError.h"
+#include "platform/base/AppError.h"
 
 // Positions below count from 0; the loop mirrors the request grammar: "[" command "]", with
 // the cursor left on the closing "]", so that any text after the first command is refused.

@@ -8,9 +8,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "platform/InterfaceTexts.h"
-#include "platform/Printer.h"
-#include "platform/PrintingFunctions.h"
+#include "platform/printing/Printer.h"
+#include "platform/printing/PrintingFunctions.h"
+#include "platform/resources/InterfaceTexts.h"
 
 PrintDialog::PrintDialog(int captionId, bool withOrientation, QWidget* parent)
     : QDialog(parent), captionId_(captionId) {

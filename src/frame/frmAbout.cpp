@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTextStream>
 
-#include "platform/DesktopLinks.h"
-#include "platform/InterfaceTexts.h"
+#include "platform/base/DesktopLinks.h"
+#include "platform/resources/InterfaceTexts.h"
 
 namespace {
 

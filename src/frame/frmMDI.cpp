@@ -25,13 +25,13 @@
 #include "frame/ToolWindow.h"
 #include "frame/frmAbout.h"
 #include "frame/frmNewFile.h"
-#include "platform/AppError.h"
-#include "platform/Globals.h"
-#include "platform/HandlerGuard.h"
-#include "platform/InterfaceTexts.h"
-#include "platform/MessageBox.h"
-#include "platform/ToolbarImages.h"
-#include "platform/WidgetFunctions.h"
+#include "platform/base/AppError.h"
+#include "platform/base/Globals.h"
+#include "platform/controls/HandlerGuard.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/controls/WidgetFunctions.h"
+#include "platform/pictures/ToolbarImages.h"
+#include "platform/resources/InterfaceTexts.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "frame/frmNewFile.h"
-#include "platform/CommonDialog.h"
+#include "platform/controls/CommonDialog.h"
 
 class LinkServer;
 class QAction;

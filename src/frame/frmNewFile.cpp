@@ -6,9 +6,9 @@
 
 #include "frame/Documents.h"
 #include "frame/frmMDI.h"
-#include "platform/HandlerGuard.h"
-#include "platform/InterfaceTexts.h"
-#include "platform/ToolbarImages.h"
+#include "platform/controls/HandlerGuard.h"
+#include "platform/pictures/ToolbarImages.h"
+#include "platform/resources/InterfaceTexts.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "frame/InitGlobals.h"
 #include "frame/frmMDI.h"
-#include "platform/InterfaceTexts.h"
-#include "platform/WidgetFunctions.h"
+#include "platform/controls/WidgetFunctions.h"
+#include "platform/resources/InterfaceTexts.h"
 
 frmSplash::frmSplash(bool loadFrameAtOnce, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),

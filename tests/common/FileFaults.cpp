@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/AppError.h"
+#include "platform/base/AppError.h"
 
 namespace TestSupport {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 // Printing in tests: to a PDF file, read back with poppler's tools.
 

@@ -9,7 +9,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "platform/FlexGrid.h"
+#include "platform/controls/FlexGrid.h"
 
 // Driving a shown window as a user does, shared by the window tests.
 namespace WindowDriving {

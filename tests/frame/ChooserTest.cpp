@@ -8,9 +8,9 @@
 #include "FrameFixture.h"
 #include "frame/frmMDI.h"
 #include "frame/frmNewFile.h"
-#include "platform/AppError.h"
-#include "platform/CommonDialog.h"
-#include "platform/MessageBox.h"
+#include "platform/base/AppError.h"
+#include "platform/controls/CommonDialog.h"
+#include "platform/controls/MessageBox.h"
 
 namespace {
 

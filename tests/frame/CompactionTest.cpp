@@ -7,10 +7,10 @@
 #include "common/TestSupport.h"
 #include "frame/DatabaseCompaction.h"
 #include "frame/frmMDI.h"
-#include "platform/AppError.h"
-#include "platform/CommonDialog.h"
-#include "platform/Globals.h"
-#include "platform/MessageBox.h"
+#include "platform/base/AppError.h"
+#include "platform/base/Globals.h"
+#include "platform/controls/CommonDialog.h"
+#include "platform/controls/MessageBox.h"
 
 namespace {
 

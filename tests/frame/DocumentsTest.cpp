@@ -2,7 +2,7 @@
 
 #include "FrameFixture.h"
 #include "frame/Documents.h"
-#include "platform/AppError.h"
+#include "platform/base/AppError.h"
 
 using General::Documents;
 using General::OpenDocumentWindow;

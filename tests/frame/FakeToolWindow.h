@@ -7,7 +7,7 @@
 
 #include "frame/Documents.h"
 #include "frame/ToolWindow.h"
-#include "platform/AppError.h"
+#include "platform/base/AppError.h"
 
 // A tool window that records what the opener and the frame do to it, in order.
 class FakeToolWindow : public QWidget, public ToolWindow {

@@ -15,11 +15,11 @@
 #include "frame/FileKinds.h"
 #include "frame/frmMDI.h"
 #include "frame/frmNewFile.h"
-#include "platform/CommonDialog.h"
-#include "platform/Globals.h"
-#include "platform/InterfaceTexts.h"
-#include "platform/MessageBox.h"
-#include "platform/ToolbarImages.h"
+#include "platform/base/Globals.h"
+#include "platform/controls/CommonDialog.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/pictures/ToolbarImages.h"
+#include "platform/resources/InterfaceTexts.h"
 
 namespace {
 

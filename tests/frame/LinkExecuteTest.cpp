@@ -7,7 +7,7 @@
 #include "FrameFixture.h"
 #include "frame/frmMDI.h"
 #include "frame/frmNewFile.h"
-#include "platform/MessageBox.h"
+#include "platform/controls/MessageBox.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "frame/PrintDialog.h"
-#include "platform/Printer.h"
+#include "platform/printing/Printer.h"
 
 namespace {
 

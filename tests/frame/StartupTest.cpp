@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "chart/Geometry.h"
+#include "chart/engine/Geometry.h"
 #include "frame/CommandLine.h"
 #include "frame/Documents.h"
 #include "frame/GridHookTable.h"
@@ -18,8 +18,8 @@
 #include "frame/frmMDI.h"
 #include "frame/frmNewFile.h"
 #include "frame/frmSplash.h"
-#include "platform/Colours.h"
-#include "platform/Globals.h"
+#include "platform/base/Globals.h"
+#include "platform/resources/Colours.h"
 
 TEST(InitGlobals, FillsTheSharedStateInItsStartValues) {
     QTemporaryDir base;

@@ -3,7 +3,7 @@
 #include <QString>
 #include <cstdint>
 
-#include "platform/AppError.h"
+#include "platform/base/AppError.h"
 
 struct sqlite3;
 

@@ -4,9 +4,9 @@
 
 #include <QString>
 
-#include "platform/AppError.h"
-#include "platform/Rtf.h"
+#include "platform/base/AppError.h"
 #include "platform/jet/JetError.h"
+#include "platform/richtext/Rtf.h"
 
 namespace jet {
 namespace {

@@ -21,7 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Statement.h"
 

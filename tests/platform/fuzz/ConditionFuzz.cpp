@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/AppError.h"
+#include "platform/base/AppError.h"
 #include "platform/jet/Collation.h"
 #include "platform/jet/ConditionTranslator.h"
 #include "platform/jet/Connection.h"

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/PictureFile.h"
+#include "platform/pictures/PictureFile.h"
 
 namespace {
 

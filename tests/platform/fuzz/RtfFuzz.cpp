@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/Rtf.h"
+#include "platform/richtext/Rtf.h"
 
 namespace {
 

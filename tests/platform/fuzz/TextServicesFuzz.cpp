@@ -8,12 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/AppError.h"
-#include "platform/Cp1252.h"
-#include "platform/IniFile.h"
-#include "platform/LocaleConversions.h"
-#include "platform/NumberText.h"
-#include "platform/VbFormat.h"
+#include "platform/base/AppError.h"
+#include "platform/text/Cp1252.h"
+#include "platform/text/IniFile.h"
+#include "platform/text/LocaleConversions.h"
+#include "platform/text/NumberText.h"
+#include "platform/text/VbFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool localeSet = [] {

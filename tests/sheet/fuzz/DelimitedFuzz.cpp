@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/Cp1252.h"
-#include "sheet/SheetDelimited.h"
+#include "platform/text/Cp1252.h"
+#include "sheet/model/SheetDelimited.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = Cp1252::DecodeImported(

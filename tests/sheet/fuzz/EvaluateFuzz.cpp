@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/AppError.h"
-#include "sheet/EVAL_Function.h"
-#include "sheet/RndSequence.h"
+#include "platform/base/AppError.h"
+#include "sheet/model/EVAL_Function.h"
+#include "sheet/model/RndSequence.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString expression =

@@ -8,9 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/AppError.h"
-#include "platform/Globals.h"
-#include "sheet/SheetModel.h"
+#include "platform/base/AppError.h"
+#include "platform/base/Globals.h"
+#include "sheet/model/SheetModel.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/AppError.h"
-#include "platform/Globals.h"
-#include "sheet/SheetFile.h"
-#include "sheet/SheetModel.h"
+#include "platform/base/AppError.h"
+#include "platform/base/Globals.h"
+#include "sheet/model/SheetFile.h"
+#include "sheet/model/SheetModel.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));

@@ -15,14 +15,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "chart/Geometry.h"
-#include "platform/AppError.h"
-#include "platform/Colours.h"
-#include "platform/Globals.h"
-#include "platform/MessageBox.h"
+#include "chart/engine/Geometry.h"
+#include "platform/base/AppError.h"
+#include "platform/base/Globals.h"
+#include "platform/controls/MessageBox.h"
+#include "platform/resources/Colours.h"
 #include "resources/ResourcePaths.h"
-#include "sheet/SheetFile.h"
-#include "sheet/frmGridora.h"
+#include "sheet/model/SheetFile.h"
+#include "sheet/windows/frmGridora.h"
 
 namespace {
 

@@ -1,0 +1,241 @@
+#include "cards/model/CardReport.h"
+
+#include <algorithm>
+
+#include "platform/base/FileSaving.h"
+#include "platform/text/Cp1252.h"
+
+#include "platform/resources/InterfaceTexts.h"
+#include "platform/richtext/Rtf.h"
+#include "platform/text/SharedFunctions.h"
+
+namespace CardReport {
+namespace {
+
+constexpr int kKeywordSlots = 6;
+constexpr int32_t kTextAreaText = 975;
+constexpr int32_t kKeyPicturesText = 959;
+constexpr int32_t kKeywordsText = 960;
+constexpr int32_t kKeywordsLabelText = 823;
+constexpr int32_t kCardNameText = 984;
+// Each table column starts this many twips after the widest entry of the column before it.
+constexpr double kColumnGap = 300;
+
+const QString kParagraph = QStringLiteral("\\par ");
+const QString kTab = QStringLiteral("\\tab ");
+const QString kLine = QStringLiteral("\\line ");
+
+QString Quoted(const QString& text) {
+    QString doubled = text;
+    doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+QString KeywordLine(const Card& card) {
+    QStringList texts;
+    for (const QString& keyword : card.Keywords) {
+        if (!keyword.isEmpty()) texts << keyword;
+    }
+    return texts.join(QStringLiteral(", "));
+}
+
+QString Value(const Card& card, int i) {
+    return i < card.Values.size() ? card.Values[i] : QString();
+}
+
+QString Keyword(const Card& card, int slot) {
+    return slot < card.Keywords.size() ? card.Keywords[slot] : QString();
+}
+
+const QString kHead = QStringLiteral("{\\fswiss\\fs20");
+// Each piece of a report holds this many cards, far fewer paragraphs than a reading takes.
+constexpr int kCardsPerPiece = 1000;
+
+// Writes the bodies of a report's pieces, a new one after every kCardsPerPiece cards.
+class PieceWriter {
+  public:
+    PieceWriter() { pieces_.Bodies.emplace_back(); }
+    QString& Body() { return pieces_.Bodies.back(); }
+    void CardWritten() {
+        if (++cards_ % kCardsPerPiece == 0) pieces_.Bodies.emplace_back();
+    }
+    ReportPieces Take(QString head) {
+        if (pieces_.Bodies.size() > 1 && pieces_.Bodies.back().isEmpty()) pieces_.Bodies.pop_back();
+        pieces_.Head = std::move(head);
+        return std::move(pieces_);
+    }
+
+  private:
+    ReportPieces pieces_;
+    int cards_ = 0;
+};
+
+}  // namespace
+
+int ItemList::FieldItemCount() const {
+    return static_cast<int>(Items.size()) - (HasTextArea ? 1 : 0);
+}
+
+const Item& ItemList::FieldItem(int i) const {
+    return Items[static_cast<size_t>(i + (HasTextArea ? 1 : 0))];
+}
+
+bool ItemList::KeywordsTicked() const {
+    return View != kFindView && FieldItemCount() > 0 && FieldItem(0).Ticked;
+}
+
+ItemList FillFieldList(int32_t view, bool labelLayout, int32_t exportType,
+                       const QStringList& fieldLabels) {
+    ItemList list;
+    list.View = view;
+    list.HasTextArea = labelLayout && exportType == kReport;
+    if (list.HasTextArea) list.Items.push_back({General::LoadResText(kTextAreaText)});
+    if (view == kPictureView) {
+        list.Items.push_back({General::LoadResText(kKeyPicturesText)});
+    } else if (view == kCardView) {
+        list.Items.push_back({General::LoadResText(kKeywordsText)});
+    } else if (view == kFindView) {
+        for (const QString& label : fieldLabels) list.Items.push_back({label});
+    }
+    return list;
+}
+
+QString ExportText(const ItemList& list, const std::vector<Card>& cards) {
+    const bool findView = list.View == kFindView;
+    QStringList header{Quoted(General::LoadResText(kCardNameText))};
+    if (findView) {
+        for (int i = 0; i < list.FieldItemCount(); ++i) {
+            if (list.FieldItem(i).Ticked) header << Quoted(list.FieldItem(i).Text);
+        }
+    } else if (list.KeywordsTicked()) {
+        // One column per keyword slot, as the lines have them.
+        for (int slot = 1; slot <= kKeywordSlots; ++slot)
+            header << Quoted(list.FieldItem(0).Text + QLatin1Char(' ') + QString::number(slot));
+    }
+    QStringList lines{header.join(QLatin1Char(','))};
+    for (const Card& card : cards) {
+        QStringList fields{Quoted(card.Name)};
+        if (findView) {
+            for (int i = 0; i < list.FieldItemCount(); ++i) {
+                if (list.FieldItem(i).Ticked) fields << Quoted(Value(card, i));
+            }
+        } else if (list.KeywordsTicked()) {
+            for (int slot = 0; slot < kKeywordSlots; ++slot) fields << Quoted(Keyword(card, slot));
+        }
+        lines << fields.join(QLatin1Char(','));
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+void SaveExport(const QString& path, const QString& text) {
+    General::SaveFileBytes(path, Cp1252::EncodeForExport(text));
+}
+
+QString ReportPieces::Whole() const {
+    QString whole = Head;
+    for (const QString& body : Bodies) whole += body;
+    return whole + QLatin1Char('}');
+}
+
+QString ReportPieces::Piece(size_t i) const {
+    return Head + Bodies[i] + QLatin1Char('}');
+}
+
+QString LabelReport(const ItemList& list, const std::vector<Card>& cards) {
+    return LabelReportPieces(list, cards).Whole();
+}
+
+ReportPieces LabelReportPieces(const ItemList& list, const std::vector<Card>& cards,
+                               LabelLines lines) {
+    // In one paragraph a card, its lines end in line breaks and the card in a paragraph mark.
+    const QString& mark = lines == LabelLines::OneParagraphACard ? kLine : kParagraph;
+    PieceWriter pieces;
+    QString text;
+    for (const Card& card : cards) {
+        text = QStringLiteral("{\\b ") + Rtf::Escape(card.Name) + QLatin1Char('}') + mark + mark;
+        if (list.TextAreaTicked()) text += Rtf::Escape(card.FreeText) + mark;
+        if (list.View == kFindView) {
+            for (int i = 0; i < list.FieldItemCount(); ++i) {
+                if (!list.FieldItem(i).Ticked) continue;
+                text += Rtf::Escape(list.FieldItem(i).Text) + QLatin1Char(' ') +
+                        Rtf::Escape(Value(card, i)) + mark;
+            }
+            text += mark;
+        } else if (list.KeywordsTicked()) {
+            text += Rtf::Escape(General::LoadResText(kKeywordsLabelText)) + QLatin1Char(' ') +
+                    Rtf::Escape(KeywordLine(card)) + mark + mark;
+        }
+        if (lines == LabelLines::OneParagraphACard) {
+            text.chop(kLine.size());
+            text += kParagraph;
+        }
+        pieces.Body() += text;
+        pieces.CardWritten();
+    }
+    return pieces.Take(kHead);
+}
+
+QString TableReport(const ItemList& list, const std::vector<Card>& cards, const Measure& measure) {
+    return TableReportPieces(list, cards, measure).Whole();
+}
+
+ReportPieces TableReportPieces(const ItemList& list, const std::vector<Card>& cards,
+                               const Measure& measure) {
+    const bool findView = list.View == kFindView;
+    const int n = list.FieldItemCount();
+    QString head = kHead;
+    const bool anyTicked = std::any_of(list.Items.begin(), list.Items.end(),
+                                       [](const Item& item) { return item.Ticked; });
+    if (anyTicked) {
+        // Width 0 is the card names' column, width i + 1 that of item i.
+        std::vector<int32_t> widths{measure.WidthOf(General::LoadResText(kCardNameText))};
+        for (int i = 0; i < n; ++i) widths.push_back(measure.WidthOf(list.FieldItem(i).Text));
+        for (const Card& card : cards) {
+            widths[0] = std::max(widths[0], measure.WidthOf(card.Name));
+            if (!findView) continue;
+            for (int i = 0; i < n; ++i) {
+                widths[static_cast<size_t>(i + 1)] =
+                    std::max(widths[static_cast<size_t>(i + 1)], measure.WidthOf(Value(card, i)));
+            }
+        }
+        const double twipsPerPixel = 1440.0 / measure.DpiX;
+        int32_t stop = General::NearestInt(widths[0] * twipsPerPixel + kColumnGap);
+        head += QStringLiteral("\\pard \\tx") + QString::number(stop);
+        if (findView) {
+            // The last item's column ends the line: it needs no stop after it.
+            for (int i = 0; i + 1 < n; ++i) {
+                if (!list.FieldItem(i).Ticked) continue;
+                stop = General::NearestInt(widths[static_cast<size_t>(i + 1)] * twipsPerPixel +
+                                           kColumnGap + stop);
+                head += QStringLiteral("\\tx") + QString::number(stop);
+            }
+        }
+    }
+    PieceWriter pieces;
+    QString* body = &pieces.Body();
+    *body += QStringLiteral(" {\\b ") + Rtf::Escape(General::LoadResText(kCardNameText));
+    if (findView) {
+        for (int i = 0; i < n; ++i) {
+            if (list.FieldItem(i).Ticked) *body += kTab + Rtf::Escape(list.FieldItem(i).Text);
+        }
+    } else if (list.KeywordsTicked()) {
+        *body += kTab + Rtf::Escape(General::LoadResText(kKeywordsText));
+    }
+    *body += QLatin1Char('}') + kParagraph + kParagraph;
+    for (const Card& card : cards) {
+        body = &pieces.Body();
+        *body += Rtf::Escape(card.Name);
+        if (findView) {
+            for (int i = 0; i < n; ++i) {
+                if (list.FieldItem(i).Ticked) *body += kTab + Rtf::Escape(Value(card, i));
+            }
+        } else if (list.KeywordsTicked()) {
+            *body += kTab + Rtf::Escape(KeywordLine(card));
+        }
+        *body += kParagraph;
+        pieces.CardWritten();
+    }
+    return pieces.Take(head);
+}
+
+}  // namespace CardReport

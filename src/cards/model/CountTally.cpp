@@ -1,0 +1,295 @@
+#include "cards/model/CountTally.h"
+
+#include <QCollator>
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+#include "cards/model/CountGrouping.h"
+#include "platform/base/AppError.h"
+#include "platform/jet/JetType.h"
+#include "platform/text/LocaleConversions.h"
+#include "platform/text/NumberText.h"
+#include "platform/text/SharedFunctions.h"
+
+namespace {
+
+// No count makes more groups than this, whatever it is told.
+constexpr int32_t kMostGroups = 10000;
+
+// Day numbers of 1 January 100 and 31 December 9999: the dates the count reads.
+constexpr double kFirstDay = -657434.0;
+constexpr double kLastDay = 2958466.0;
+
+std::optional<QDate> DateOf(double dayNumber) {
+    if (!(dayNumber >= kFirstDay && dayNumber < kLastDay)) return std::nullopt;
+    return jet::DayNumberToDate(dayNumber).date();
+}
+
+// Day numbers in the order of time: before day 0 the time of day is kept as a positive
+// fraction after a negative day (-1.25 is 29 December 1899, 06:00), so it is turned round.
+double InTimeOrder(double dayNumber) {
+    if (dayNumber >= 0) return dayNumber;
+    const double day = std::trunc(dayNumber);
+    return day + std::fabs(dayNumber - day);
+}
+
+// True when the text, blanks aside, begins with a number the leading-number reading takes.
+bool StartsWithNumber(const QString& text) {
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n')) ++i;
+    };
+    skipBlanks();
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    skipBlanks();
+    if (i >= text.size()) return false;
+    if (text[i].isDigit()) return true;
+    if (text[i] == u'.' && i + 1 < text.size() && text[i + 1].isDigit()) return true;
+    return text[i] == u'&' && i + 1 < text.size() && QStringLiteral("HhOo").contains(text[i + 1]);
+}
+
+}  // namespace
+
+void CountTally::Reset(int32_t dataType, GroupKind grouping) {
+    entries_.clear();
+    index_.clear();
+    groups_.clear();
+    bounds_.clear();
+    dataType_ = dataType;
+    grouping_ = grouping;
+}
+
+void CountTally::ClearForKeywords() {
+    Reset(CountDataType::kText, GroupKind::None);
+}
+
+void CountTally::Clear(const CountSettings& settings) {
+    Reset(settings.DataType, GroupKind::None);
+    if (!settings.Group) return;
+    const QLocale locale;
+    if (settings.DataType == CountDataType::kNumber ||
+        settings.DataType == CountDataType::kCurrency) {
+        grouping_ = GroupKind::Ranges;
+        // Amounts are kept at four decimals, and so are the bounds that part them (lowered, so
+        // that the first still holds the smallest amount): the count then agrees with a search
+        // of the file even for amounts another program stored finer.
+        MakeRangeGroups(settings.BottomOfRange, settings.SizeOfInterval, settings.NumberOfGroups,
+                        settings.NumberOfDecimalPlaces, settings.FormatString,
+                        settings.DataType == CountDataType::kCurrency);
+    } else if (settings.DataType == CountDataType::kDate &&
+               settings.DateGroup == DateGrouping::kWeekday) {
+        grouping_ = GroupKind::Weekdays;
+        for (int day = 1; day <= 7; ++day) {
+            entries_.push_back({locale.dayName(day), 0, std::nullopt, {}});
+            groups_.push_back({double(day), double(day)});
+        }
+    } else if (settings.DataType == CountDataType::kDate &&
+               settings.DateGroup == DateGrouping::kMonth) {
+        grouping_ = GroupKind::Months;
+        for (int month = 1; month <= 12; ++month) {
+            entries_.push_back({locale.monthName(month), 0, std::nullopt, {}});
+            groups_.push_back({double(month), double(month)});
+        }
+    } else if (settings.DataType == CountDataType::kDate &&
+               settings.DateGroup == DateGrouping::kYear) {
+        // Whole years, labelled as plain numbers.
+        grouping_ = GroupKind::Years;
+        MakeRangeGroups(std::floor(settings.BottomOfRange),
+                        std::max(1.0, std::round(settings.SizeOfInterval)), settings.NumberOfGroups,
+                        0, QString(), false);
+    } else {
+        // Texts, or dates by an unknown rule: grouped into nothing, so nothing counts.
+        grouping_ = GroupKind::Ranges;
+    }
+}
+
+void CountTally::MakeRangeGroups(double bottom, double size, int32_t groups, int32_t decimals,
+                                 const QString& format, bool amounts) {
+    if (!std::isfinite(bottom) || !std::isfinite(size) || size <= 0 || groups < 1) return;
+    bounds_ = CountGrouping::RangeBounds(bottom, size, std::min(groups, kMostGroups));
+    if (amounts) {
+        for (double& bound : bounds_) bound = CountGrouping::LoweredToAmount(bound);
+    }
+    const QStringList labels = CountGrouping::RangeLabels(bounds_, decimals, format);
+    for (qsizetype k = 0; k < labels.size(); ++k) {
+        entries_.push_back({labels[k], 0, std::nullopt, {}});
+        groups_.push_back({bounds_[static_cast<size_t>(k)], bounds_[static_cast<size_t>(k) + 1]});
+    }
+}
+
+std::optional<CountGroup> CountTally::Group(int index) const {
+    if (grouping_ == GroupKind::None || index < 0 || index >= static_cast<int>(groups_.size())) {
+        return std::nullopt;
+    }
+    return groups_[static_cast<size_t>(index)];
+}
+
+int CountTally::FindText(const QString& text) const {
+    if (grouping_ == GroupKind::None) return index_.value(text.toCaseFolded(), -1);
+    // Group labels: few, and never two alike.
+    for (int i = 0; i < EntryCount(); ++i) {
+        if (entries_[static_cast<size_t>(i)].Text.compare(text, Qt::CaseInsensitive) == 0) return i;
+    }
+    return -1;
+}
+
+std::optional<double> CountTally::NumberOfText(const QString& text) const {
+    switch (dataType_) {
+        case CountDataType::kNumber:
+            if (const std::optional<double> number = General::TextToNumber(text)) return number;
+            if (StartsWithNumber(text)) return General::Val(text);
+            return std::nullopt;
+        case CountDataType::kDate:
+            return General::TextToDateSerial(text);
+        case CountDataType::kCurrency:
+            try {
+                return General::TextToCurrency(text);
+            } catch (const AppError&) {
+                return std::nullopt;  // beyond the range of money
+            }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<double> CountTally::NumberOf(const QVariant& value) const {
+    if (dataType_ == CountDataType::kText || value.isNull() || !value.isValid()) {
+        return std::nullopt;
+    }
+    switch (value.typeId()) {
+        case QMetaType::QDateTime:
+            return jet::DateToDayNumber(value.toDateTime());
+        case QMetaType::QDate:
+            return jet::DateToDayNumber(QDateTime(value.toDate(), QTime(0, 0), Qt::UTC));
+        case QMetaType::QString:
+            return NumberOfText(value.toString());
+        case QMetaType::Bool:
+            return std::nullopt;
+        default: {
+            bool ok = false;
+            const double number = value.toDouble(&ok);
+            if (!ok || !std::isfinite(number)) return std::nullopt;
+            return number;
+        }
+    }
+}
+
+int CountTally::RangeOf(double value) const {
+    const int groups = static_cast<int>(bounds_.size()) - 1;
+    if (groups < 1 || !(value >= bounds_.front() && value < bounds_.back())) return -1;
+    // The quotient gives the group but for rounding; the kept bounds decide.
+    const double size = (bounds_.back() - bounds_.front()) / groups;
+    const double guess = std::floor((value - bounds_.front()) / size);
+    int k = static_cast<int>(std::clamp(guess, 0.0, double(groups - 1)));
+    while (k > 0 && value < bounds_[static_cast<size_t>(k)]) --k;
+    while (k < groups - 1 && value >= bounds_[static_cast<size_t>(k) + 1]) ++k;
+    return k;
+}
+
+int CountTally::GroupOf(double number) const {
+    switch (grouping_) {
+        case GroupKind::Ranges:
+            return RangeOf(number);
+        case GroupKind::Weekdays:
+            if (const auto date = DateOf(number)) return date->dayOfWeek() - 1;
+            return -1;
+        case GroupKind::Months:
+            if (const auto date = DateOf(number)) return date->month() - 1;
+            return -1;
+        case GroupKind::Years:
+            if (const auto date = DateOf(number)) return RangeOf(date->year());
+            return -1;
+        case GroupKind::None:
+            break;
+    }
+    return -1;
+}
+
+int CountTally::EntryOfValue(const QVariant& value, const QString& text) const {
+    if (grouping_ != GroupKind::None) {
+        const std::optional<double> number = NumberOf(value);
+        return number ? GroupOf(*number) : -1;
+    }
+    return value.isNull() || text.isEmpty() ? -1 : FindText(text);
+}
+
+void CountTally::TallyText(const QString& text, int delta, bool split) {
+    if (text.isEmpty()) return;
+    if (grouping_ != GroupKind::None) {
+        if (const std::optional<double> number = NumberOfText(text)) {
+            const int k = GroupOf(*number);
+            if (k >= 0) entries_[static_cast<size_t>(k)].Count += delta;
+        }
+        return;
+    }
+    if (split && dataType_ == CountDataType::kText && text.contains(u',')) {
+        QString rest = text;
+        for (const QString& part : General::SplitCommaList(rest)) {
+            if (!part.isEmpty()) TallyUngrouped(part, std::nullopt, delta);
+        }
+        return;
+    }
+    TallyUngrouped(text, NumberOfText(text), delta);
+}
+
+void CountTally::TallyValue(const QVariant& value, const QString& text, int delta) {
+    if (value.isNull() || !value.isValid()) return;
+    if (grouping_ != GroupKind::None) {
+        if (const std::optional<double> number = NumberOf(value)) {
+            const int k = GroupOf(*number);
+            if (k >= 0) entries_[static_cast<size_t>(k)].Count += delta;
+        }
+        return;
+    }
+    if (!text.isEmpty()) TallyUngrouped(text, NumberOf(value), delta);
+}
+
+void CountTally::TallyUngrouped(const QString& text, std::optional<double> number, int delta) {
+    const QString key = text.toCaseFolded();
+    int found = index_.value(key, -1);
+    if (found < 0) {
+        if (delta < 0) return;  // never counted: nothing to take away
+        found = EntryCount();
+        entries_.push_back({text, 0, number, {}});
+        index_.insert(key, found);
+    }
+    TallyEntry& entry = entries_[static_cast<size_t>(found)];
+    entry.Count += delta;
+    if (number) {
+        int32_t& times = entry.Values[*number];
+        times += delta;
+        if (times <= 0) entry.Values.erase(*number);
+    }
+}
+
+void CountTally::SortKeywords() {
+    if (grouping_ != GroupKind::None) return;
+    if (dataType_ == CountDataType::kText) {
+        QCollator order{QLocale()};
+        order.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [&order](const TallyEntry& a, const TallyEntry& b) {
+                             return order.compare(a.Text, b.Text) < 0;
+                         });
+    } else {
+        const bool dates = dataType_ == CountDataType::kDate;
+        const auto key = [dates](double number) { return dates ? InTimeOrder(number) : number; };
+        std::stable_sort(entries_.begin(), entries_.end(),
+                         [&key](const TallyEntry& a, const TallyEntry& b) {
+                             if (!a.Number || !b.Number) return !a.Number && b.Number;
+                             return key(*a.Number) < key(*b.Number);
+                         });
+    }
+    Reindex();
+}
+
+void CountTally::Reindex() {
+    index_.clear();
+    for (int i = 0; i < EntryCount(); ++i) {
+        index_.insert(entries_[static_cast<size_t>(i)].Text.toCaseFolded(), i);
+    }
+}

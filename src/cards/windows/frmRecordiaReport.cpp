@@ -1,0 +1,273 @@
+#include "cards/windows/frmRecordiaReport.h"
+
+#include <QGroupBox>
+#include <QHash>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "cards/model/FieldValues.h"
+#include "cards/windows/RecordiaSupport.h"
+#include "cards/windows/frmRecordia.h"
+#include "cards/windows/frmReportDisplay.h"
+#include "platform/base/AppError.h"
+#include "platform/controls/HandlerGuard.h"
+#include "platform/controls/RichTextBox.h"
+#include "platform/controls/WidgetFunctions.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/JetError.h"
+#include "platform/jet/PageCache.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Transaction.h"
+#include "platform/resources/InterfaceTexts.h"
+#include "platform/richtext/Rtf.h"
+
+using RecordiaSupport::Placed;
+using RecordiaSupport::Px;
+
+namespace {
+
+// The measuring font: Arial, 10 points on the 96-dpi reference, whole pixels high as the
+// system makes it (10 x 96 / 72 = 13.33, so 13).
+constexpr int32_t kReferenceDpi = 96;
+constexpr int kMeasuringFontPixels = (10 * kReferenceDpi + 36) / 72;
+constexpr int kKeywordSlots = 6;
+
+// The field's index in the cards, -1 when the card table has no such field.
+int IndexOf(const jet::Recordset& cards, const QString& name) {
+    try {
+        return cards.FieldIndex(name);
+    } catch (const AppError&) {
+        return -1;
+    }
+}
+
+// The free text as plain text, without the line end that closes its last paragraph; a text too
+// long to read gives nothing, as the card shows it.
+QString PlainFreeText(const QVariant& value) {
+    try {
+        QString text = Rtf::PlainText(FieldValues::FieldString(value));
+        while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+        return text;
+    } catch (const AppError&) {
+        return {};
+    }
+}
+
+// Reads every card of the card set, in its order, as the report texts take them: the parts
+// of a card that the item list does not show are not read. A card that another user has
+// deleted meanwhile is left out. The whole reading is one read of the table in one read
+// transaction, and each keyword is looked up once.
+class CardReading {
+  public:
+    CardReading(frmRecordia& owner, const jet::Recordset& cards, const CardReport::ItemList& list,
+                std::vector<int> fields)
+        : owner_(owner), fields_(std::move(fields)) {
+        name_ = IndexOf(cards, QStringLiteral("CardName"));
+        if (list.TextAreaTicked()) freeText_ = IndexOf(cards, QStringLiteral("FreeText"));
+        if (list.KeywordsTicked()) {
+            for (int k = 1; k <= kKeywordSlots; ++k)
+                keywords_.push_back(IndexOf(cards, QStringLiteral("Keyword%1").arg(k)));
+        }
+        for (const int ordinal : fields_) formats_ << owner.FieldFormat(owner.MainField(ordinal));
+    }
+
+    std::vector<CardReport::Card> ReadAll(jet::Recordset& cards) {
+        std::vector<CardReport::Card> read;
+        jet::Database* db = owner_.DataBase();
+        if (db == nullptr || cards.RecordCount() == 0) return read;
+        // The columns read: the name, the free text, the keyword slots, the fields, each where
+        // the list shows it.
+        std::vector<int> columns;
+        for (const int field : {name_, freeText_}) {
+            if (field >= 0) columns.push_back(field);
+        }
+        for (const int field : keywords_) {
+            if (field >= 0) columns.push_back(field);
+        }
+        columns.insert(columns.end(), fields_.begin(), fields_.end());
+        std::vector<std::vector<QVariant>> rows;
+        {
+            const jet::PageCache pages(*db);
+            jet::Transaction reading(*db);
+            rows = cards.RowValues(columns);
+            reading.Commit();
+        }
+        read.reserve(rows.size());
+        for (const std::vector<QVariant>& row : rows) read.push_back(Read(row));
+        return read;
+    }
+
+  private:
+    CardReport::Card Read(const std::vector<QVariant>& row) {
+        CardReport::Card card;
+        size_t column = 0;
+        if (name_ >= 0) card.Name = FieldValues::FieldString(row[column++]);
+        if (freeText_ >= 0) card.FreeText = PlainFreeText(row[column++]);
+        for (const int field : keywords_)
+            card.Keywords << (field >= 0 ? KeywordText(row[column++]) : QString());
+        for (qsizetype i = 0; i < formats_.size(); ++i)
+            card.Values << FieldValues::DisplayText(row[column++], formats_[i]);
+        return card;
+    }
+
+    QString KeywordText(const QVariant& keyId) {
+        if (keyId.isNull()) return {};
+        const qint64 id = keyId.toLongLong();
+        auto found = keywordTexts_.find(id);
+        if (found == keywordTexts_.end())
+            found = keywordTexts_.insert(id, owner_.GetKeywordString(keyId));
+        return *found;
+    }
+
+    frmRecordia& owner_;
+    std::vector<int> fields_;
+    QStringList formats_;
+    int name_ = -1;
+    int freeText_ = -1;
+    std::vector<int> keywords_;
+    QHash<qint64, QString> keywordTexts_;
+};
+
+CardReport::Measure ReportMeasure() {
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(kMeasuringFontPixels);
+    return {[font](const QString& text) { return General::TextExtentWidth(font, text); },
+            kReferenceDpi};
+}
+
+}  // namespace
+
+frmRecordiaReport::frmRecordiaReport(QWidget* parent) : QDialog(parent) {
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    setFont(font);
+    setModal(true);
+    CreateControls();
+    connectSignals();
+    setFixedSize(Px(3855), Px(3615));
+}
+
+frmRecordiaReport::~frmRecordiaReport() {
+    General::DisconnectChildren(*this);
+}
+
+void frmRecordiaReport::CreateControls() {
+    fmeLayout = Placed(General::Tagged(new QGroupBox(this), 972), 120, 120, 3615, 735);
+    optLayout[0] = Placed(General::Tagged(new QRadioButton(fmeLayout), 973), 120, 360, 1335, 255);
+    optLayout[1] = Placed(General::Tagged(new QRadioButton(fmeLayout), 974), 1800, 360, 1455, 255);
+    lstFields = Placed(new QListWidget(this), 120, 960, 3615, 1950);
+    cmdOK = Placed(General::Tagged(new QPushButton(this), 1000), 1440, 3120, 1095, 375);
+    cmdCancel = Placed(General::Tagged(new QPushButton(this), 1001), 2640, 3120, 1095, 375);
+    cmdOK->setDefault(true);
+    cmdCancel->setAutoDefault(false);
+}
+
+void frmRecordiaReport::connectSignals() {
+    for (QRadioButton* option : optLayout) {
+        connect(option, &QRadioButton::clicked, this,
+                [this] { RunGuarded(this, [this] { optLayout_Click(); }); });
+    }
+    connect(cmdOK, &QPushButton::clicked, this,
+            [this] { RunGuarded(this, [this] { cmdOK_Click(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+}
+
+void frmRecordiaReport::Form_Load() {
+    loaded_ = true;
+    setWindowTitle(General::LoadResText(707));
+    General::ApplyTagCaptions(this);
+    viewKind_ = formOwner_ ? formOwner_->ViewType() : CardReport::kCardView;
+    optLayout[0]->setChecked(true);
+    labelLayout_ = true;
+}
+
+void frmRecordiaReport::SetExportType(int32_t exportType) {
+    if (!loaded_) Form_Load();
+    exportType_ = exportType;
+    fmeLayout->setVisible(exportType_ != CardReport::kCommaSeparated);
+    FillFieldList();
+}
+
+void frmRecordiaReport::FillFieldList() {
+    lstFields->clear();
+    const CardReport::ItemList fixed =
+        CardReport::FillFieldList(viewKind_, labelLayout_, exportType_, {});
+    for (const CardReport::Item& item : fixed.Items) lstFields->addItem(item.Text);
+    if (viewKind_ == CardReport::kFindView && formOwner_) formOwner_->BuildFieldList(lstFields);
+    for (int i = 0; i < lstFields->count(); ++i) {
+        QListWidgetItem* item = lstFields->item(i);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Checked);
+    }
+    lstFields->setCurrentItem(nullptr);
+}
+
+CardReport::ItemList frmRecordiaReport::Items() const {
+    CardReport::ItemList list;
+    list.View = viewKind_;
+    list.HasTextArea = labelLayout_ && exportType_ == CardReport::kReport;
+    for (int i = 0; i < lstFields->count(); ++i) {
+        const QListWidgetItem* item = lstFields->item(i);
+        list.Items.push_back({item->text(), item->checkState() == Qt::Checked});
+    }
+    return list;
+}
+
+std::vector<int> frmRecordiaReport::ItemFields() const {
+    std::vector<int> fields;
+    if (viewKind_ != CardReport::kFindView) return fields;
+    for (int i = 0; i < lstFields->count(); ++i) {
+        const QVariant ordinal = lstFields->item(i)->data(Qt::UserRole);
+        if (ordinal.isValid()) fields.push_back(ordinal.toInt());
+    }
+    return fields;
+}
+
+void frmRecordiaReport::optLayout_Click() {
+    const bool label = optLayout[0]->isChecked();
+    if (label == labelLayout_) return;
+    labelLayout_ = label;
+    FillFieldList();
+}
+
+void frmRecordiaReport::cmdOK_Click() {
+    frmRecordia* owner = formOwner_;
+    // A card that cannot be saved keeps the report from being made; the owner has said why.
+    if (owner == nullptr || !owner->SettleForReading()) return cmdCancel_Click();
+    const CardReport::ItemList list = Items();
+    std::vector<CardReport::Card> cards;
+    if (std::unique_ptr<jet::Recordset> reader = owner->CardReader()) {
+        cards = CardReading(*owner, *reader, list, ItemFields()).ReadAll(*reader);
+    }
+    frmReportDisplay& display = frmReportDisplay::Instance();
+    display.txtRichText->setFont(QFont(QStringLiteral("Arial"), 10));
+    if (exportType_ == CardReport::kCommaSeparated) {
+        display.SetExportText(CardReport::ExportText(list, cards));
+    } else if (labelLayout_) {
+        display.SetWrap(true);
+        display.SetReportPieces(
+            CardReport::LabelReportPieces(list, cards, CardReport::LabelLines::OneParagraphACard));
+    } else {
+        display.SetWrap(false);
+        display.SetReportPieces(CardReport::TableReportPieces(list, cards, ReportMeasure()));
+    }
+    accept();
+    display.setWindowTitle(owner->windowTitle() + QStringLiteral(" [") + General::LoadResText(971) +
+                           QLatin1Char(']'));
+    display.SetExportType(exportType_);
+    display.show();
+    display.raise();
+    display.activateWindow();
+}
+
+void frmRecordiaReport::cmdCancel_Click() {
+    reject();
+}
+
+void frmRecordiaReport::done(int result) {
+    loaded_ = false;
+    QDialog::done(result);
+}

@@ -1,0 +1,306 @@
+#include "cards/windows/frmReportDisplay.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QToolBar>
+#include <algorithm>
+#include <memory>
+
+#include "cards/model/CardIcons.h"
+#include "cards/model/CardReport.h"
+#include "cards/windows/RecordiaSupport.h"
+#include "frame/frmMDI.h"
+#include "platform/base/AppError.h"
+#include "platform/controls/CommonDialog.h"
+#include "platform/controls/HandlerGuard.h"
+#include "platform/controls/RichTextBox.h"
+#include "platform/controls/WidgetFunctions.h"
+#include "platform/pictures/ToolbarImages.h"
+#include "platform/printing/Printer.h"
+#include "platform/resources/InterfaceTexts.h"
+#include "platform/richtext/RtfDocumentBuilder.h"
+#include "platform/richtext/RtfParser.h"
+
+using RecordiaSupport::Px;
+using RecordiaSupport::Twips;
+
+namespace {
+
+constexpr int kToolbarHeight = 360;
+constexpr int kSmallestBox = 50;
+constexpr int kWrapShortOfWidth = 8;
+constexpr int32_t kSaveDialogFlags = 0x288806;
+constexpr int32_t kReportText = 971;
+
+QPointer<frmReportDisplay>& TheWindow() {
+    static QPointer<frmReportDisplay> window;
+    return window;
+}
+
+// The document on the printer's pages, 2 cm in from each edge, page after page: it is laid out
+// at the reference screen's 96 dots to the inch and drawn scaled to the printer's.
+void PrintPages(QTextDocument& document, QPrinter& printer) {
+    QPainter painter(&printer);
+    if (!painter.isActive()) return;
+    constexpr double kReferenceDpi = 96;
+    const double scaleX = printer.logicalDpiX() / kReferenceDpi;
+    const double scaleY = printer.logicalDpiY() / kReferenceDpi;
+    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
+    const QSizeF body(page.width() / scaleX, page.height() / scaleY);
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    frame.setMargin(2 / 2.54 * kReferenceDpi);
+    document.rootFrame()->setFrameFormat(frame);
+    document.setPageSize(body);
+    const int pages = document.pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0 && !printer.newPage()) return;
+        painter.save();
+        painter.scale(scaleX, scaleY);
+        painter.translate(0, -i * body.height());
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = QRectF(QPointF(0, i * body.height()), body);
+        document.documentLayout()->draw(&painter, context);
+        painter.restore();
+    }
+}
+
+}  // namespace
+
+frmReportDisplay& frmReportDisplay::Instance() {
+    QPointer<frmReportDisplay>& window = TheWindow();
+    if (!window) window = new frmReportDisplay(MDIForm());
+    return *window;
+}
+
+frmReportDisplay* frmReportDisplay::Existing() {
+    return TheWindow();
+}
+
+frmReportDisplay::frmReportDisplay(QWidget* parent) : QWidget(parent) {
+    // A window of its own beside the frame, kept off the task bar.
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowMinMaxButtonsHint);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    setFont(font);
+    CreateControls();
+    connectSignals();
+    Form_Load();
+    resize(Px(7695), Px(5340));
+    // It first shows over the middle of the frame.
+    if (parent != nullptr) move(parent->geometry().center() - rect().center());
+}
+
+frmReportDisplay::~frmReportDisplay() {
+    General::DisconnectChildren(*this);
+}
+
+void frmReportDisplay::CreateControls() {
+    MenuBar = new QMenuBar(this);
+    mnuFile = MenuBar->addMenu(QString());
+    for (int i = 0; i < 4; ++i) mnuSubFile.append(mnuFile->addAction(QString()));
+    mnuSubFile[0]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    mnuSubFile[2]->setSeparator(true);
+    mnuSubFile[2]->setVisible(false);
+    mnuSubFile[3]->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    mnuSubFile[3]->setVisible(false);
+    mnuSubFile[3]->setEnabled(false);
+    // The menu's shortcuts work wherever the focus is in the window.
+    addActions(mnuSubFile);
+
+    Toolbar = new QToolBar(this);
+    Toolbar->setIconSize(QSize(16, 16));
+    Toolbar->setMovable(false);
+    for (int index = 1; index <= 2; ++index) {
+        Buttons[index] = Toolbar->addAction(QString());
+        Buttons[index]->setData(index);
+    }
+    txtRichText = new RichTextBox(this);
+    txtRichText->SetLocked(true);
+}
+
+void frmReportDisplay::connectSignals() {
+    for (int index = 0; index < mnuSubFile.size(); ++index) {
+        connect(mnuSubFile[index], &QAction::triggered, this,
+                [this, index] { RunGuarded(this, [this, index] { mnuSubFile_Click(index); }); });
+    }
+    for (int index = 1; index <= 2; ++index) {
+        connect(Buttons[index], &QAction::triggered, this,
+                [this, index] { RunGuarded(this, [this, index] { Toolbar_ButtonClick(index); }); });
+    }
+}
+
+void frmReportDisplay::Form_Load() {
+    setWindowTitle(General::LoadResText(kReportText));
+    setWindowIcon(CardIcons::Icon(131));
+    Buttons[1]->setIcon(General::ToolbarImage(2));
+    Buttons[2]->setIcon(General::ToolbarImage(3));
+    General::SetToolbarTooltips(Toolbar, 551);
+    mnuFile->setTitle(General::LoadResText(400));
+    General::LoadMenuCaptions(mnuSubFile, 1071);
+}
+
+void frmReportDisplay::SetWrap(bool wrap) {
+    wrap_ = wrap;
+    ApplyWrap();
+}
+
+void frmReportDisplay::SetReportMarkup(const QString& markup) {
+    SetReport({markup});
+}
+
+void frmReportDisplay::SetReportPieces(const CardReport::ReportPieces& report) {
+    std::vector<QString> pieces;
+    pieces.reserve(report.Bodies.size());
+    for (size_t i = 0; i < report.Bodies.size(); ++i) pieces.push_back(report.Piece(i));
+    SetReport(std::move(pieces));
+}
+
+void frmReportDisplay::SetReport(std::vector<QString> pieces) {
+    exportText_.clear();
+    reportPieces_ = std::move(pieces);
+    ShowDocument([this](QTextDocument& shown, const QFont& font) { ReadReport(shown, font); });
+}
+
+void frmReportDisplay::ReadReport(QTextDocument& document, const QFont& font) const {
+    document.setDefaultFont(font);
+    RtfDocumentBuilder builder(document);
+    for (const QString& piece : reportPieces_) RtfParser(builder).Parse(piece);
+}
+
+void frmReportDisplay::SetExportText(const QString& text) {
+    exportText_ = text;
+    reportPieces_.clear();
+    ShowDocument([&text](QTextDocument& shown, const QFont& font) {
+        shown.setDefaultFont(font);
+        QString lines = text;
+        lines.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+        shown.setPlainText(lines.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+    });
+}
+
+// A report or an export of any number of cards: the text is put into a document of its own,
+// which the box lays out only once it has it, and there only as far as it shows at first (the
+// rest as it goes); the program's own report is not held to the length limit that guards the
+// reading of outside files.
+void frmReportDisplay::ShowDocument(
+    const std::function<void(QTextDocument& shown, const QFont& font)>& fill) {
+    QTextDocument* previous = txtRichText->document();
+    auto* shown = new QTextDocument(txtRichText);
+    shown->setUndoRedoEnabled(false);
+    shown->setDefaultTextOption(previous->defaultTextOption());
+    fill(*shown, previous->defaultFont());
+    // The box deletes the document it made itself; an earlier one of this window's goes here.
+    const bool earlier = previous->parent() == txtRichText;
+    txtRichText->setDocument(shown);
+    if (earlier) delete previous;
+    txtRichText->moveCursor(QTextCursor::Start);
+}
+
+double frmReportDisplay::InnerWidth() const {
+    return Twips(width());
+}
+
+double frmReportDisplay::InnerHeight() const {
+    return Twips(height() - MenuBar->sizeHint().height());
+}
+
+void frmReportDisplay::resizeEvent(QResizeEvent*) {
+    Form_Resize();
+}
+
+void frmReportDisplay::Form_Resize() {
+    const int menuHeight = MenuBar->sizeHint().height();
+    MenuBar->setGeometry(0, 0, width(), menuHeight);
+    Toolbar->setGeometry(0, menuHeight, width(), Px(kToolbarHeight));
+    const double boxWidth = std::max<double>(InnerWidth(), kSmallestBox);
+    const double boxHeight = std::max<double>(InnerHeight() - kToolbarHeight - 2, kSmallestBox);
+    txtRichText->setGeometry(0, menuHeight + Px(kToolbarHeight), Px(boxWidth), Px(boxHeight));
+    ApplyWrap();
+}
+
+void frmReportDisplay::ApplyWrap() {
+    const double margin = std::max<double>(InnerWidth() - kWrapShortOfWidth, 0);
+    txtRichText->SetRightMargin(wrap_ ? static_cast<int>(margin) : 0);
+}
+
+// Closing discards the text; the window itself stays for the next report.
+void frmReportDisplay::closeEvent(QCloseEvent* event) {
+    exportText_.clear();
+    reportPieces_.clear();
+    txtRichText->SetText(QString());
+    QWidget::closeEvent(event);
+}
+
+void frmReportDisplay::mnuSubFile_Click(int index) {
+    switch (index) {
+        case 0:
+            SaveReportAs();
+            break;
+        case 1:
+            close();
+            break;
+        case 3:
+            PrintReport();
+            break;
+        default:
+            break;
+    }
+}
+
+void frmReportDisplay::Toolbar_ButtonClick(int index) {
+    if (index == 1) SaveReportAs();
+    if (index == 2) PrintReport();
+}
+
+// Cancel ends the command; a file that cannot be written is reported and any old file is kept.
+void frmReportDisplay::SaveReportAs() {
+    CommonDialog& dialog = RecordiaSupport::Dialog();
+    dialog.DialogTitle = General::LoadResText(707);
+    if (exportType_ == CardReport::kReport) {
+        dialog.Filter = General::LoadResText(1081);
+        dialog.DefaultExt = QStringLiteral("RTF");
+    } else {
+        dialog.Filter = QStringLiteral("CSV Files|*.csv");
+        dialog.DefaultExt = QStringLiteral("CSV");
+    }
+    dialog.FilterIndex = 1;
+    dialog.Flags = kSaveDialogFlags;
+    dialog.FileName = General::LoadResText(kReportText);
+    if (!dialog.ShowSave(this)) return;
+    if (exportType_ != CardReport::kReport) {
+        CardReport::SaveExport(dialog.FileName, exportText_);
+    } else if (dialog.FilterIndex == 1) {
+        txtRichText->SaveFile(dialog.FileName, RichTextBox::FileFormat::Rtf);
+    } else {
+        txtRichText->SaveFile(dialog.FileName, RichTextBox::FileFormat::PlainText);
+    }
+}
+
+// The whole text onto the program's current printer, page after page.
+void frmReportDisplay::PrintReport() {
+    std::unique_ptr<QPrinter> printer = Printers::StartPrinter();
+    if (!printer) return;  // the PDF file's name was not given
+    // The text shown, read again into a document for the pages: a copy of the box's document
+    // would take time that grows faster than the report.
+    QTextDocument pages;
+    if (reportPieces_.empty()) {
+        pages.setDefaultFont(txtRichText->document()->defaultFont());
+        pages.setPlainText(txtRichText->Text());
+    } else {
+        ReadReport(pages, txtRichText->document()->defaultFont());
+    }
+    PrintPages(pages, *printer);
+    if (printer->printerState() == QPrinter::Error) {
+        throw AppError(482, QStringLiteral("The report could not be printed on %1.")
+                                .arg(Printers::CurrentDeviceName()));
+    }
+}

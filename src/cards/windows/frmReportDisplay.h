@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "cards/model/CardReport.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class RichTextBox;
+
+// The report display window: shows the report or export the Create Report dialog has just
+// made, saves it (a report as rich text or plain text, an export as a ".csv" file) and prints
+// it. One window serves the whole program and outlives the card window that filled it; each new
+// report or export replaces its text, and closing it discards the text. Wrap and ExportType
+// keep their values while the program runs, the window closed and shown again included.
+//
+// The text is for reading, selecting and copying; it takes no edits, so that an export is
+// saved exactly as it was made.
+class QTextDocument;
+
+class frmReportDisplay : public QWidget {
+    Q_OBJECT
+
+  public:
+    // The program's window, made on first use (owned by the frame when there is one).
+    static frmReportDisplay& Instance();
+    // The window if it has been made; nullptr otherwise.
+    static frmReportDisplay* Existing();
+
+    explicit frmReportDisplay(QWidget* parent = nullptr);
+    ~frmReportDisplay() override;
+
+    // True: lines wrap 8 twips short of the window's inner width (label layout); false: lines
+    // are not wrapped (table layout).
+    void SetWrap(bool wrap);
+    bool Wrap() const { return wrap_; }
+    // 0 report, 1 comma-separated export: decides the save dialog and the saved form.
+    void SetExportType(int32_t exportType) { exportType_ = exportType; }
+    int32_t ExportType() const { return exportType_; }
+
+    // The text to show: report markup, or an export's plain text, which a save writes as it
+    // stands.
+    void SetReportMarkup(const QString& markup);
+    // A report of any number of cards, read piece after piece.
+    void SetReportPieces(const CardReport::ReportPieces& report);
+    void SetExportText(const QString& text);
+
+    QMenuBar* MenuBar = nullptr;
+    QToolBar* Toolbar = nullptr;
+    QAction* Buttons[3] = {};  // by button index 1 (Save) and 2 (Print)
+    RichTextBox* txtRichText = nullptr;
+    QMenu* mnuFile = nullptr;
+    QList<QAction*> mnuSubFile;
+
+    void mnuSubFile_Click(int index);
+    void Toolbar_ButtonClick(int index);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void CreateControls();
+    void connectSignals();
+    void Form_Load();
+    void Form_Resize();
+    void ApplyWrap();
+    // Shows the markup pieces, read one after another into a new document.
+    void SetReport(std::vector<QString> pieces);
+    // The report's pieces read into a document, in the font given.
+    void ReadReport(QTextDocument& document, const QFont& font) const;
+    // Shows a new document that fill makes, in the box's font.
+    void ShowDocument(const std::function<void(QTextDocument& shown, const QFont& font)>& fill);
+    void SaveReportAs();
+    void PrintReport();
+    // The client area below the menu bar, in twips.
+    double InnerWidth() const;
+    double InnerHeight() const;
+
+    bool wrap_ = false;
+    int32_t exportType_ = 0;
+    QString exportText_;
+    std::vector<QString> reportPieces_;  // the report shown, as SetReport read it
+};

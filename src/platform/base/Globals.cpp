@@ -1,0 +1,10 @@
+#include "platform/base/Globals.h"
+
+namespace General {
+
+QString RegistryKey;
+QString TempPath;
+QString TempPictureFile;
+QString CurrencySymbol;
+
+}  // namespace General

@@ -1,9 +1,0 @@
-#include "sheet/SheetTool.h"
-
-#include "frame/Documents.h"
-#include "sheet/frmGridora.h"
-
-void RegisterSheetTool() {
-    General::RegisterToolWindowFactory(kSpreadsheet,
-                                       [](int32_t) -> ToolWindow* { return new frmGridora; });
-}

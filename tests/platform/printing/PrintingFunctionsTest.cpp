@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <vector>
+
+#include "common/PdfPrinting.h"
+#include "common/TestSupport.h"
+#include "platform/controls/RichTextBox.h"
+#include "platform/printing/Printer.h"
+#include "platform/printing/PrintingFunctions.h"
+
+namespace {
+
+// Installs a fixed list of printers for one test and restores the system's afterwards.
+class ScopedPrinters {
+  public:
+    ScopedPrinters(QStringList names, QString systemDefault, bool offerPdf) {
+        Printers::SetSource(
+            {[names] { return names; }, [systemDefault] { return systemDefault; }, offerPdf});
+    }
+    ~ScopedPrinters() { Printers::ResetSource(); }
+};
+
+}  // namespace
+
+TEST(FillPrinterList, ListsEveryPrinterWithTheCurrentOneSelected) {
+    ScopedPrinters printers({"Laser", "Inkjet", "Plotter"}, "Laser", false);
+    Printers::SetCurrentDeviceName("Inkjet");
+    QComboBox box;
+    QPushButton ok;
+    General::FillPrinterList(&box, &ok);
+    ASSERT_EQ(3, box.count());
+    EXPECT_EQ("Laser", box.itemText(0));
+    EXPECT_EQ("Plotter", box.itemText(2));
+    EXPECT_EQ(1, box.currentIndex());
+    EXPECT_TRUE(box.isEnabled());
+    EXPECT_TRUE(ok.isEnabled());
+}
+
+TEST(FillPrinterList, SelectsNothingWhenNoPrinterCarriesTheCurrentName) {
+    ScopedPrinters printers({"Laser", "Inkjet"}, "", false);
+    Printers::SetCurrentDeviceName("Gone");
+    QComboBox box;
+    QPushButton ok;
+    General::FillPrinterList(&box, &ok);
+    EXPECT_EQ(2, box.count());
+    EXPECT_EQ(-1, box.currentIndex());
+    EXPECT_TRUE(box.isEnabled());
+    EXPECT_TRUE(ok.isEnabled());
+}
+
+TEST(FillPrinterList, NoPrinterAtAllDisablesTheListAndOk) {
+    ScopedPrinters printers({}, "", false);
+    QComboBox box;
+    QPushButton ok;
+    General::FillPrinterList(&box, &ok);
+    ASSERT_EQ(1, box.count());
+    EXPECT_EQ("No Printers", box.itemText(0));
+    EXPECT_FALSE(box.isEnabled());
+    EXPECT_FALSE(ok.isEnabled());
+}
+
+TEST(Printers, ThePdfPrinterComesAfterTheSystemsPrinters) {
+    ScopedPrinters printers({"Laser"}, "Laser", true);
+    EXPECT_EQ(QStringList({"Laser", Printers::kPdfPrinterName}), Printers::DeviceNames());
+    EXPECT_EQ("Laser", Printers::CurrentDeviceName());
+}
+
+TEST(Printers, WithoutSystemPrintersThePdfPrinterIsCurrent) {
+    ScopedPrinters printers({}, "", true);
+    EXPECT_EQ(Printers::kPdfPrinterName, Printers::CurrentDeviceName());
+}
+
+TEST(RichTextPageRect, RightAndBottomComeFromTheUnroundedSums) {
+    EXPECT_EQ((General::PageRect{1440, 1440, 4320, 2880}),
+              General::RichTextPageRect(1440, 1440, 2880, 1440));
+    // 0.5 + 0.5 = 1 although both halves round to 0.
+    EXPECT_EQ((General::PageRect{0, 0, 1, 2}), General::RichTextPageRect(0.5, 0.5, 0.5, 1.5));
+}
+
+TEST(PrintRichText, DrawsOnlyInsideTheBox) {
+    // A 1440-dpi image makes one pixel one twip.
+    QImage page(6000, 4000, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(1440 / 0.0254));
+    page.setDotsPerMeterY(qRound(1440 / 0.0254));
+    page.fill(Qt::white);
+    QTextDocument text;
+    QString many;
+    for (int i = 0; i < 400; ++i) many += QStringLiteral("Lorem ipsum dolor sit amet ");
+    text.setHtml(QStringLiteral("<p style='font-size:12pt'>%1</p>").arg(many));
+    {
+        QPainter painter(&page);
+        General::PrintRichText(painter, text, QRect(1440, 1440, 2880, 1440));
+    }
+    auto inkIn = [&page](const QRect& area) {
+        for (int y = area.top(); y <= area.bottom(); y += 3) {
+            for (int x = area.left(); x <= area.right(); x += 3) {
+                if (page.pixel(x, y) != qRgb(255, 255, 255)) return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(inkIn(QRect(1440, 1440, 2880, 1440)));
+    EXPECT_FALSE(inkIn(QRect(0, 2900, 6000, 1100)));  // below the box
+    EXPECT_FALSE(inkIn(QRect(4330, 0, 1670, 4000)));  // right of the box
+    EXPECT_FALSE(inkIn(QRect(0, 0, 6000, 1430)));     // above the box
+}
+
+namespace {
+
+// Rows of the area with ink, gathered into bands of touching rows (lines of text).
+std::vector<std::pair<int, int>> InkBands(const QImage& page, const QRect& area) {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        bool ink = false;
+        for (int x = area.left(); x <= area.right() && !ink; ++x) {
+            ink = qGray(page.pixel(x, y)) < 160;
+        }
+        if (!ink) continue;
+        if (!bands.empty() && bands.back().second == y - 1) {
+            bands.back().second = y;
+        } else {
+            bands.emplace_back(y, y);
+        }
+    }
+    return bands;
+}
+
+QImage TwipPage() {
+    QImage page(6000, 9000, QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(1440 / 0.0254));
+    page.setDotsPerMeterY(qRound(1440 / 0.0254));
+    page.fill(Qt::white);
+    return page;
+}
+
+}  // namespace
+
+TEST(PrintRichText, PrintsTheWholeLinesThatFitAndNoPartOfTheNext) {
+    QTextDocument text;
+    text.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 24));
+    QTextCursor cursor(&text);
+    for (int i = 1; i <= 9; ++i) {
+        if (i > 1) cursor.insertBlock();
+        cursor.insertText(QStringLiteral("Xg %1").arg(i));
+    }
+    QImage tall = TwipPage();
+    {
+        QPainter painter(&tall);
+        General::PrintRichText(painter, text, QRect(1440, 1440, 2880, 7000));
+    }
+    const auto lines = InkBands(tall, QRect(1440, 1440, 2880, 7000));
+    ASSERT_EQ(9u, lines.size());
+    const int pitch = lines[1].first - lines[0].first;
+
+    // Room for two and a half lines: two print, nothing of the third.
+    const int height = lines[1].second - 1440 + pitch / 2;
+    QImage cut = TwipPage();
+    {
+        QPainter painter(&cut);
+        General::PrintRichText(painter, text, QRect(1440, 1440, 2880, height));
+    }
+    EXPECT_EQ(2u, InkBands(cut, QRect(1440, 1440, 2880, height)).size());
+    EXPECT_TRUE(InkBands(cut, QRect(0, 1440 + height, 6000, 9000 - 1440 - height)).empty());
+}
+
+TEST(PrintRichText, TabStopsAreMeasuredFromTheBoxsLeftEdgeInIndentedAndHangingParagraphs) {
+    RichTextBox box;
+    box.SetTextRTF(
+        "{\\rtf1\\fs24\\pard\\tx2160\\tab X\\par"
+        "\\pard\\li720\\tx2160\\tab X\\par"
+        "\\pard\\li720\\fi-360\\tx2160\\tab X\\par"
+        "\\pard\\li1440\\fi-1080\\tx2160\\tab X\\par"
+        "\\pard\\li2160 X\\par"
+        "\\pard\\li2880\\fi-720 X\\par}");
+    QImage page = TwipPage();
+    {
+        QPainter painter(&page);
+        General::PrintRichText(painter, *box.document(), QRect(1440, 1440, 4320, 4000));
+    }
+    const QRect area(1440, 1440, 4320, 4000);
+    const auto lines = InkBands(page, area);
+    ASSERT_EQ(6u, lines.size());
+    std::vector<int> starts;
+    for (const auto& [top, bottom] : lines) {
+        int left = area.right();
+        for (int y = top; y <= bottom; ++y) {
+            for (int x = area.left(); x < left; ++x) {
+                if (qGray(page.pixel(x, y)) < 160) left = x;
+            }
+        }
+        starts.push_back(left);
+    }
+    // Every X stands at the stop or the indent, 2160 twips into the box's text (after its
+    // 60-twip margin).
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(1440 + 60 + 2160, starts[i], 60);
+        EXPECT_NEAR(starts[0], starts[i], 4);
+    }
+}
+
+TEST(PrintRichText, ABoxPrintsOntoThePdfPrinterAtItsPlaceInTwips) {
+    const QString pdf = TestSupport::ArtefactPath("PrintRichText.pdf");
+    QFile::remove(pdf);
+    Printers::SetSource({[] { return QStringList(); }, [] { return QString(); }, true});
+    Printers::SetPdfOutputFile(pdf);
+    QWidget window;
+    RichTextBox box(&window);
+    // At 1440, 1440 twips, 2880 by 1440 twips.
+    box.setGeometry(96, 96, 192, 96);
+    box.setFont(QFont(QStringLiteral("Liberation Sans"), 12));
+    box.SetTextRTF("{\\rtf1{\\fonttbl{\\f0 Liberation Sans;}}\\f0\\fs24 {\\b Oak.} " +
+                   QStringLiteral("Lorem ipsum dolor sit amet. ").repeated(60) + "}");
+    QRectF printable;
+    {
+        std::unique_ptr<QPrinter> printer = Printers::StartPrinter();
+        ASSERT_NE(nullptr, printer);
+        printable = printer->pageLayout().paintRect(QPageLayout::Point);
+        QPainter painter(printer.get());
+        General::PrintRichText(painter, box);
+    }
+    Printers::SetPdfOutputFile(QString());
+    Printers::ResetSource();
+    const QImage page = PdfPageImage(pdf, 1, 72);
+    ASSERT_FALSE(page.isNull()) << "pdftoppm could not read " << pdf.toStdString();
+    // A point is a pixel at 72 dpi, and 20 twips.
+    const QRect boxOnPage(qRound(printable.left()) + 72, qRound(printable.top()) + 72, 144, 72);
+    const auto inside = InkBands(page, boxOnPage.adjusted(1, 1, -1, -1));
+    EXPECT_GE(inside.size(), 3u);  // several lines of the text
+    EXPECT_TRUE(InkBands(page, QRect(0, 0, page.width(), boxOnPage.top() - 1)).empty());
+    EXPECT_TRUE(InkBands(page, QRect(0, boxOnPage.bottom() + 2, page.width(),
+                                     page.height() - boxOnPage.bottom() - 2))
+                    .empty());
+    EXPECT_TRUE(InkBands(page, QRect(0, 0, boxOnPage.left() - 1, page.height())).empty());
+    EXPECT_TRUE(InkBands(page, QRect(boxOnPage.right() + 2, 0, page.width() - boxOnPage.right() - 2,
+                                     page.height()))
+                    .empty());
+}

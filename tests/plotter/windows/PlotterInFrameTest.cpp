@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QMdiArea>
+
+#include "common/FileFaults.h"
+#include "frame/DocumentWindow.h"
+#include "frame/Documents.h"
+#include "frame/frmMDI.h"
+#include "platform/controls/FlexGrid.h"
+#include "platform/controls/MessageBox.h"
+#include "plotter/windows/PictureBox.h"
+#include "plotter/windows/PlotterTestSupport.h"
+
+namespace {
+
+// The frame with the plotter registered, as the program starts it.
+class PlotterInFrame : public PlotterWindowTest {
+  protected:
+    void SetUp() override {
+        PlotterWindowTest::SetUp();
+        frame = new frmMDI;
+        frame->MDIForm_Load(false);
+        frame->resize(1200, 700);
+    }
+    void TearDown() override {
+        CommonDialog::SetResponder({});
+        delete frame;
+        PlotterWindowTest::TearDown();
+    }
+
+    frmChartora* ActivePlotter() const {
+        return dynamic_cast<frmChartora*>(frame->ActiveToolWindow());
+    }
+
+    frmMDI* frame = nullptr;
+};
+
+}  // namespace
+
+TEST_F(PlotterInFrame, FileOpenShowsTheGraphFileInAPlotterWindow) {
+    const QString path = WriteGraphFile("Plan.tbh");
+    AnswerDialog(path);
+    frame->FileOpen(1);
+    frmChartora* opened = ActivePlotter();
+    ASSERT_NE(nullptr, opened);
+    EXPECT_EQ("Chartora - Plan", General::DocumentCaption(*opened));
+    EXPECT_EQ("Apples", opened->DataGrid->TextMatrix(1, 1));
+    EXPECT_EQ("8", opened->DataGrid->TextMatrix(3, 2));
+    const QImage picture = opened->picGraph->grab().toImage();
+    bool ink = false;
+    for (int y = 0; y < picture.height() && !ink; y += 2) {
+        for (int x = 0; x < picture.width() && !ink; x += 2) {
+            ink = picture.pixel(x, y) != qRgb(255, 255, 255);
+        }
+    }
+    EXPECT_TRUE(ink);
+    // The window's own menus stand in the frame's menu bar while it is active.
+    EXPECT_TRUE(opened->Menus().contains(opened->GraphMenu));
+}
+
+TEST_F(PlotterInFrame, AFileThatCannotBeOpenedLeavesNoWindow) {
+    const QString path = folder.filePath("broken.tbh");
+    QFile broken(path);
+    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+    broken.write("not a graph");
+    broken.close();
+    AnswerDialog(path);
+    MessageBox::ScopedResponder boxes;
+    const size_t windowsBefore = frame->MdiArea()->subWindowList().size();
+    frame->FileOpen(1);
+    EXPECT_EQ(windowsBefore, frame->MdiArea()->subWindowList().size());
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_TRUE(boxes.Boxes().back().text.contains("broken.tbh"));
+}
+
+TEST_F(PlotterInFrame, NoRegularFileAndNoOversizedFileIsOpenedAsAGraph) {
+    const size_t windowsBefore = frame->MdiArea()->subWindowList().size();
+    TestSupport::ExpectEachRefusedAtOnce(
+        TestSupport::MakeHostileFiles(folder, QStringLiteral(".tbh")),
+        [](const QString& path) { General::OpenDocumentWindow(kGraphPlotter, path); });
+    EXPECT_EQ(windowsBefore, frame->MdiArea()->subWindowList().size());
+}
