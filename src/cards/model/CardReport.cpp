@@ -1,5 +1,6 @@
 #include "cards/model/CardReport.h"
 
+#include <QSet>
 #include <algorithm>
 
 #include "platform/base/FileSaving.h"
@@ -45,6 +46,19 @@ QString Value(const Card& card, int i) {
 
 QString Keyword(const Card& card, int slot) {
     return slot < card.Keywords.size() ? card.Keywords[slot] : QString();
+}
+
+const QString& NameOf(const Card& card) {
+    return card.Name;
+}
+
+// The text textOf gives for each card, in the cards' order.
+template <typename TextOf>
+std::vector<QString> ColumnTexts(const std::vector<Card>& cards, TextOf textOf) {
+    std::vector<QString> texts;
+    texts.reserve(cards.size());
+    for (const Card& card : cards) texts.push_back(textOf(card));
+    return texts;
 }
 
 const QString kHead = QStringLiteral("{\\fswiss\\fs20");
@@ -131,6 +145,18 @@ void SaveExport(const QString& path, const QString& text) {
     General::SaveFileBytes(path, Cp1252::EncodeForExport(text));
 }
 
+int32_t Measure::Widest(const std::vector<QString>& texts) const {
+    if (WidestOf) return WidestOf(texts);
+    int32_t widest = 0;
+    QSet<QStringView> measured;
+    for (const QString& text : texts) {
+        if (measured.contains(text)) continue;
+        measured.insert(text);
+        widest = std::max(widest, WidthOf(text));
+    }
+    return widest;
+}
+
 QString ReportPieces::Whole() const {
     QString whole = Head;
     for (const QString& body : Bodies) whole += body;
@@ -187,16 +213,18 @@ ReportPieces TableReportPieces(const ItemList& list, const std::vector<Card>& ca
     const bool anyTicked = std::any_of(list.Items.begin(), list.Items.end(),
                                        [](const Item& item) { return item.Ticked; });
     if (anyTicked) {
-        // Width 0 is the card names' column, width i + 1 that of item i.
-        std::vector<int32_t> widths{measure.WidthOf(General::LoadResText(kCardNameText))};
-        for (int i = 0; i < n; ++i) widths.push_back(measure.WidthOf(list.FieldItem(i).Text));
-        for (const Card& card : cards) {
-            widths[0] = std::max(widths[0], measure.WidthOf(card.Name));
-            if (!findView) continue;
-            for (int i = 0; i < n; ++i) {
-                widths[static_cast<size_t>(i + 1)] =
-                    std::max(widths[static_cast<size_t>(i + 1)], measure.WidthOf(Value(card, i)));
+        // Width 0 is the card names' column, width i + 1 that of item i. Only the columns
+        // before a stop are measured.
+        std::vector<int32_t> widths{std::max(measure.WidthOf(General::LoadResText(kCardNameText)),
+                                             measure.Widest(ColumnTexts(cards, NameOf)))};
+        for (int i = 0; i < n; ++i) {
+            int32_t width = 0;
+            if (findView && i + 1 < n && list.FieldItem(i).Ticked) {
+                width = std::max(measure.WidthOf(list.FieldItem(i).Text),
+                                 measure.Widest(ColumnTexts(
+                                     cards, [i](const Card& card) { return Value(card, i); })));
             }
+            widths.push_back(width);
         }
         const double twipsPerPixel = 1440.0 / measure.DpiX;
         int32_t stop = General::NearestInt(widths[0] * twipsPerPixel + kColumnGap);

@@ -98,6 +98,11 @@ ReportPieces LabelReportPieces(const ItemList& list, const std::vector<Card>& ca
 struct Measure {
     std::function<int32_t(const QString&)> WidthOf;
     int32_t DpiX = 96;
+    // The widest of many texts (0 for none); when unset, WidthOf measures each distinct text
+    // in turn.
+    std::function<int32_t(const std::vector<QString>&)> WidestOf = nullptr;
+
+    int32_t Widest(const std::vector<QString>& texts) const;
 };
 QString TableReport(const ItemList& list, const std::vector<Card>& cards, const Measure& measure);
 ReportPieces TableReportPieces(const ItemList& list, const std::vector<Card>& cards,

@@ -133,7 +133,10 @@ CardReport::Measure ReportMeasure() {
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(kMeasuringFontPixels);
     return {[font](const QString& text) { return General::TextExtentWidth(font, text); },
-            kReferenceDpi};
+            kReferenceDpi,
+            [font](const std::vector<QString>& texts) {
+                return General::WidestTextExtent(font, texts);
+            }};
 }
 
 }  // namespace

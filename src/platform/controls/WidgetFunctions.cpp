@@ -6,7 +6,10 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QListWidget>
+#include <QSet>
 #include <QWidget>
+#include <algorithm>
+#include <thread>
 
 #include "platform/text/Cp1252.h"
 #include "platform/text/SharedFunctions.h"
@@ -17,17 +20,75 @@ namespace {
 
 // 96 dots per inch in dots per metre.
 constexpr int kReferenceDotsPerMetre = 3780;
+// Texts are measured by several threads only when there are at least this many for each.
+constexpr size_t kTextsPerThread = 20000;
+constexpr size_t kMostThreads = 4;
+
+// The text as it is after the one-byte code page; Latin-1 characters come back as they are.
+QString InCodePage(const QString& text) {
+    const bool latin1 = std::all_of(text.begin(), text.end(), [](QChar c) {
+        return c.unicode() < 0x80 || (c.unicode() >= 0xA0 && c.unicode() <= 0xFF);
+    });
+    return latin1 ? text : Cp1252::Decode(Cp1252::Encode(text));
+}
+
+// A font like font with data of its own: a font's data keeps the glyphs of one thread only, so a
+// thread measuring with data another thread uses looks its glyphs up again for every text.
+QFont Unshared(const QFont& font) {
+    return QFont(font.families()).resolve(font);
+}
+
+QImage ReferenceSurface() {
+    QImage reference(1, 1, QImage::Format_ARGB32);
+    reference.setDotsPerMeterX(kReferenceDotsPerMetre);
+    reference.setDotsPerMeterY(kReferenceDotsPerMetre);
+    return reference;
+}
+
+// Measures texts on a 96-dpi surface so that widths do not depend on the screen; a text goes
+// through the one-byte code page first, as the reports that use the widths are written.
+class ReferenceMetrics {
+  public:
+    explicit ReferenceMetrics(const QFont& font)
+        : surface_(ReferenceSurface()), metrics_(font, &surface_) {}
+    int32_t Width(const QString& text) const {
+        return NearestInt(metrics_.horizontalAdvance(InCodePage(text)));
+    }
+
+  private:
+    QImage surface_;
+    QFontMetricsF metrics_;
+};
 
 }  // namespace
 
 int32_t TextExtentWidth(const QFont& font, const QString& text) {
-    // Measured on a 96-dpi surface so that the width does not depend on the screen; the text
-    // goes through the one-byte code page first, as the reports that use it are written.
-    QImage reference(1, 1, QImage::Format_ARGB32);
-    reference.setDotsPerMeterX(kReferenceDotsPerMetre);
-    reference.setDotsPerMeterY(kReferenceDotsPerMetre);
-    const QFontMetricsF metrics(font, &reference);
-    return NearestInt(metrics.horizontalAdvance(Cp1252::Decode(Cp1252::Encode(text))));
+    return ReferenceMetrics(font).Width(text);
+}
+
+int32_t WidestTextExtent(const QFont& font, const std::vector<QString>& texts) {
+    // Shaping a text takes microseconds, so many are shared out among threads, each with a
+    // font of its own; a text repeated within a thread's share is measured once.
+    const size_t threads = std::clamp<size_t>(texts.size() / kTextsPerThread, 1, kMostThreads);
+    std::vector<QFont> fonts;
+    for (size_t part = 0; part < threads; ++part) fonts.push_back(Unshared(font));
+    std::vector<int32_t> widest(threads, 0);
+    const auto measure = [&](size_t part) {
+        const ReferenceMetrics metrics(fonts[part]);
+        QSet<QStringView> measured;
+        const size_t end = texts.size() * (part + 1) / threads;
+        for (size_t i = texts.size() * part / threads; i < end; ++i) {
+            if (measured.contains(texts[i])) continue;
+            measured.insert(texts[i]);
+            widest[part] = std::max(widest[part], metrics.Width(texts[i]));
+        }
+    };
+    {
+        std::vector<std::jthread> workers;
+        for (size_t part = 1; part < threads; ++part) workers.emplace_back(measure, part);
+        measure(0);
+    }
+    return *std::max_element(widest.begin(), widest.end());
 }
 
 QIcon IconToPicture(const QIcon& icon) {

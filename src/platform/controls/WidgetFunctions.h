@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class QAbstractButton;
 class QComboBox;
@@ -17,6 +18,9 @@ namespace General {
 
 // Width in pixels of text in font, at the 96-dpi reference of the text-metrics service.
 int32_t TextExtentWidth(const QFont& font, const QString& text);
+// The widest of the texts' widths (0 for none), as TextExtentWidth measures each; a text
+// that repeats is measured once or a few times.
+int32_t WidestTextExtent(const QFont& font, const std::vector<QString>& texts);
 
 // A picture made from an icon (the icon is shared, not taken over).
 QIcon IconToPicture(const QIcon& icon);

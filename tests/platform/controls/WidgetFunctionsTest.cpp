@@ -52,6 +52,21 @@ TEST(TextExtentWidth, GrowsWithTheText) {
     EXPECT_NEAR(2 * one, TextExtentWidth(font, "MMMMMMMM"), 1);
 }
 
+// Enough texts for several measuring threads, the widest in the middle of the last share; a
+// character outside the code page measures as the "?" the reports write.
+TEST(WidestTextExtent, IsTheWidestTextsWidthHoweverManyTextsThereAre) {
+    const QFont font(QStringLiteral("Liberation Sans"), 10);
+    EXPECT_EQ(0, WidestTextExtent(font, {}));
+    std::vector<QString> texts(80000, QStringLiteral("ii"));
+    for (size_t i = 0; i < texts.size(); i += 7)
+        texts[i] = QStringLiteral("A\u00e9 %1").arg(i % 10);
+    texts[70001] = QStringLiteral("WWW \u0416\u0416");
+    EXPECT_EQ(TextExtentWidth(font, texts[70001]), WidestTextExtent(font, texts));
+    EXPECT_EQ(TextExtentWidth(font, "WWW ??"), TextExtentWidth(font, texts[70001]));
+    texts[70001] = QStringLiteral("ii");
+    EXPECT_EQ(TextExtentWidth(font, QStringLiteral("A\u00e9 0")), WidestTextExtent(font, texts));
+}
+
 namespace {
 
 // Counts the events that reach it.
