@@ -32,6 +32,20 @@ QString Quoted(const QString& text) {
     return QLatin1Char('"') + doubled + QLatin1Char('"');
 }
 
+// Appends the text between double quotes, a double quote inside it doubled.
+void AppendQuoted(QString& out, const QString& text) {
+    out += QLatin1Char('"');
+    if (text.contains(QLatin1Char('"'))) {
+        for (const QChar c : text) {
+            if (c == QLatin1Char('"')) out += c;
+            out += c;
+        }
+    } else {
+        out += text;
+    }
+    out += QLatin1Char('"');
+}
+
 QString KeywordLine(const Card& card) {
     QStringList texts;
     for (const QString& keyword : card.Keywords) {
@@ -126,19 +140,25 @@ QString ExportText(const ItemList& list, const std::vector<Card>& cards) {
         for (int slot = 1; slot <= kKeywordSlots; ++slot)
             header << Quoted(list.FieldItem(0).Text + QLatin1Char(' ') + QString::number(slot));
     }
-    QStringList lines{header.join(QLatin1Char(','))};
+    // The lines go straight onto the one text, without a list of fields or lines in between.
+    QString text = header.join(QLatin1Char(','));
     for (const Card& card : cards) {
-        QStringList fields{Quoted(card.Name)};
+        text += QLatin1StringView("\r\n");
+        AppendQuoted(text, card.Name);
         if (findView) {
             for (int i = 0; i < list.FieldItemCount(); ++i) {
-                if (list.FieldItem(i).Ticked) fields << Quoted(Value(card, i));
+                if (!list.FieldItem(i).Ticked) continue;
+                text += QLatin1Char(',');
+                AppendQuoted(text, Value(card, i));
             }
         } else if (list.KeywordsTicked()) {
-            for (int slot = 0; slot < kKeywordSlots; ++slot) fields << Quoted(Keyword(card, slot));
+            for (int slot = 0; slot < kKeywordSlots; ++slot) {
+                text += QLatin1Char(',');
+                AppendQuoted(text, Keyword(card, slot));
+            }
         }
-        lines << fields.join(QLatin1Char(','));
     }
-    return lines.join(QStringLiteral("\r\n"));
+    return text;
 }
 
 void SaveExport(const QString& path, const QString& text) {
