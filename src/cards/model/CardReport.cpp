@@ -194,28 +194,40 @@ QString LabelReport(const ItemList& list, const std::vector<Card>& cards) {
 ReportPieces LabelReportPieces(const ItemList& list, const std::vector<Card>& cards,
                                LabelLines lines) {
     // In one paragraph a card, its lines end in line breaks and the card in a paragraph mark.
+    // Each card is written straight onto its piece's body.
     const QString& mark = lines == LabelLines::OneParagraphACard ? kLine : kParagraph;
     PieceWriter pieces;
-    QString text;
     for (const Card& card : cards) {
-        text = QStringLiteral("{\\b ") + Rtf::Escape(card.Name) + QLatin1Char('}') + mark + mark;
-        if (list.TextAreaTicked()) text += Rtf::Escape(card.FreeText) + mark;
+        QString& body = pieces.Body();
+        body += QLatin1StringView("{\\b ");
+        Rtf::AppendEscaped(body, card.Name);
+        body += QLatin1Char('}');
+        body += mark;
+        body += mark;
+        if (list.TextAreaTicked()) {
+            Rtf::AppendEscaped(body, card.FreeText);
+            body += mark;
+        }
         if (list.View == kFindView) {
             for (int i = 0; i < list.FieldItemCount(); ++i) {
                 if (!list.FieldItem(i).Ticked) continue;
-                text += Rtf::Escape(list.FieldItem(i).Text) + QLatin1Char(' ') +
-                        Rtf::Escape(Value(card, i)) + mark;
+                Rtf::AppendEscaped(body, list.FieldItem(i).Text);
+                body += QLatin1Char(' ');
+                Rtf::AppendEscaped(body, Value(card, i));
+                body += mark;
             }
-            text += mark;
+            body += mark;
         } else if (list.KeywordsTicked()) {
-            text += Rtf::Escape(General::LoadResText(kKeywordsLabelText)) + QLatin1Char(' ') +
-                    Rtf::Escape(KeywordLine(card)) + mark + mark;
+            Rtf::AppendEscaped(body, General::LoadResText(kKeywordsLabelText));
+            body += QLatin1Char(' ');
+            Rtf::AppendEscaped(body, KeywordLine(card));
+            body += mark;
+            body += mark;
         }
         if (lines == LabelLines::OneParagraphACard) {
-            text.chop(kLine.size());
-            text += kParagraph;
+            body.chop(kLine.size());
+            body += kParagraph;
         }
-        pieces.Body() += text;
         pieces.CardWritten();
     }
     return pieces.Take(kHead);
@@ -272,13 +284,16 @@ ReportPieces TableReportPieces(const ItemList& list, const std::vector<Card>& ca
     *body += QLatin1Char('}') + kParagraph + kParagraph;
     for (const Card& card : cards) {
         body = &pieces.Body();
-        *body += Rtf::Escape(card.Name);
+        Rtf::AppendEscaped(*body, card.Name);
         if (findView) {
             for (int i = 0; i < n; ++i) {
-                if (list.FieldItem(i).Ticked) *body += kTab + Rtf::Escape(Value(card, i));
+                if (!list.FieldItem(i).Ticked) continue;
+                *body += kTab;
+                Rtf::AppendEscaped(*body, Value(card, i));
             }
         } else if (list.KeywordsTicked()) {
-            *body += kTab + Rtf::Escape(KeywordLine(card));
+            *body += kTab;
+            Rtf::AppendEscaped(*body, KeywordLine(card));
         }
         *body += kParagraph;
         pieces.CardWritten();

@@ -1,6 +1,7 @@
 #include "platform/richtext/Rtf.h"
 
 #include <QTextDocument>
+#include <algorithm>
 
 #include "platform/base/AppError.h"
 #include "platform/richtext/RtfDocumentBuilder.h"
@@ -68,6 +69,19 @@ QString PlainText(const QString& rtf) {
 QString Escape(const QString& text) {
     QString out;
     out.reserve(text.size() + 16);
+    AppendEscaped(out, text);
+    return out;
+}
+
+void AppendEscaped(QString& out, const QString& text) {
+    const bool asItStands = std::none_of(text.begin(), text.end(), [](QChar c) {
+        return c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}') ||
+               c == QLatin1Char('\r') || c == QLatin1Char('\n');
+    });
+    if (asItStands) {
+        out += text;
+        return;
+    }
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == QLatin1Char('\\') || c == QLatin1Char('{') || c == QLatin1Char('}')) {
@@ -82,7 +96,6 @@ QString Escape(const QString& text) {
             out += c;
         }
     }
-    return out;
 }
 
 }  // namespace Rtf

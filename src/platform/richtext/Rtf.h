@@ -31,5 +31,7 @@ QString PlainText(const QString& rtf);
 // a backslash before it, and each line end (CR LF, CR or LF) becomes "\line ". Every other
 // character is kept as it is; the reader takes it as text.
 QString Escape(const QString& text);
+// Escape's text appended to out.
+void AppendEscaped(QString& out, const QString& text);
 
 }  // namespace Rtf
