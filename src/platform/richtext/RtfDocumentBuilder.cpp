@@ -5,7 +5,9 @@
 #include <QTextDocument>
 
 RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument& document)
-    : cursor_(&document), lastCharFormat_(CharFormat(lastFormat_)) {
+    : cursor_(&document),
+      lastCharFormat_(CharFormat(lastFormat_)),
+      lastBlockFormat_(BlockFormat(lastParagraph_)) {
     cursor_.movePosition(QTextCursor::End);
     cursor_.beginEditBlock();
 }
@@ -79,13 +81,21 @@ const QTextCharFormat& RtfDocumentBuilder::CachedCharFormat(const RtfCharacterFo
     return lastCharFormat_;
 }
 
+const QTextBlockFormat& RtfDocumentBuilder::CachedBlockFormat(const RtfParagraphFormat& paragraph) {
+    if (!(paragraph == lastParagraph_)) {
+        lastParagraph_ = paragraph;
+        lastBlockFormat_ = BlockFormat(paragraph);
+    }
+    return lastBlockFormat_;
+}
+
 void RtfDocumentBuilder::Text(const QString& text, const RtfCharacterFormat& format) {
     runs_.emplace_back(text, CachedCharFormat(format));
 }
 
 void RtfDocumentBuilder::EndParagraph(const RtfParagraphFormat& paragraph,
                                       const RtfCharacterFormat& mark) {
-    const QTextBlockFormat blockFormat = BlockFormat(paragraph);
+    const QTextBlockFormat& blockFormat = CachedBlockFormat(paragraph);
     const QTextCharFormat markFormat = CachedCharFormat(mark);
     if (firstBlock_) {
         cursor_.setBlockFormat(blockFormat);

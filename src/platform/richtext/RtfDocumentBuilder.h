@@ -33,6 +33,9 @@ class RtfDocumentBuilder : public RtfSink {
 
   private:
     const QTextCharFormat& CachedCharFormat(const RtfCharacterFormat& format);
+    // The last paragraph's block format again when the paragraph is formatted as it was, so
+    // that a run of like paragraphs shares one format the document knows already.
+    const QTextBlockFormat& CachedBlockFormat(const RtfParagraphFormat& paragraph);
 
     QTextCursor cursor_;
     bool firstBlock_ = true;
@@ -40,4 +43,6 @@ class RtfDocumentBuilder : public RtfSink {
     std::vector<std::pair<QString, QTextCharFormat>> runs_;
     RtfCharacterFormat lastFormat_;
     QTextCharFormat lastCharFormat_;
+    RtfParagraphFormat lastParagraph_;
+    QTextBlockFormat lastBlockFormat_;
 };

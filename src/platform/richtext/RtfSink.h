@@ -26,6 +26,7 @@ struct RtfParagraphFormat {
     int32_t SpaceBefore = 0;
     int32_t SpaceAfter = 0;
     QList<RtfTabStop> TabStops;  // in the order given
+    friend bool operator==(const RtfParagraphFormat&, const RtfParagraphFormat&) = default;
 };
 
 struct RtfCharacterFormat {
