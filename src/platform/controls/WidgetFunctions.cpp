@@ -22,7 +22,7 @@ namespace {
 constexpr int kReferenceDotsPerMetre = 3780;
 // Texts are measured by several threads only when there are at least this many for each.
 constexpr size_t kTextsPerThread = 20000;
-constexpr size_t kMostThreads = 4;
+constexpr size_t kMostThreads = 8;
 
 // The text as it is after the one-byte code page; Latin-1 characters come back as they are.
 QString InCodePage(const QString& text) {
@@ -69,7 +69,9 @@ int32_t TextExtentWidth(const QFont& font, const QString& text) {
 int32_t WidestTextExtent(const QFont& font, const std::vector<QString>& texts) {
     // Shaping a text takes microseconds, so many are shared out among threads, each with a
     // font of its own; a text repeated within a thread's share is measured once.
-    const size_t threads = std::clamp<size_t>(texts.size() / kTextsPerThread, 1, kMostThreads);
+    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const size_t threads =
+        std::clamp<size_t>(texts.size() / kTextsPerThread, 1, std::min(kMostThreads, cores));
     std::vector<QFont> fonts;
     for (size_t part = 0; part < threads; ++part) fonts.push_back(Unshared(font));
     std::vector<int32_t> widest(threads, 0);
