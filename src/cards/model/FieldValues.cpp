@@ -22,6 +22,8 @@ QString FieldString(const QVariant& value) {
 
 QString DisplayText(const QVariant& value, const QString& format) {
     if (value.isNull()) return {};
+    // A text without a format shows as it stands.
+    if (format.isEmpty() && value.typeId() == QMetaType::QString) return value.toString();
     return VbFormat(value, format, 1, 1);
 }
 
