@@ -21,7 +21,7 @@ namespace {
 // 96 dots per inch in dots per metre.
 constexpr int kReferenceDotsPerMetre = 3780;
 // Texts are measured by several threads only when there are at least this many for each.
-constexpr size_t kTextsPerThread = 20000;
+constexpr size_t kTextsPerThread = 10000;
 constexpr size_t kMostThreads = 8;
 
 // The text as it is after the one-byte code page; Latin-1 characters come back as they are.
