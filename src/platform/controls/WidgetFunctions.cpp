@@ -9,8 +9,8 @@
 #include <QSet>
 #include <QWidget>
 #include <algorithm>
-#include <thread>
 
+#include "platform/base/ParallelParts.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/SharedFunctions.h"
 
@@ -22,7 +22,6 @@ namespace {
 constexpr int kReferenceDotsPerMetre = 3780;
 // Texts are measured by several threads only when there are at least this many for each.
 constexpr size_t kTextsPerThread = 10000;
-constexpr size_t kMostThreads = 8;
 
 // The text as it is after the one-byte code page; Latin-1 characters come back as they are.
 QString InCodePage(const QString& text) {
@@ -69,27 +68,19 @@ int32_t TextExtentWidth(const QFont& font, const QString& text) {
 int32_t WidestTextExtent(const QFont& font, const std::vector<QString>& texts) {
     // Shaping a text takes microseconds, so many are shared out among threads, each with a
     // font of its own; a text repeated within a thread's share is measured once.
-    const size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t threads =
-        std::clamp<size_t>(texts.size() / kTextsPerThread, 1, std::min(kMostThreads, cores));
+    const size_t threads = PartsFor(texts.size(), kTextsPerThread);
     std::vector<QFont> fonts;
     for (size_t part = 0; part < threads; ++part) fonts.push_back(Unshared(font));
     std::vector<int32_t> widest(threads, 0);
-    const auto measure = [&](size_t part) {
+    RunInParts(threads, texts.size(), [&](size_t part, size_t begin, size_t end) {
         const ReferenceMetrics metrics(fonts[part]);
         QSet<QStringView> measured;
-        const size_t end = texts.size() * (part + 1) / threads;
-        for (size_t i = texts.size() * part / threads; i < end; ++i) {
+        for (size_t i = begin; i < end; ++i) {
             if (measured.contains(texts[i])) continue;
             measured.insert(texts[i]);
             widest[part] = std::max(widest[part], metrics.Width(texts[i]));
         }
-    };
-    {
-        std::vector<std::jthread> workers;
-        for (size_t part = 1; part < threads; ++part) workers.emplace_back(measure, part);
-        measure(0);
-    }
+    });
     return *std::max_element(widest.begin(), widest.end());
 }
 
