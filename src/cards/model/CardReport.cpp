@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/base/FileSaving.h"
+#include "platform/base/ParallelParts.h"
 #include "platform/text/Cp1252.h"
 
 #include "platform/resources/InterfaceTexts.h"
@@ -77,26 +78,26 @@ std::vector<QString> ColumnTexts(const std::vector<Card>& cards, TextOf textOf) 
 
 const QString kHead = QStringLiteral("{\\fswiss\\fs20");
 // Each piece of a report holds this many cards, far fewer paragraphs than a reading takes.
-constexpr int kCardsPerPiece = 1000;
+constexpr size_t kCardsPerPiece = 1000;
+// The pieces are written by several threads, each taking at least this many.
+constexpr size_t kPiecesPerThread = 3;
 
-// Writes the bodies of a report's pieces, a new one after every kCardsPerPiece cards.
-class PieceWriter {
-  public:
-    PieceWriter() { pieces_.Bodies.emplace_back(); }
-    QString& Body() { return pieces_.Bodies.back(); }
-    void CardWritten() {
-        if (++cards_ % kCardsPerPiece == 0) pieces_.Bodies.emplace_back();
-    }
-    ReportPieces Take(QString head) {
-        if (pieces_.Bodies.size() > 1 && pieces_.Bodies.back().isEmpty()) pieces_.Bodies.pop_back();
-        pieces_.Head = std::move(head);
-        return std::move(pieces_);
-    }
-
-  private:
-    ReportPieces pieces_;
-    int cards_ = 0;
-};
+// The bodies of a report's pieces, kCardsPerPiece cards to each and at least one, written by
+// several threads: writeCard(body, card) appends a card to its piece's body.
+template <typename WriteCard>
+std::vector<QString> PieceBodies(const std::vector<Card>& cards, const WriteCard& writeCard) {
+    const size_t pieces = std::max<size_t>((cards.size() + kCardsPerPiece - 1) / kCardsPerPiece, 1);
+    std::vector<QString> bodies(pieces);
+    General::RunInParts(
+        General::PartsFor(pieces, kPiecesPerThread), pieces, [&](size_t, size_t begin, size_t end) {
+            for (size_t piece = begin; piece < end; ++piece) {
+                const size_t last = std::min(cards.size(), (piece + 1) * kCardsPerPiece);
+                for (size_t i = piece * kCardsPerPiece; i < last; ++i)
+                    writeCard(bodies[piece], cards[i]);
+            }
+        });
+    return bodies;
+}
 
 }  // namespace
 
@@ -196,9 +197,10 @@ ReportPieces LabelReportPieces(const ItemList& list, const std::vector<Card>& ca
     // In one paragraph a card, its lines end in line breaks and the card in a paragraph mark.
     // Each card is written straight onto its piece's body.
     const QString& mark = lines == LabelLines::OneParagraphACard ? kLine : kParagraph;
-    PieceWriter pieces;
-    for (const Card& card : cards) {
-        QString& body = pieces.Body();
+    const QString keywordsLabel = General::LoadResText(kKeywordsLabelText);
+    ReportPieces report;
+    report.Head = kHead;
+    report.Bodies = PieceBodies(cards, [&](QString& body, const Card& card) {
         body += QLatin1StringView("{\\b ");
         Rtf::AppendEscaped(body, card.Name);
         body += QLatin1Char('}');
@@ -218,7 +220,7 @@ ReportPieces LabelReportPieces(const ItemList& list, const std::vector<Card>& ca
             }
             body += mark;
         } else if (list.KeywordsTicked()) {
-            Rtf::AppendEscaped(body, General::LoadResText(kKeywordsLabelText));
+            Rtf::AppendEscaped(body, keywordsLabel);
             body += QLatin1Char(' ');
             Rtf::AppendEscaped(body, KeywordLine(card));
             body += mark;
@@ -228,9 +230,8 @@ ReportPieces LabelReportPieces(const ItemList& list, const std::vector<Card>& ca
             body.chop(kLine.size());
             body += kParagraph;
         }
-        pieces.CardWritten();
-    }
-    return pieces.Take(kHead);
+    });
+    return report;
 }
 
 QString TableReport(const ItemList& list, const std::vector<Card>& cards, const Measure& measure) {
@@ -271,34 +272,33 @@ ReportPieces TableReportPieces(const ItemList& list, const std::vector<Card>& ca
             }
         }
     }
-    PieceWriter pieces;
-    QString* body = &pieces.Body();
-    *body += QStringLiteral(" {\\b ") + Rtf::Escape(General::LoadResText(kCardNameText));
+    QString header = QStringLiteral(" {\\b ") + Rtf::Escape(General::LoadResText(kCardNameText));
     if (findView) {
         for (int i = 0; i < n; ++i) {
-            if (list.FieldItem(i).Ticked) *body += kTab + Rtf::Escape(list.FieldItem(i).Text);
+            if (list.FieldItem(i).Ticked) header += kTab + Rtf::Escape(list.FieldItem(i).Text);
         }
     } else if (list.KeywordsTicked()) {
-        *body += kTab + Rtf::Escape(General::LoadResText(kKeywordsText));
+        header += kTab + Rtf::Escape(General::LoadResText(kKeywordsText));
     }
-    *body += QLatin1Char('}') + kParagraph + kParagraph;
-    for (const Card& card : cards) {
-        body = &pieces.Body();
-        Rtf::AppendEscaped(*body, card.Name);
+    header += QLatin1Char('}') + kParagraph + kParagraph;
+    ReportPieces report;
+    report.Head = std::move(head);
+    report.Bodies = PieceBodies(cards, [&](QString& body, const Card& card) {
+        Rtf::AppendEscaped(body, card.Name);
         if (findView) {
             for (int i = 0; i < n; ++i) {
                 if (!list.FieldItem(i).Ticked) continue;
-                *body += kTab;
-                Rtf::AppendEscaped(*body, Value(card, i));
+                body += kTab;
+                Rtf::AppendEscaped(body, Value(card, i));
             }
         } else if (list.KeywordsTicked()) {
-            *body += kTab;
-            Rtf::AppendEscaped(*body, KeywordLine(card));
+            body += kTab;
+            Rtf::AppendEscaped(body, KeywordLine(card));
         }
-        *body += kParagraph;
-        pieces.CardWritten();
-    }
-    return pieces.Take(head);
+        body += kParagraph;
+    });
+    report.Bodies.front().prepend(header);
+    return report;
 }
 
 }  // namespace CardReport

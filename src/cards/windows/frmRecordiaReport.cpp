@@ -11,6 +11,7 @@
 #include "cards/windows/frmRecordia.h"
 #include "cards/windows/frmReportDisplay.h"
 #include "platform/base/AppError.h"
+#include "platform/base/ParallelParts.h"
 #include "platform/controls/HandlerGuard.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/WidgetFunctions.h"
@@ -32,6 +33,9 @@ namespace {
 constexpr int32_t kReferenceDpi = 96;
 constexpr int kMeasuringFontPixels = (10 * kReferenceDpi + 36) / 72;
 constexpr int kKeywordSlots = 6;
+// The cards read are turned into report texts by several threads, each taking at least this
+// many: a card's free text takes microseconds to turn into plain text.
+constexpr size_t kCardsPerThread = 2500;
 
 // The field's index in the cards, -1 when the card table has no such field.
 int IndexOf(const jet::Recordset& cards, const QString& name) {
@@ -57,7 +61,8 @@ QString PlainFreeText(const QVariant& value) {
 // Reads every card of the card set, in its order, as the report texts take them: the parts
 // of a card that the item list does not show are not read. A card that another user has
 // deleted meanwhile is left out. The whole reading is one read of the table in one read
-// transaction, and each keyword is looked up once.
+// transaction, and each keyword is looked up once, before the rows are shared out among
+// threads that turn them into the cards' texts.
 class CardReading {
   public:
     CardReading(frmRecordia& owner, const jet::Recordset& cards, const CardReport::ItemList& list,
@@ -93,13 +98,18 @@ class CardReading {
             rows = cards.RowValues(columns);
             reading.Commit();
         }
-        read.reserve(rows.size());
-        for (const std::vector<QVariant>& row : rows) read.push_back(Read(row));
+        LookUpKeywords(rows);
+        read.resize(rows.size());
+        General::RunInParts(General::PartsFor(rows.size(), kCardsPerThread), rows.size(),
+                            [&](size_t, size_t begin, size_t end) {
+                                for (size_t i = begin; i < end; ++i) read[i] = Read(rows[i]);
+                            });
         return read;
     }
 
   private:
-    CardReport::Card Read(const std::vector<QVariant>& row) {
+    // Reads nothing but the texts already looked up, so that threads may share it.
+    CardReport::Card Read(const std::vector<QVariant>& row) const {
         CardReport::Card card;
         size_t column = 0;
         if (name_ >= 0) card.Name = FieldValues::FieldString(row[column++]);
@@ -111,13 +121,25 @@ class CardReading {
         return card;
     }
 
-    QString KeywordText(const QVariant& keyId) {
-        if (keyId.isNull()) return {};
-        const qint64 id = keyId.toLongLong();
-        auto found = keywordTexts_.find(id);
-        if (found == keywordTexts_.end())
-            found = keywordTexts_.insert(id, owner_.GetKeywordString(keyId));
-        return *found;
+    // Each keyword the rows name, looked up once.
+    void LookUpKeywords(const std::vector<std::vector<QVariant>>& rows) {
+        if (keywords_.empty()) return;
+        const size_t first = (name_ >= 0 ? 1 : 0) + (freeText_ >= 0 ? 1 : 0);
+        for (const std::vector<QVariant>& row : rows) {
+            size_t column = first;
+            for (const int field : keywords_) {
+                if (field < 0) continue;
+                const QVariant& keyId = row[column++];
+                if (keyId.isNull()) continue;
+                const qint64 id = keyId.toLongLong();
+                if (!keywordTexts_.contains(id))
+                    keywordTexts_.insert(id, owner_.GetKeywordString(keyId));
+            }
+        }
+    }
+
+    QString KeywordText(const QVariant& keyId) const {
+        return keyId.isNull() ? QString() : keywordTexts_.value(keyId.toLongLong());
     }
 
     frmRecordia& owner_;

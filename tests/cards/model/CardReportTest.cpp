@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -225,4 +226,41 @@ TEST(CardReportTable, ReadsBackThroughTheRichTextLayerWithItsStopsAndBoldHeader)
     EXPECT_EQ(lastCard.blockFormat().tabPositions().size(), 2) << "the stops hold for every line";
     EXPECT_LT(lastCard.begin().fragment().charFormat().fontWeight(), QFont::Bold);
     EXPECT_DOUBLE_EQ(lastCard.begin().fragment().charFormat().fontPointSize(), 10);
+}
+
+// A report of many cards comes in pieces of a thousand cards, written by several threads: each
+// piece holds its own cards in their order, and the table's header heads the first piece only.
+TEST(CardReportPieces, HoldEveryCardOnceInOrderAThousandToAPiece) {
+    constexpr int kCards = 9'500;
+    std::vector<Card> cards;
+    for (int i = 0; i < kCards; ++i)
+        cards.push_back({QStringLiteral("c%1").arg(i), {}, {}, {QString::number(i % 7), {}}});
+    const ItemList label = List(kFindView, true, kReport, {"Colour", "Legs"});
+    const ItemList table = List(kFindView, false, kReport, {"Colour", "Legs"});
+    const struct {
+        const char* name;
+        ReportPieces pieces;
+        int headers;
+    } reports[] = {
+        {"label", LabelReportPieces(label, cards), 0},
+        {"table", TableReportPieces(table, cards, kSevenPixels), 1},
+    };
+    const QRegularExpression cardName(QStringLiteral("c(\\d+)[}\\\\]"));
+    for (const auto& [name, pieces, headers] : reports) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(pieces.Bodies.size(), 10u);
+        int next = 0;
+        for (size_t piece = 0; piece < pieces.Bodies.size(); ++piece) {
+            const QString& body = pieces.Bodies[piece];
+            int inPiece = 0;
+            for (const QRegularExpressionMatch& match : cardName.globalMatch(body)) {
+                ASSERT_EQ(match.captured(1).toInt(), next) << "piece " << piece;
+                ++next;
+                ++inPiece;
+            }
+            EXPECT_EQ(inPiece, piece + 1 < pieces.Bodies.size() ? 1000 : 500) << "piece " << piece;
+            EXPECT_EQ(body.count(QStringLiteral("Card Name")), piece == 0 ? headers : 0);
+        }
+        EXPECT_EQ(next, kCards);
+    }
 }
