@@ -240,7 +240,7 @@ void RunReport(benchmark::State& state, const char* job, int layout) {
         RunReportDialog(open.window, layout);
         frmReportDisplay& display = frmReportDisplay::Instance();
         display.repaint();
-        display.txtRichText->SaveFile(saved, RichTextBox::FileFormat::Rtf);
+        display.SaveReport(saved, RichTextBox::FileFormat::Rtf);
     });
     frmReportDisplay& display = frmReportDisplay::Instance();
     const bool shown = display.txtRichText->Text().count(QStringLiteral("Card ")) >= cards;

@@ -19,6 +19,8 @@
 #include "cards/windows/RecordiaSupport.h"
 #include "frame/frmMDI.h"
 #include "platform/base/AppError.h"
+#include "platform/base/FileSaving.h"
+#include "platform/base/ParallelParts.h"
 #include "platform/controls/CommonDialog.h"
 #include "platform/controls/HandlerGuard.h"
 #include "platform/controls/RichTextBox.h"
@@ -28,6 +30,7 @@
 #include "platform/resources/InterfaceTexts.h"
 #include "platform/richtext/RtfDocumentBuilder.h"
 #include "platform/richtext/RtfParser.h"
+#include "platform/richtext/RtfWriter.h"
 
 using RecordiaSupport::Px;
 using RecordiaSupport::Twips;
@@ -39,6 +42,8 @@ constexpr int kSmallestBox = 50;
 constexpr int kWrapShortOfWidth = 8;
 constexpr int32_t kSaveDialogFlags = 0x288806;
 constexpr int32_t kReportText = 971;
+// The report's pieces are read by several threads, each taking at least this many.
+constexpr size_t kPiecesPerThread = 3;
 
 QPointer<frmReportDisplay>& TheWindow() {
     static QPointer<frmReportDisplay> window;
@@ -170,10 +175,18 @@ void frmReportDisplay::SetReport(std::vector<QString> pieces) {
     ShowDocument([this](QTextDocument& shown, const QFont& font) { ReadReport(shown, font); });
 }
 
+// The pieces are read by several threads at once; only the document, which is not shared, is
+// filled piece after piece.
 void frmReportDisplay::ReadReport(QTextDocument& document, const QFont& font) const {
     document.setDefaultFont(font);
+    std::vector<RtfParagraphs> read(reportPieces_.size());
+    General::RunInParts(General::PartsFor(read.size(), kPiecesPerThread), read.size(),
+                        [&](size_t, size_t begin, size_t end) {
+                            for (size_t i = begin; i < end; ++i)
+                                RtfParser(read[i]).Parse(reportPieces_[i]);
+                        });
     RtfDocumentBuilder builder(document);
-    for (const QString& piece : reportPieces_) RtfParser(builder).Parse(piece);
+    for (const RtfParagraphs& piece : read) builder.Append(piece);
 }
 
 void frmReportDisplay::SetExportText(const QString& text) {
@@ -276,12 +289,20 @@ void frmReportDisplay::SaveReportAs() {
     dialog.Flags = kSaveDialogFlags;
     dialog.FileName = General::LoadResText(kReportText);
     if (!dialog.ShowSave(this)) return;
+    SaveReport(dialog.FileName, dialog.FilterIndex == 1 ? RichTextBox::FileFormat::Rtf
+                                                        : RichTextBox::FileFormat::PlainText);
+}
+
+// A report's rich text is written from the markup it was read from, which the locked box shows
+// unchanged, without walking the document.
+void frmReportDisplay::SaveReport(const QString& path, RichTextBox::FileFormat format) const {
     if (exportType_ != CardReport::kReport) {
-        CardReport::SaveExport(dialog.FileName, exportText_);
-    } else if (dialog.FilterIndex == 1) {
-        txtRichText->SaveFile(dialog.FileName, RichTextBox::FileFormat::Rtf);
+        CardReport::SaveExport(path, exportText_);
+    } else if (format == RichTextBox::FileFormat::Rtf && !reportPieces_.empty()) {
+        General::SaveFileBytes(
+            path, RtfWriter::WriteMarkup(reportPieces_, txtRichText->document()->defaultFont()));
     } else {
-        txtRichText->SaveFile(dialog.FileName, RichTextBox::FileFormat::PlainText);
+        txtRichText->SaveFile(path, format);
     }
 }
 

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "cards/model/CardReport.h"
+#include "platform/controls/RichTextBox.h"
 
 class QAction;
 class QMenu;
 class QMenuBar;
 class QToolBar;
-class RichTextBox;
 
 // The report display window: shows the report or export the Create Report dialog has just
 // made, saves it (a report as rich text or plain text, an export as a ".csv" file) and prints
@@ -58,6 +58,10 @@ class frmReportDisplay : public QWidget {
     RichTextBox* txtRichText = nullptr;
     QMenu* mnuFile = nullptr;
     QList<QAction*> mnuSubFile;
+
+    // Writes what is shown to the file: a report as rich text or as its plain text, an export
+    // as it stands.
+    void SaveReport(const QString& path, RichTextBox::FileFormat format) const;
 
     void mnuSubFile_Click(int index);
     void Toolbar_ButtonClick(int index);

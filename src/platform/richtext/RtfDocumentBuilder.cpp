@@ -4,10 +4,7 @@
 #include <QFont>
 #include <QTextDocument>
 
-RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument& document)
-    : cursor_(&document),
-      lastCharFormat_(CharFormat(lastFormat_)),
-      lastBlockFormat_(BlockFormat(lastParagraph_)) {
+RtfDocumentBuilder::RtfDocumentBuilder(QTextDocument& document) : cursor_(&document) {
     cursor_.movePosition(QTextCursor::End);
     cursor_.beginEditBlock();
 }
@@ -73,7 +70,7 @@ QTextBlockFormat RtfDocumentBuilder::BlockFormat(const RtfParagraphFormat& parag
     return result;
 }
 
-const QTextCharFormat& RtfDocumentBuilder::CachedCharFormat(const RtfCharacterFormat& format) {
+const QTextCharFormat& RtfDocumentBuilder::Formats::Char(const RtfCharacterFormat& format) {
     if (!(format == lastFormat_)) {
         lastFormat_ = format;
         lastCharFormat_ = CharFormat(format);
@@ -81,7 +78,7 @@ const QTextCharFormat& RtfDocumentBuilder::CachedCharFormat(const RtfCharacterFo
     return lastCharFormat_;
 }
 
-const QTextBlockFormat& RtfDocumentBuilder::CachedBlockFormat(const RtfParagraphFormat& paragraph) {
+const QTextBlockFormat& RtfDocumentBuilder::Formats::Block(const RtfParagraphFormat& paragraph) {
     if (!(paragraph == lastParagraph_)) {
         lastParagraph_ = paragraph;
         lastBlockFormat_ = BlockFormat(paragraph);
@@ -90,20 +87,44 @@ const QTextBlockFormat& RtfDocumentBuilder::CachedBlockFormat(const RtfParagraph
 }
 
 void RtfDocumentBuilder::Text(const QString& text, const RtfCharacterFormat& format) {
-    runs_.emplace_back(text, CachedCharFormat(format));
+    runs_.emplace_back(text, formats_.Char(format));
 }
 
 void RtfDocumentBuilder::EndParagraph(const RtfParagraphFormat& paragraph,
                                       const RtfCharacterFormat& mark) {
-    const QTextBlockFormat& blockFormat = CachedBlockFormat(paragraph);
-    const QTextCharFormat markFormat = CachedCharFormat(mark);
+    const QTextBlockFormat& blockFormat = formats_.Block(paragraph);
+    const QTextCharFormat markFormat = formats_.Char(mark);
+    InsertParagraph(blockFormat, markFormat, runs_.data(), runs_.size());
+    runs_.clear();
+}
+
+void RtfDocumentBuilder::Append(const RtfParagraphs& paragraphs) {
+    size_t runsBegin = 0;
+    for (const RtfParagraphs::Paragraph& paragraph : paragraphs.Paragraphs()) {
+        InsertParagraph(paragraph.Format, paragraph.Mark, paragraphs.Runs().data() + runsBegin,
+                        paragraph.RunsEnd - runsBegin);
+        runsBegin = paragraph.RunsEnd;
+    }
+}
+
+void RtfDocumentBuilder::InsertParagraph(const QTextBlockFormat& format,
+                                         const QTextCharFormat& mark, const Run* runs,
+                                         size_t count) {
     if (firstBlock_) {
-        cursor_.setBlockFormat(blockFormat);
-        cursor_.setBlockCharFormat(markFormat);
+        cursor_.setBlockFormat(format);
+        cursor_.setBlockCharFormat(mark);
         firstBlock_ = false;
     } else {
-        cursor_.insertBlock(blockFormat, markFormat);
+        cursor_.insertBlock(format, mark);
     }
-    for (const auto& [text, format] : runs_) cursor_.insertText(text, format);
-    runs_.clear();
+    for (size_t i = 0; i < count; ++i) cursor_.insertText(runs[i].first, runs[i].second);
+}
+
+void RtfParagraphs::Text(const QString& text, const RtfCharacterFormat& format) {
+    runs_.emplace_back(text, formats_.Char(format));
+}
+
+void RtfParagraphs::EndParagraph(const RtfParagraphFormat& paragraph,
+                                 const RtfCharacterFormat& mark) {
+    paragraphs_.push_back({formats_.Block(paragraph), formats_.Char(mark), runs_.size()});
 }

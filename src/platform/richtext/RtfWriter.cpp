@@ -48,6 +48,13 @@ void AppendNumber(QString& out, QLatin1StringView word, int32_t value) {
     out += QString::number(value);
 }
 
+// The font's size in half points, as RTF's \fs takes it.
+int32_t HalfPoints(const QFont& font) {
+    double points = font.pointSizeF();
+    if (points <= 0 && font.pixelSize() > 0) points = font.pixelSize() * 72.0 / 96.0;
+    return std::clamp(General::NearestInt(points * 2), 1, 3276);
+}
+
 }  // namespace
 
 RtfWriter::RtfWriter(const QTextDocument& document)
@@ -60,26 +67,61 @@ QString RtfWriter::Write() {
     for (QTextBlock block = document_.begin(); block.isValid(); block = block.next()) {
         WriteBlock(block);
     }
+    return Document(fonts_, colours_, body_);
+}
+
+QByteArray RtfWriter::WriteMarkup(const std::vector<QString>& pieces, const QFont& defaultFont) {
+    qsizetype length = 0;
+    for (const QString& piece : pieces) length += piece.size();
+    QString start;
+    AppendNumber(start, QLatin1StringView("\\plain\\f0\\fs"), HalfPoints(defaultFont));
+    start += QLatin1Char(' ');
+    QString document = Document({defaultFont.family()}, {}, start);
+    document.chop(1);  // the closing brace, which goes after the markup
+    QByteArray bytes = document.toLatin1();
+    bytes.reserve(bytes.size() + length + length / 8 + 8);
+    QString escaped;
+    for (const QString& piece : pieces) {
+        // The markup goes over as it stands, stretch by stretch between the characters beyond
+        // printable ASCII.
+        const QChar* const end = piece.constEnd();
+        for (const QChar* from = piece.constBegin(); from != end;) {
+            const QChar* beyond = std::find_if(
+                from, end, [](QChar c) { return c.unicode() < 0x20 || c.unicode() >= 0x7F; });
+            bytes += QStringView(from, beyond).toLatin1();
+            if (beyond == end) break;
+            escaped.clear();
+            AppendBeyondAscii(escaped, beyond->unicode());
+            bytes += escaped.toLatin1();
+            from = beyond + 1;
+        }
+    }
+    bytes += "\r\n}";
+    return bytes;
+}
+
+QString RtfWriter::Document(const QList<QString>& fonts, const QList<QRgb>& colours,
+                            QStringView body) {
     QString out;
-    out.reserve(body_.size() + 64 * (fonts_.size() + colours_.size()) + 128);
+    out.reserve(body.size() + 64 * (fonts.size() + colours.size()) + 128);
     out += QLatin1StringView("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl");
-    for (qsizetype i = 0; i < fonts_.size(); ++i) {
+    for (qsizetype i = 0; i < fonts.size(); ++i) {
         AppendNumber(out, QLatin1StringView("{\\f"), static_cast<int32_t>(i));
-        out += FamilyWord(fonts_[i]);
+        out += FamilyWord(fonts[i]);
         out += QLatin1StringView("\\fcharset0 ");
-        QString name = fonts_[i];
+        QString name = fonts[i];
         AppendEscaped(out, name.remove(QLatin1Char(';')));
         out += QLatin1StringView(";}");
     }
     out += QLatin1StringView("}\r\n{\\colortbl;");
-    for (const QRgb colour : colours_) {
+    for (const QRgb colour : colours) {
         AppendNumber(out, QLatin1StringView("\\red"), qRed(colour));
         AppendNumber(out, QLatin1StringView("\\green"), qGreen(colour));
         AppendNumber(out, QLatin1StringView("\\blue"), qBlue(colour));
         out += QLatin1Char(';');
     }
     out += QLatin1StringView("}\r\n");
-    out += body_;
+    out += body;
     out += QLatin1Char('}');
     return out;
 }
@@ -154,10 +196,7 @@ const QString& RtfWriter::CharacterProperties(int formatIndex, const QTextCharFo
     const QFont font = format.font().resolve(defaultFont_);
     QString out;
     AppendNumber(out, QLatin1StringView("\\f"), FontNumber(font.family()));
-    double points = font.pointSizeF();
-    if (points <= 0 && font.pixelSize() > 0) points = font.pixelSize() * 72.0 / 96.0;
-    AppendNumber(out, QLatin1StringView("\\fs"),
-                 std::clamp(General::NearestInt(points * 2), 1, 3276));
+    AppendNumber(out, QLatin1StringView("\\fs"), HalfPoints(font));
     if (font.bold()) out += QLatin1StringView("\\b");
     if (font.italic()) out += QLatin1StringView("\\i");
     if (font.underline()) out += QLatin1StringView("\\ul");
@@ -193,32 +232,36 @@ void RtfWriter::AppendEscaped(QString& out, QStringView text) {
             out += ch;
             continue;
         }
-        switch (c) {
-            case '\t':
-                out += QLatin1StringView("\\tab ");
-                break;
-            case 0x2028:
-            case 0x2029:
-                out += QLatin1StringView("\\line ");
-                break;
-            case 0x00A0:
-                out += QLatin1StringView("\\~");
-                break;
-            case 0x00AD:
-                out += QLatin1StringView("\\-");
-                break;
-            case 0x2011:
-                out += QLatin1StringView("\\_");
-                break;
-            case 0xFFFC:  // an embedded object, which RTF text does not carry
-            case 0xFDD0:
-            case 0xFDD1:
-                break;
-            default:
-                if (c < 0x20) break;
-                AppendNumber(out, QLatin1StringView("\\u"), c > 0x7FFF ? c - 0x10000 : c);
-                out += QLatin1Char('?');
-                break;
-        }
+        AppendBeyondAscii(out, c);
+    }
+}
+
+void RtfWriter::AppendBeyondAscii(QString& out, char16_t c) {
+    switch (c) {
+        case '\t':
+            out += QLatin1StringView("\\tab ");
+            break;
+        case 0x2028:
+        case 0x2029:
+            out += QLatin1StringView("\\line ");
+            break;
+        case 0x00A0:
+            out += QLatin1StringView("\\~");
+            break;
+        case 0x00AD:
+            out += QLatin1StringView("\\-");
+            break;
+        case 0x2011:
+            out += QLatin1StringView("\\_");
+            break;
+        case 0xFFFC:  // an embedded object, which RTF text does not carry
+        case 0xFDD0:
+        case 0xFDD1:
+            break;
+        default:
+            if (c < 0x20) break;
+            AppendNumber(out, QLatin1StringView("\\u"), c > 0x7FFF ? c - 0x10000 : c);
+            out += QLatin1Char('?');
+            break;
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFont>
 #include <QHash>
 #include <QList>
 #include <QRgb>
 #include <QString>
+#include <vector>
 
 class QTextBlock;
 class QTextBlockFormat;
@@ -31,11 +33,22 @@ class RtfWriter {
 
     QString Write();
 
+    // A whole document of report markup, which holds its text as Rtf::Escape gives it, given in
+    // pieces one after another, in the font as the document's default: the markup is written as
+    // it stands, but for each character outside printable ASCII, which becomes what
+    // AppendEscaped makes of it.
+    static QByteArray WriteMarkup(const std::vector<QString>& pieces, const QFont& defaultFont);
+
     // Text as RTF: backslash and braces escaped, tabs, line breaks and special spaces as
     // their control words, everything outside printable ASCII as \uN?.
     static void AppendEscaped(QString& out, QStringView text);
 
   private:
+    // The character beyond printable ASCII as its control word, or as \uN?.
+    static void AppendBeyondAscii(QString& out, char16_t c);
+    // The whole document: its font and colour tables, then the body.
+    static QString Document(const QList<QString>& fonts, const QList<QRgb>& colours,
+                            QStringView body);
     void WriteBlock(const QTextBlock& block);
     const QString& ParagraphProperties(int formatIndex, const QTextBlockFormat& format);
     const QString& CharacterProperties(int formatIndex, const QTextCharFormat& format);

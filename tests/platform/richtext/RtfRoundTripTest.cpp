@@ -4,8 +4,14 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <functional>
+#include <thread>
+#include <vector>
 
+#include "common/TestSupport.h"
+#include "platform/controls/LibreOfficeSupport.h"
 #include "platform/richtext/Rtf.h"
+#include "platform/richtext/RtfDocumentBuilder.h"
+#include "platform/richtext/RtfParser.h"
 #include "platform/richtext/RtfTestSupport.h"
 #include "platform/richtext/RtfWriter.h"
 
@@ -253,4 +259,78 @@ TEST(RtfEscape, KeepsReportTextAsItStands) {
     EXPECT_EQ("été", Str(Rtf::Escape(QStringLiteral("été"))));
     const QString markup = "{\\fswiss\\fs20{\\b " + Rtf::Escape("A {name} \\ here") + "}\\par }";
     EXPECT_EQ("A {name} \\ here", Str(Rtf::PlainText(markup)));
+}
+
+namespace {
+
+// Report markup in two pieces, as the card reports make it: text beyond ASCII, a tab, escaped
+// braces and backslashes, bold names, line breaks and paragraph marks.
+const std::vector<QString> kReportPieces = {
+    QStringLiteral("{\\fswiss\\fs20{\\b Zo\u00eb \\{x\\}}\\line \\line a\\\\b\tc\\par "
+                   "{\\b \u0141\u00f3d\u017a}\\line \\line \u65e5\u672c \u20ac\\par }"),
+    QStringLiteral("{\\fswiss\\fs20{\\b Owl}\\line \\line Keywords: night\\par }"),
+};
+
+void ReadPieces(const std::vector<QString>& pieces, QTextDocument& document) {
+    NewDocument(document);
+    RtfDocumentBuilder builder(document);
+    for (const QString& piece : pieces) RtfParser(builder).Parse(piece);
+}
+
+}  // namespace
+
+// A report saved from its markup is a whole document of ASCII that shows what the markup
+// shows, in our reader and in LibreOffice Writer.
+TEST(RtfWriter, WritesReportMarkupAsAWholeDocumentThatReadsAsTheMarkupShows) {
+    QTextDocument shown;
+    ReadPieces(kReportPieces, shown);
+    const QByteArray saved = RtfWriter::WriteMarkup(kReportPieces, shown.defaultFont());
+    EXPECT_TRUE(
+        saved.startsWith("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fswiss"
+                         "\\fcharset0 Liberation Sans;}}"));
+    EXPECT_TRUE(std::all_of(saved.begin(), saved.end(), [](char c) { return (c & 0x80) == 0; }));
+    EXPECT_TRUE(saved.contains("Zo\\u235? \\{x\\}")) << saved.constData();
+    EXPECT_TRUE(saved.contains("a\\\\b\\tab c")) << saved.constData();
+    EXPECT_TRUE(saved.contains("\\u26085?\\u26412? \\u8364?")) << saved.constData();
+    EXPECT_TRUE(saved.endsWith("}"));
+
+    QTextDocument back;
+    NewDocument(back);
+    Rtf::Read(QString::fromLatin1(saved), back);
+    EXPECT_EQ(Str(DescribeDocument(shown)), Str(DescribeDocument(back)));
+
+    QString why;
+    const std::optional<QString> soffice = LibreOffice::Writer(why);
+    if (!soffice) GTEST_SKIP() << Str(why);
+    const QByteArray fodt = LibreOffice::Convert(*soffice, saved, "Report.rtf", "fodt", why);
+    ASSERT_FALSE(fodt.isEmpty()) << Str(why);
+    EXPECT_EQ(Str(LibreOffice::DescribeLooks(shown)), Str(LibreOffice::DescribeFlatText(fodt)));
+}
+
+// Texts read ahead by several threads at once, then put into a document one after another,
+// give the document that reading them into it directly gives.
+TEST(RtfParagraphs, ReadAheadInThreadsAndAppendedGiveTheDocumentReadDirectly) {
+    const QString other = QString::fromLatin1(
+        TestSupport::ReadFile(TestSupport::DataPath("rtf/libreoffice-formatting.rtf")));
+    std::vector<QString> texts = kReportPieces;
+    texts.push_back(other);
+    texts.push_back(kReportPieces[1]);
+    QTextDocument direct;
+    ReadPieces(texts, direct);
+
+    std::vector<RtfParagraphs> read(texts.size());
+    {
+        std::vector<std::jthread> readers;
+        for (size_t i = 0; i < texts.size(); ++i)
+            readers.emplace_back([&, i] { RtfParser(read[i]).Parse(texts[i]); });
+    }
+    QTextDocument appended;
+    NewDocument(appended);
+    {
+        RtfDocumentBuilder builder(appended);
+        for (const RtfParagraphs& paragraphs : read) builder.Append(paragraphs);
+    }
+    EXPECT_EQ(Str(DescribeDocument(direct)), Str(DescribeDocument(appended)));
+    EXPECT_EQ(Str(direct.toPlainText()), Str(appended.toPlainText()));
+    EXPECT_EQ(direct.blockCount(), appended.blockCount());
 }
