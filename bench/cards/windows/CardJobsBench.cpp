@@ -191,7 +191,7 @@ void BM_ExportAllCards(benchmark::State& state) {
     TimeJob(state, "BM_ExportAllCards", [&] {
         RunReportDialog(open.window, -1);
         frmReportDisplay& display = frmReportDisplay::Instance();
-        CardReport::SaveExport(saved, display.txtRichText->Text());
+        display.SaveReport(saved, RichTextBox::FileFormat::PlainText);
         display.close();
     });
     delete frmReportDisplay::Existing();  // before the application object goes at the end

@@ -82,8 +82,8 @@ constexpr size_t kCardsPerPiece = 1000;
 // The pieces are written by several threads, each taking at least this many.
 constexpr size_t kPiecesPerThread = 3;
 
-// The bodies of a report's pieces, kCardsPerPiece cards to each and at least one, written by
-// several threads: writeCard(body, card) appends a card to its piece's body.
+// The texts of a report's or an export's pieces, kCardsPerPiece cards to each and at least one,
+// written by several threads: writeCard(body, card) appends a card to its piece's body.
 template <typename WriteCard>
 std::vector<QString> PieceBodies(const std::vector<Card>& cards, const WriteCard& writeCard) {
     const size_t pieces = std::max<size_t>((cards.size() + kCardsPerPiece - 1) / kCardsPerPiece, 1);
@@ -141,9 +141,9 @@ QString ExportText(const ItemList& list, const std::vector<Card>& cards) {
         for (int slot = 1; slot <= kKeywordSlots; ++slot)
             header << Quoted(list.FieldItem(0).Text + QLatin1Char(' ') + QString::number(slot));
     }
-    // The lines go straight onto the one text, without a list of fields or lines in between.
-    QString text = header.join(QLatin1Char(','));
-    for (const Card& card : cards) {
+    // The lines go straight onto the text of their piece, without a list of fields or lines in
+    // between; the pieces are joined after.
+    const std::vector<QString> pieces = PieceBodies(cards, [&](QString& text, const Card& card) {
         text += QLatin1StringView("\r\n");
         AppendQuoted(text, card.Name);
         if (findView) {
@@ -158,7 +158,12 @@ QString ExportText(const ItemList& list, const std::vector<Card>& cards) {
                 AppendQuoted(text, Keyword(card, slot));
             }
         }
-    }
+    });
+    QString text = header.join(QLatin1Char(','));
+    qsizetype length = text.size();
+    for (const QString& piece : pieces) length += piece.size();
+    text.reserve(length);
+    for (const QString& piece : pieces) text += piece;
     return text;
 }
 

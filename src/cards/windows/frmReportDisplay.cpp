@@ -192,11 +192,10 @@ void frmReportDisplay::ReadReport(QTextDocument& document, const QFont& font) co
 void frmReportDisplay::SetExportText(const QString& text) {
     exportText_ = text;
     reportPieces_.clear();
+    // The document takes CR LF, CR and LF each as one line end.
     ShowDocument([&text](QTextDocument& shown, const QFont& font) {
         shown.setDefaultFont(font);
-        QString lines = text;
-        lines.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
-        shown.setPlainText(lines.replace(QLatin1Char('\r'), QLatin1Char('\n')));
+        shown.setPlainText(text);
     });
 }
 

@@ -77,7 +77,23 @@ bool IsValidUtf8(const QByteArray& bytes) {
 QByteArray Encode(const QString& text) {
     QByteArray bytes;
     bytes.reserve(text.size());
-    for (char32_t cp : text.toUcs4()) bytes.append(ByteOf(cp).value_or(kUnkept));
+    const QChar* const end = text.constEnd();
+    for (const QChar* from = text.constBegin(); from != end;) {
+        // Stretches of Latin-1 characters, which have the same bytes in the code page, go over
+        // at once; each other character is looked up, a surrogate pair as its code point.
+        const QChar* other = std::find_if(from, end, [](QChar c) {
+            return c.unicode() >= 0x80 && (c.unicode() < 0xA0 || c.unicode() > 0xFF);
+        });
+        bytes += QStringView(from, other).toLatin1();
+        if (other == end) break;
+        char32_t cp = other->unicode();
+        from = other + 1;
+        if (other->isHighSurrogate() && from != end && from->isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(*other, *from);
+            ++from;
+        }
+        bytes.append(ByteOf(cp).value_or(kUnkept));
+    }
     return bytes;
 }
 

@@ -30,6 +30,9 @@ TEST(Cp1252, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     EXPECT_EQ("a?b", Cp1252::Encode(QString::fromUtf8("a\u0416b")));      // Cyrillic
     EXPECT_EQ("x?y", Cp1252::Encode(QString::fromUtf8("x\U0001F600y")));  // one per character
     EXPECT_EQ("?", Cp1252::Encode(QString(QChar(0xD800))));               // lone surrogate
+    EXPECT_EQ("a?b?c", Cp1252::Encode(QStringLiteral("a") + QChar(0xD800) + "b" + QChar(0xDC00) +
+                                      "c"));  // lone halves amid text
+    EXPECT_EQ("caf\xE9 \x80?\xFF", Cp1252::Encode(QStringLiteral("café €\u0416ÿ")));
 }
 
 TEST(Cp1252, ImportedTextIsUtf8WhenValid) {
