@@ -40,11 +40,22 @@ bool IsFixedControl(const frmRecordia& window, const QWidget* control) {
 }  // namespace
 
 // The card being edited is stored first, as a move to another card does; when it cannot be,
-// the window keeps its view and what was typed.
+// the window keeps its view and what was typed. A new card stored so is the card the new view
+// shows, wherever it sorts.
 void frmRecordia::SetView(int32_t view) {
+    jet::Recordset* cards = MainTable();
+    const bool adding = cards != nullptr && cards->EditMode() == jet::Recordset::kEditAdd;
+    const int64_t storedBefore = adding ? cards->LastModified() : 0;
     if (!SettlePendingCard(UnnamedCard::Keep)) {
         CheckViewItem();
         return;
+    }
+    if (adding && cards->LastModified() != storedBefore) {
+        try {
+            cards->SetBookmark(cards->LastModified());
+        } catch (const AppError&) {
+            // Deleted at once by another user: the view shows where the card set stands.
+        }
     }
     viewType_ = CardLayout::ViewFor(view).Code;
     if (DocumentSlot* slot = General::SlotOf(*this)) slot->DocType = viewType_;

@@ -77,6 +77,37 @@ TEST_F(CardViews, SwitchingViewsStoresTheCardBeingEdited) {
     }
 }
 
+// A new card stored by a switch of views is the card the new view shows: the first card of an
+// empty file, and a card that sorts before the card it was added after.
+TEST_F(CardViews, ANewCardStoredByASwitchIsShownInTheNewView) {
+    const struct {
+        const char* name;
+        QStringList cards;
+        QString typed;
+    } rows[] = {
+        {"the first card of an empty file", {}, QStringLiteral("Wasp")},
+        {"a card sorting before the others", {QStringLiteral("Ant")}, QStringLiteral("Aardvark")},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = CardFileWith(QStringLiteral("new%1.tbr").arg(++n), row.cards);
+        frmRecordia* window = Open(path);
+        if (!row.cards.isEmpty()) window->AddRecord();
+        window->txtName->setFocus();
+        QTest::keyClicks(window->txtName, row.typed);
+        QTest::keyClicks(window->txtKeyWord[0], QStringLiteral("animal"));
+        ChooseView(Qt::Key_S);
+        ASSERT_EQ(window->ViewType(), kCardFindView);
+        EXPECT_EQ(CardCount(path), row.cards.size() + 1);
+        EXPECT_EQ(window->MainTable()->EditMode(), jet::Recordset::kEditNone);
+        EXPECT_EQ(window->txtName->text(), row.typed);
+        EXPECT_EQ(window->lblNoOfRecords->text(), QStringLiteral("/%1").arg(row.cards.size() + 1));
+        SubWindowOf(window)->close();
+        QTRY_VERIFY(frame->MdiArea()->subWindowList().isEmpty());
+    }
+}
+
 // A card that cannot be stored keeps the window in its view, with what was typed, and says why.
 TEST_F(CardViews, ACardThatCannotBeStoredKeepsTheViewAndWhatWasTyped) {
     const QString path = CardFileWith(QStringLiteral("kept.tbr"), {QStringLiteral("Ant")});
