@@ -120,8 +120,10 @@ void RtfDocumentBuilder::InsertParagraph(const QTextBlockFormat& format,
     for (size_t i = 0; i < count; ++i) cursor_.insertText(runs[i].first, runs[i].second);
 }
 
+// A text of its own, of its length: the reader keeps its buffer for the next run, and grows
+// none while many threads read at once.
 void RtfParagraphs::Text(const QString& text, const RtfCharacterFormat& format) {
-    runs_.emplace_back(text, formats_.Char(format));
+    runs_.emplace_back(QString(text.constData(), text.size()), formats_.Char(format));
 }
 
 void RtfParagraphs::EndParagraph(const RtfParagraphFormat& paragraph,

@@ -884,7 +884,7 @@ void RtfParser::FlushBytes() {
 void RtfParser::FlushRun() {
     if (run_.isEmpty()) return;
     sink_.Text(run_, Resolve(runState_));
-    run_.clear();
+    run_.resize(0);  // keeps its room for the next run unless the sink shares it
 }
 
 void RtfParser::OpenParagraph() {
