@@ -13,6 +13,7 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/Keyset.h"
 #include "platform/jet/ReadOnlyAuthorizer.h"
+#include "platform/jet/RepeatedSavepoint.h"
 #include "platform/jet/SortKeys.h"
 #include "platform/jet/Statement.h"
 
@@ -660,9 +661,54 @@ bool Recordset::KeyIndexFindsCaseVariants(size_t field, const QString& text) {
 
 // The keys of the keyed fields set go in with the row when the file's keys follow this
 // connection's order (the keys of those left to their defaults are written after it);
-// otherwise they stay null for the next Ready.
+// otherwise they stay null for the next Ready. The row goes in whole or not at all: in its one
+// INSERT, which the engine writes whole or not at all, or, when keys follow it, in a savepoint.
 void Recordset::Insert() {
     const bool withKeys = !keyedFields_.empty() && KeyWriterOf(0).Current();
+    const bool keysAfter =
+        withKeys && std::any_of(keyedFields_.begin(), keyedFields_.end(),
+                                [&](int keyed) { return !changed_[static_cast<size_t>(keyed)]; });
+    if (keysAfter) {
+        if (!rowSavepoint_) rowSavepoint_ = std::make_unique<RepeatedSavepoint>(*db_);
+        rowSavepoint_->Set();
+        try {
+            WriteNewRow(withKeys);
+        } catch (...) {
+            // An engine that gave up the whole transaction (a full disk) has no savepoint left
+            // to go back to: the failure is the row's, not the undoing's.
+            try {
+                rowSavepoint_->Undo();
+            } catch (const AppError&) {
+            }
+            throw;
+        }
+        rowSavepoint_->Keep();
+    } else {
+        WriteNewRow(withKeys);
+    }
+    if (type_ == Type::Table) {
+        keyset_->Reload();
+        const int64_t found = keyset_->IndexOf(lastModified_);
+        // The row that was current stays current; it may have moved in the index order.
+        if (positionBeforeAdd_ >= 0 && found >= 0 && positionBeforeAdd_ >= found) {
+            ++positionBeforeAdd_;
+        }
+    } else {
+        // A dynaset shows the rows it added after all others, as the engine's do.
+        const bool wasEmpty = keyset_->Count() == 0;
+        keyset_->Append(lastModified_);
+        // In an empty set the start is also the end: the new row lies before the position,
+        // as it does after a row added at the end.
+        if (wasEmpty && positionBeforeAdd_ < 0 && !detachedBeforeAdd_) {
+            positionBeforeAdd_ = keyset_->Loaded();
+        }
+    }
+    position_ = positionBeforeAdd_;
+    detached_ = detachedBeforeAdd_;
+    if (detached_) Attach();
+}
+
+void Recordset::WriteNewRow(bool withKeys) {
     if (!insert_ || insertFields_ != changed_ || insertWithKeys_ != withKeys) {
         QStringList names;
         QStringList marks;
@@ -701,26 +747,6 @@ void Recordset::Insert() {
     for (size_t k = 0; withKeys && k < keyedFields_.size(); ++k) {
         if (!changed_[static_cast<size_t>(keyedFields_[k])]) KeyWriterOf(k).Write(lastModified_);
     }
-    if (type_ == Type::Table) {
-        keyset_->Reload();
-        const int64_t found = keyset_->IndexOf(lastModified_);
-        // The row that was current stays current; it may have moved in the index order.
-        if (positionBeforeAdd_ >= 0 && found >= 0 && positionBeforeAdd_ >= found) {
-            ++positionBeforeAdd_;
-        }
-    } else {
-        // A dynaset shows the rows it added after all others, as the engine's do.
-        const bool wasEmpty = keyset_->Count() == 0;
-        keyset_->Append(lastModified_);
-        // In an empty set the start is also the end: the new row lies before the position,
-        // as it does after a row added at the end.
-        if (wasEmpty && positionBeforeAdd_ < 0 && !detachedBeforeAdd_) {
-            positionBeforeAdd_ = keyset_->Loaded();
-        }
-    }
-    position_ = positionBeforeAdd_;
-    detached_ = detachedBeforeAdd_;
-    if (detached_) Attach();
 }
 
 sortkeys::KeyWriter& Recordset::KeyWriterOf(size_t keyed) {

@@ -18,6 +18,7 @@ namespace sortkeys {
 class KeyWriter;
 }  // namespace sortkeys
 class Keyset;
+class RepeatedSavepoint;
 class Statement;
 
 // A recordset over one table.
@@ -45,7 +46,8 @@ class Statement;
 // (optimistic locking). With LockEdits (pessimistic locking) Edit takes the file's write lock
 // at once, inside a transaction as outside one, so that other connections meet it (kLocked)
 // until the edit ends (outside a transaction) or the transaction does. Moving cancels a
-// pending edit. An Update that fails leaves the edit pending.
+// pending edit. An Update that fails leaves the edit pending, and of an added row nothing
+// in the file.
 class Recordset {
   public:
     enum class Type { Dynaset, Table };
@@ -154,6 +156,8 @@ class Recordset {
     bool HoldsCaseVariant(size_t field, const QString& text);
     bool KeyIndexFindsCaseVariants(size_t field, const QString& text);
     void Insert();
+    // The INSERT of the row being added and the keys written after it.
+    void WriteNewRow(bool withKeys);
     void Rewrite();
     void WriteSortKeys(int64_t rowId, bool onlyChanged);
     sortkeys::KeyWriter& KeyWriterOf(size_t keyed);
@@ -192,7 +196,8 @@ class Recordset {
     std::vector<bool> insertFields_;
     bool insertWithKeys_ = false;
     std::unique_ptr<Statement> insert_;
-    std::vector<bool> rewriteFields_;  // the fields the kept UPDATE sets
+    std::unique_ptr<RepeatedSavepoint> rowSavepoint_;  // for a row whose keys follow it
+    std::vector<bool> rewriteFields_;                  // the fields the kept UPDATE sets
     std::unique_ptr<Statement> rewrite_;
     std::vector<std::unique_ptr<sortkeys::KeyWriter>> keyWriters_;  // by keyedFields_
     QString seekKey_;
