@@ -138,6 +138,8 @@ Outcome Import(jet::Database& db, jet::Recordset& cards, const jet::TableDef& ca
             ++outcome.Imported;
         } catch (const AppError& error) {
             if (cards.EditMode() != jet::Recordset::kEditNone) cards.CancelUpdate();
+            // A full disk makes the engine give up the whole transaction: no card is kept.
+            if (all.Lost()) throw;
             if (!SkipsTheCard(error.Number())) {
                 outcome.Stop = error;
                 outcome.StopLine = file.RecordLine();

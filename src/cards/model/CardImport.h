@@ -45,7 +45,7 @@ std::vector<int> MatchFields(const jet::TableDef& cardTable, const DelimitedFile
 
 // Adds a card to cards for each record still to be read from file; a record whose fields are
 // all empty (a blank line) is no card and is passed over. Raises only when the cards cannot be
-// committed, and then none is kept.
+// committed (a full disk), and then none is kept.
 Outcome Import(jet::Database& db, jet::Recordset& cards, const jet::TableDef& cardTable,
                DelimitedFile& file);
 
