@@ -79,7 +79,7 @@ bool DelimitedFile::GetRecords(QStringList& fields) {
         throw AppError(RuntimeError::kBadFileName, QStringLiteral("Bad file name or number"));
     }
     if (reader_->AtEnd()) return false;
-    fields = reader_->Next();
+    reader_->Next(fields);
     return true;
 }
 
