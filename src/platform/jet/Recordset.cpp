@@ -34,6 +34,16 @@ Recordset::Recordset(Database& db, Type type, const QString& table, const QStrin
     table_ = *stored;
     fields_ = catalogue::Fields(db.Handle(), table_);
     indexes_ = catalogue::Indexes(db.Handle(), table_);
+    for (const IndexSpec& index : indexes_) {
+        std::vector<int>& ordinals = indexFields_.emplace_back();
+        for (const QString& name : index.Fields) {
+            const auto field = std::find_if(
+                fields_.begin(), fields_.end(),
+                [&](const FieldSpec& f) { return f.Name.compare(name, Qt::CaseInsensitive) == 0; });
+            ordinals.push_back(field == fields_.end() ? -1
+                                                      : static_cast<int>(field - fields_.begin()));
+        }
+    }
     if (!order_.Field.isEmpty()) order_.Field = FieldInfo(FieldIndex(order_.Field)).Name;
     sortKeyColumns_.assign(fields_.size(), QString());
     for (size_t i = 0; i < fields_.size(); ++i) {
@@ -58,6 +68,7 @@ Recordset::Recordset(const Recordset& original, CloneOf)
       order_(original.order_),
       fields_(original.fields_),
       indexes_(original.indexes_),
+      indexFields_(original.indexFields_),
       keyedFields_(original.keyedFields_),
       sortKeyColumns_(original.sortKeyColumns_),
       index_(original.index_),
@@ -107,6 +118,11 @@ int Recordset::FieldIndex(const QString& name) const {
         if (fields_[i].Name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     }
     throw MakeError(Error::kItemNotFound);
+}
+
+int Recordset::IndexField(size_t index, size_t k) const {
+    const int ordinal = indexFields_[index][k];
+    return ordinal >= 0 ? ordinal : FieldIndex(indexes_[index].Fields[static_cast<qsizetype>(k)]);
 }
 
 ConditionTranslator Recordset::Translator() const {
@@ -581,10 +597,11 @@ void Recordset::CheckRowBeforeWrite() {
             throw MakeError(Error::kZeroLength, table_ + "." + field.Name);
         }
     }
-    for (const IndexSpec& index : indexes_) {
+    for (size_t n = 0; n < indexes_.size(); ++n) {
+        const IndexSpec& index = indexes_[n];
         if (!index.Required && !index.Primary) continue;
-        for (const QString& name : index.Fields) {
-            const int i = FieldIndex(name);
+        for (size_t k = 0; k < static_cast<size_t>(index.Fields.size()); ++k) {
+            const int i = IndexField(n, k);
             if (!fields_[static_cast<size_t>(i)].AutoIncrement &&
                 buffer_[static_cast<size_t>(i)].isNull()) {
                 throw MakeError(Error::kIndexNull);
@@ -598,9 +615,10 @@ void Recordset::CheckRowBeforeWrite() {
 // Only a value being added or changed is checked: another program may have stored two names
 // that differ beyond ASCII alone, and each of those cards must stay editable.
 void Recordset::CheckUniqueBeyondAscii() {
-    for (const IndexSpec& index : indexes_) {
+    for (size_t n = 0; n < indexes_.size(); ++n) {
+        const IndexSpec& index = indexes_[n];
         if (!(index.Unique || index.Primary) || index.Fields.size() != 1) continue;
-        const auto i = static_cast<size_t>(FieldIndex(index.Fields.front()));
+        const auto i = static_cast<size_t>(IndexField(n, 0));
         const FieldSpec& field = fields_[i];
         const QVariant& value = buffer_[i];
         if (!IsTextType(field.Type) || value.isNull() || !IsBeyondAscii(value.toString())) continue;

@@ -135,6 +135,8 @@ class Recordset {
     void PrepareRowReading();
 
     void CheckOpen() const;
+    // The ordinal of the k-th field of indexes_[index]; raises kItemNotFound for none.
+    int IndexField(size_t index, size_t k) const;
     Database& Db() const;
     // The translator of conditions on this table, comparing stored sort keys where current.
     ConditionTranslator Translator() const;
@@ -173,8 +175,9 @@ class Recordset {
     SortOrder order_;
     std::vector<FieldSpec> fields_;
     std::vector<IndexSpec> indexes_;
-    std::vector<int> keyedFields_;         // fields whose stored sort key the writes keep
-    std::vector<QString> sortKeyColumns_;  // by field: the current key column, or empty
+    std::vector<std::vector<int>> indexFields_;  // by index: its fields' ordinals, -1 for none
+    std::vector<int> keyedFields_;               // fields whose stored sort key the writes keep
+    std::vector<QString> sortKeyColumns_;        // by field: the current key column, or empty
     IndexSpec index_;
     // The keyset reads on when a position beyond what it read is asked for, even in a const
     // call: that changes what is known, not what the recordset holds.
