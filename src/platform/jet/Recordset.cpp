@@ -728,18 +728,21 @@ void Recordset::Insert() {
 
 void Recordset::WriteNewRow(bool withKeys) {
     if (!insert_ || insertFields_ != changed_ || insertWithKeys_ != withKeys) {
+        // A key is made from its field's own parameter, bound once for both.
         QStringList names;
         QStringList marks;
+        std::vector<int> parameterOf(fields_.size(), 0);
         for (size_t i = 0; i < fields_.size(); ++i) {
             if (!changed_[i]) continue;
             names << QuoteIdentifier(fields_[i].Name);
-            marks << QStringLiteral("?");
+            parameterOf[i] = static_cast<int>(names.size());
+            marks << QStringLiteral("?%1").arg(parameterOf[i]);
         }
         for (const int keyed : keyedFields_) {
             const auto i = static_cast<size_t>(keyed);
             if (!withKeys || !changed_[i]) continue;
             names << QuoteIdentifier(sortkeys::KeyColumn(fields_[i].Name));
-            marks << QStringLiteral("tb_sortkey(?)");
+            marks << QStringLiteral("tb_sortkey(?%1)").arg(parameterOf[i]);
         }
         const QString sql =
             names.isEmpty()
@@ -755,10 +758,6 @@ void Recordset::WriteNewRow(bool withKeys) {
     int parameter = 1;
     for (size_t i = 0; i < fields_.size(); ++i) {
         if (changed_[i]) insert_->Bind(parameter++, buffer_[i]);
-    }
-    for (const int keyed : keyedFields_) {
-        const auto i = static_cast<size_t>(keyed);
-        if (withKeys && changed_[i]) insert_->Bind(parameter++, buffer_[i]);
     }
     insert_->Run();
     lastModified_ = sqlite3_last_insert_rowid(db_->Handle());
