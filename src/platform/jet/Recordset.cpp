@@ -726,40 +726,56 @@ void Recordset::Insert() {
     if (detached_) Attach();
 }
 
-void Recordset::WriteNewRow(bool withKeys) {
-    if (!insert_ || insertFields_ != changed_ || insertWithKeys_ != withKeys) {
-        // A key is made from its field's own parameter, bound once for both.
-        QStringList names;
-        QStringList marks;
-        std::vector<int> parameterOf(fields_.size(), 0);
-        for (size_t i = 0; i < fields_.size(); ++i) {
-            if (!changed_[i]) continue;
-            names << QuoteIdentifier(fields_[i].Name);
-            parameterOf[i] = static_cast<int>(names.size());
-            marks << QStringLiteral("?%1").arg(parameterOf[i]);
-        }
-        for (const int keyed : keyedFields_) {
-            const auto i = static_cast<size_t>(keyed);
-            if (!withKeys || !changed_[i]) continue;
-            names << QuoteIdentifier(sortkeys::KeyColumn(fields_[i].Name));
-            marks << QStringLiteral("tb_sortkey(?%1)").arg(parameterOf[i]);
-        }
-        const QString sql =
-            names.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(table_))
-                : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                      .arg(QuoteIdentifier(table_), names.join(QStringLiteral(", ")),
-                           marks.join(QStringLiteral(", ")));
-        insert_ = std::make_unique<Statement>(db_->Handle(), sql);
-        insertFields_ = changed_;
-        insertWithKeys_ = withKeys;
+// The INSERT of the fields set (with their keys when withKeys); a key is made from its field's
+// own parameter, bound once for both.
+std::unique_ptr<Statement> Recordset::PrepareInsert(bool withKeys) {
+    QStringList names;
+    QStringList marks;
+    std::vector<int> parameterOf(fields_.size(), 0);
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (!changed_[i]) continue;
+        names << QuoteIdentifier(fields_[i].Name);
+        parameterOf[i] = static_cast<int>(names.size());
+        marks << QStringLiteral("?%1").arg(parameterOf[i]);
     }
-    insert_->Reset();
+    for (const int keyed : keyedFields_) {
+        const auto i = static_cast<size_t>(keyed);
+        if (!withKeys || !changed_[i]) continue;
+        names << QuoteIdentifier(sortkeys::KeyColumn(fields_[i].Name));
+        marks << QStringLiteral("tb_sortkey(?%1)").arg(parameterOf[i]);
+    }
+    const QString sql =
+        names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(table_))
+            : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                  .arg(QuoteIdentifier(table_), names.join(QStringLiteral(", ")),
+                       marks.join(QStringLiteral(", ")));
+    return std::make_unique<Statement>(db_->Handle(), sql);
+}
+
+void Recordset::WriteNewRow(bool withKeys) {
+    if (lastInsert_ == nullptr || lastInsertFields_ != changed_ ||
+        lastInsertWithKeys_ != withKeys) {
+        std::vector<bool> shape = changed_;
+        shape.push_back(withKeys);
+        auto kept = inserts_.find(shape);
+        if (kept == inserts_.end()) {
+            // Rows that each set other fields (a delimited file's empty cells) could otherwise
+            // keep statements without end; beyond a few dozen they are made anew.
+            if (inserts_.size() >= kKeptInserts) inserts_.clear();
+            kept = inserts_.emplace(std::move(shape), PrepareInsert(withKeys)).first;
+        }
+        lastInsert_ = kept->second.get();
+        lastInsertFields_ = changed_;
+        lastInsertWithKeys_ = withKeys;
+    }
+    Statement& insert = *lastInsert_;
+    insert.Reset();
     int parameter = 1;
     for (size_t i = 0; i < fields_.size(); ++i) {
-        if (changed_[i]) insert_->Bind(parameter++, buffer_[i]);
+        if (changed_[i]) insert.Bind(parameter++, buffer_[i]);
     }
-    insert_->Run();
+    insert.Run();
     lastModified_ = sqlite3_last_insert_rowid(db_->Handle());
     for (size_t k = 0; withKeys && k < keyedFields_.size(); ++k) {
         if (!changed_[static_cast<size_t>(keyedFields_[k])]) KeyWriterOf(k).Write(lastModified_);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -160,6 +161,7 @@ class Recordset {
     void Insert();
     // The INSERT of the row being added and the keys written after it.
     void WriteNewRow(bool withKeys);
+    std::unique_ptr<Statement> PrepareInsert(bool withKeys);
     void Rewrite();
     void WriteSortKeys(int64_t rowId, bool onlyChanged);
     sortkeys::KeyWriter& KeyWriterOf(size_t keyed);
@@ -193,12 +195,14 @@ class Recordset {
     mutable bool cacheValid_ = false;
     mutable std::vector<QVariant> cachedRow_;  // the values as the file holds them
     std::unique_ptr<Statement> selectRow_;
-    // Statements kept for repeated use: the last INSERT and UPDATE (by the fields they set), the
-    // key writers of the keyed fields, the last seek and the last search for a name letter case
-    // aside.
-    std::vector<bool> insertFields_;
-    bool insertWithKeys_ = false;
-    std::unique_ptr<Statement> insert_;
+    // Statements kept for repeated use: the INSERTs and the last UPDATE (by the fields they
+    // set, an INSERT's shape ending in whether it writes keys), the key writers of the keyed
+    // fields, the last seek and the last search for a name letter case aside.
+    static constexpr size_t kKeptInserts = 64;
+    std::map<std::vector<bool>, std::unique_ptr<Statement>> inserts_;
+    Statement* lastInsert_ = nullptr;  // one of inserts_, for the fields below
+    std::vector<bool> lastInsertFields_;
+    bool lastInsertWithKeys_ = false;
     std::unique_ptr<RepeatedSavepoint> rowSavepoint_;  // for a row whose keys follow it
     std::vector<bool> rewriteFields_;                  // the fields the kept UPDATE sets
     std::unique_ptr<Statement> rewrite_;
