@@ -753,6 +753,14 @@ std::unique_ptr<Statement> Recordset::PrepareInsert(bool withKeys) {
     return std::make_unique<Statement>(db_->Handle(), sql);
 }
 
+int Recordset::BindChangedValues(Statement& statement) const {
+    int parameter = 1;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (changed_[i]) statement.Bind(parameter++, buffer_[i]);
+    }
+    return parameter;
+}
+
 void Recordset::WriteNewRow(bool withKeys) {
     if (lastInsert_ == nullptr || lastInsertFields_ != changed_ ||
         lastInsertWithKeys_ != withKeys) {
@@ -771,10 +779,7 @@ void Recordset::WriteNewRow(bool withKeys) {
     }
     Statement& insert = *lastInsert_;
     insert.Reset();
-    int parameter = 1;
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        if (changed_[i]) insert.Bind(parameter++, buffer_[i]);
-    }
+    BindChangedValues(insert);
     insert.Run();
     lastModified_ = sqlite3_last_insert_rowid(db_->Handle());
     for (size_t k = 0; withKeys && k < keyedFields_.size(); ++k) {
@@ -823,10 +828,7 @@ void Recordset::Rewrite() {
     }
     Statement& update = *rewrite_;
     update.Reset();
-    int parameter = 1;
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        if (changed_[i]) update.Bind(parameter++, buffer_[i]);
-    }
+    int parameter = BindChangedValues(update);
     update.BindInt64(parameter++, rowId);
     for (const QVariant& value : original_) update.Bind(parameter++, value);
     update.Run();

@@ -162,6 +162,9 @@ class Recordset {
     // The INSERT of the row being added and the keys written after it.
     void WriteNewRow(bool withKeys);
     std::unique_ptr<Statement> PrepareInsert(bool withKeys);
+    // Binds the values of the fields changed, in their order, from parameter 1; the next
+    // parameter.
+    int BindChangedValues(Statement& statement) const;
     void Rewrite();
     void WriteSortKeys(int64_t rowId, bool onlyChanged);
     sortkeys::KeyWriter& KeyWriterOf(size_t keyed);
