@@ -10,7 +10,6 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/PageCache.h"
 #include "platform/jet/Recordset.h"
-#include "platform/jet/RepeatedSavepoint.h"
 #include "platform/jet/TableDef.h"
 #include "platform/jet/Transaction.h"
 #include "platform/text/LocaleConversions.h"
@@ -115,12 +114,10 @@ Outcome Import(jet::Database& db, jet::Recordset& cards, const jet::TableDef& ca
     Outcome outcome;
     const jet::PageCache pages(db);
     jet::Transaction all(db);
-    jet::RepeatedSavepoint card(db);
     QStringList record;
     while (file.GetRecords(record)) {
         if (std::all_of(record.begin(), record.end(), [](const QString& f) { return f.isEmpty(); }))
             continue;
-        card.Set();
         try {
             cards.AddNew();
             cards.SetValue(nameOrdinal, record.value(0).trimmed());
@@ -138,11 +135,11 @@ Outcome Import(jet::Database& db, jet::Recordset& cards, const jet::TableDef& ca
                 }
             }
             cards.Update();
-            card.Keep();
             ++outcome.Imported;
         } catch (const AppError& error) {
             if (cards.EditMode() != jet::Recordset::kEditNone) cards.CancelUpdate();
-            card.Undo();
+            // A full disk makes the engine give up the whole transaction: no card is kept.
+            if (all.Lost()) throw;
             if (!SkipsTheCard(error.Number())) {
                 outcome.Stop = error;
                 outcome.StopLine = file.RecordLine();

@@ -16,8 +16,9 @@ class TableDef;
 
 // Cards made from the records of a delimited text file whose first record holds the labels:
 // each later record becomes a card named by its first field, the other fields going into the
-// user fields whose labels they carry. Everything is written in one transaction with a
-// savepoint for each card, so that a card that cannot be stored takes nothing with it.
+// user fields whose labels they carry. Everything is written in one transaction, each card in
+// one Update of the set, which adds a row whole or not at all, so that a card that cannot be
+// stored takes nothing with it.
 namespace CardImport {
 
 // What came of an import.
@@ -44,7 +45,7 @@ std::vector<int> MatchFields(const jet::TableDef& cardTable, const DelimitedFile
 
 // Adds a card to cards for each record still to be read from file; a record whose fields are
 // all empty (a blank line) is no card and is passed over. Raises only when the cards cannot be
-// committed, and then none is kept.
+// committed (a full disk), and then none is kept.
 Outcome Import(jet::Database& db, jet::Recordset& cards, const jet::TableDef& cardTable,
                DelimitedFile& file);
 

@@ -27,6 +27,14 @@ void DelimitedFile::SetFirstRowIsLabels(bool labels) {
 }
 
 int32_t DelimitedFile::NumberOfRecords() const {
+    // Counted when first asked for, as the file was read at opening.
+    if (uncounted_) {
+        while (!uncounted_->AtEnd()) {
+            uncounted_->Skip();
+            ++recordCount_;
+        }
+        uncounted_.reset();
+    }
     return firstRowIsLabels_ ? recordCount_ - 1 : recordCount_;
 }
 
@@ -58,10 +66,7 @@ void DelimitedFile::OpenFile(const QString& fileName) {
     }
     numberOfFields_ = static_cast<int32_t>(reader.Next().size());
     recordCount_ = 1;
-    while (!reader.AtEnd()) {
-        reader.Skip();
-        ++recordCount_;
-    }
+    uncounted_ = reader;  // sharing the text
     reader.Rewind();
     reader_ = std::move(reader);
     ReadFieldLabels();
@@ -79,7 +84,7 @@ bool DelimitedFile::GetRecords(QStringList& fields) {
         throw AppError(RuntimeError::kBadFileName, QStringLiteral("Bad file name or number"));
     }
     if (reader_->AtEnd()) return false;
-    fields = reader_->Next();
+    reader_->Next(fields);
     return true;
 }
 
@@ -89,6 +94,7 @@ int32_t DelimitedFile::RecordLine() const {
 
 void DelimitedFile::CloseFile() {
     reader_.reset();
+    uncounted_.reset();
     recordCount_ = 0;
     numberOfFields_ = 0;
 }

@@ -59,6 +59,9 @@ class DelimitedFile {
     bool firstRowIsLabels_ = false;
     std::optional<DelimitedTextReader> reader_;
     QStringList labels_ = {QString()};
-    int32_t recordCount_ = 0;
+    // The records after the first, as the file was read at opening, until they are counted:
+    // an import that never asks for the count reads the file once.
+    mutable std::optional<DelimitedTextReader> uncounted_;
+    mutable int32_t recordCount_ = 0;
     int32_t numberOfFields_ = 0;
 };

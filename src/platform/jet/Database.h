@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -113,6 +114,10 @@ class Database {
     sqlite3* Handle() const;
     void CheckWritable() const;
     QString NextSavepointName();
+    // Counts this connection's writes of the file's sort-key stamp, so that a reader of the
+    // stamp knows when what it read may be out of date.
+    void NoteKeyStampWrite() { ++keyStampWrites_; }
+    int64_t KeyStampWrites() const { return keyStampWrites_; }
 
   private:
     Database(const QString& path, Mode mode, bool readOnly);
@@ -132,6 +137,7 @@ class Database {
     std::shared_ptr<const int> life_;
     std::vector<QString> transactions_;
     int savepointCounter_ = 0;
+    int64_t keyStampWrites_ = 0;
     int retries_ = 50;
     int waitMs_ = 20;
     int retriesMade_ = 0;

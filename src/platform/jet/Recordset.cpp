@@ -13,6 +13,7 @@
 #include "platform/jet/JetError.h"
 #include "platform/jet/Keyset.h"
 #include "platform/jet/ReadOnlyAuthorizer.h"
+#include "platform/jet/RepeatedSavepoint.h"
 #include "platform/jet/SortKeys.h"
 #include "platform/jet/Statement.h"
 
@@ -33,6 +34,16 @@ Recordset::Recordset(Database& db, Type type, const QString& table, const QStrin
     table_ = *stored;
     fields_ = catalogue::Fields(db.Handle(), table_);
     indexes_ = catalogue::Indexes(db.Handle(), table_);
+    for (const IndexSpec& index : indexes_) {
+        std::vector<int>& ordinals = indexFields_.emplace_back();
+        for (const QString& name : index.Fields) {
+            const auto field = std::find_if(
+                fields_.begin(), fields_.end(),
+                [&](const FieldSpec& f) { return f.Name.compare(name, Qt::CaseInsensitive) == 0; });
+            ordinals.push_back(field == fields_.end() ? -1
+                                                      : static_cast<int>(field - fields_.begin()));
+        }
+    }
     if (!order_.Field.isEmpty()) order_.Field = FieldInfo(FieldIndex(order_.Field)).Name;
     sortKeyColumns_.assign(fields_.size(), QString());
     for (size_t i = 0; i < fields_.size(); ++i) {
@@ -57,6 +68,7 @@ Recordset::Recordset(const Recordset& original, CloneOf)
       order_(original.order_),
       fields_(original.fields_),
       indexes_(original.indexes_),
+      indexFields_(original.indexFields_),
       keyedFields_(original.keyedFields_),
       sortKeyColumns_(original.sortKeyColumns_),
       index_(original.index_),
@@ -106,6 +118,11 @@ int Recordset::FieldIndex(const QString& name) const {
         if (fields_[i].Name.compare(name, Qt::CaseInsensitive) == 0) return static_cast<int>(i);
     }
     throw MakeError(Error::kItemNotFound);
+}
+
+int Recordset::IndexField(size_t index, size_t k) const {
+    const int ordinal = indexFields_[index][k];
+    return ordinal >= 0 ? ordinal : FieldIndex(indexes_[index].Fields[static_cast<qsizetype>(k)]);
 }
 
 ConditionTranslator Recordset::Translator() const {
@@ -580,10 +597,11 @@ void Recordset::CheckRowBeforeWrite() {
             throw MakeError(Error::kZeroLength, table_ + "." + field.Name);
         }
     }
-    for (const IndexSpec& index : indexes_) {
+    for (size_t n = 0; n < indexes_.size(); ++n) {
+        const IndexSpec& index = indexes_[n];
         if (!index.Required && !index.Primary) continue;
-        for (const QString& name : index.Fields) {
-            const int i = FieldIndex(name);
+        for (size_t k = 0; k < static_cast<size_t>(index.Fields.size()); ++k) {
+            const int i = IndexField(n, k);
             if (!fields_[static_cast<size_t>(i)].AutoIncrement &&
                 buffer_[static_cast<size_t>(i)].isNull()) {
                 throw MakeError(Error::kIndexNull);
@@ -597,9 +615,10 @@ void Recordset::CheckRowBeforeWrite() {
 // Only a value being added or changed is checked: another program may have stored two names
 // that differ beyond ASCII alone, and each of those cards must stay editable.
 void Recordset::CheckUniqueBeyondAscii() {
-    for (const IndexSpec& index : indexes_) {
+    for (size_t n = 0; n < indexes_.size(); ++n) {
+        const IndexSpec& index = indexes_[n];
         if (!(index.Unique || index.Primary) || index.Fields.size() != 1) continue;
-        const auto i = static_cast<size_t>(FieldIndex(index.Fields.front()));
+        const auto i = static_cast<size_t>(IndexField(n, 0));
         const FieldSpec& field = fields_[i];
         const QVariant& value = buffer_[i];
         if (!IsTextType(field.Type) || value.isNull() || !IsBeyondAscii(value.toString())) continue;
@@ -660,46 +679,30 @@ bool Recordset::KeyIndexFindsCaseVariants(size_t field, const QString& text) {
 
 // The keys of the keyed fields set go in with the row when the file's keys follow this
 // connection's order (the keys of those left to their defaults are written after it);
-// otherwise they stay null for the next Ready.
+// otherwise they stay null for the next Ready. The row goes in whole or not at all: in its one
+// INSERT, which the engine writes whole or not at all, or, when keys follow it, in a savepoint.
 void Recordset::Insert() {
     const bool withKeys = !keyedFields_.empty() && KeyWriterOf(0).Current();
-    if (!insert_ || insertFields_ != changed_ || insertWithKeys_ != withKeys) {
-        QStringList names;
-        QStringList marks;
-        for (size_t i = 0; i < fields_.size(); ++i) {
-            if (!changed_[i]) continue;
-            names << QuoteIdentifier(fields_[i].Name);
-            marks << QStringLiteral("?");
+    const bool keysAfter =
+        withKeys && std::any_of(keyedFields_.begin(), keyedFields_.end(),
+                                [&](int keyed) { return !changed_[static_cast<size_t>(keyed)]; });
+    if (keysAfter) {
+        if (!rowSavepoint_) rowSavepoint_ = std::make_unique<RepeatedSavepoint>(*db_);
+        rowSavepoint_->Set();
+        try {
+            WriteNewRow(withKeys);
+        } catch (...) {
+            // An engine that gave up the whole transaction (a full disk) has no savepoint left
+            // to go back to: the failure is the row's, not the undoing's.
+            try {
+                rowSavepoint_->Undo();
+            } catch (const AppError&) {
+            }
+            throw;
         }
-        for (const int keyed : keyedFields_) {
-            const auto i = static_cast<size_t>(keyed);
-            if (!withKeys || !changed_[i]) continue;
-            names << QuoteIdentifier(sortkeys::KeyColumn(fields_[i].Name));
-            marks << QStringLiteral("tb_sortkey(?)");
-        }
-        const QString sql =
-            names.isEmpty()
-                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(table_))
-                : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
-                      .arg(QuoteIdentifier(table_), names.join(QStringLiteral(", ")),
-                           marks.join(QStringLiteral(", ")));
-        insert_ = std::make_unique<Statement>(db_->Handle(), sql);
-        insertFields_ = changed_;
-        insertWithKeys_ = withKeys;
-    }
-    insert_->Reset();
-    int parameter = 1;
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        if (changed_[i]) insert_->Bind(parameter++, buffer_[i]);
-    }
-    for (const int keyed : keyedFields_) {
-        const auto i = static_cast<size_t>(keyed);
-        if (withKeys && changed_[i]) insert_->Bind(parameter++, buffer_[i]);
-    }
-    insert_->Run();
-    lastModified_ = sqlite3_last_insert_rowid(db_->Handle());
-    for (size_t k = 0; withKeys && k < keyedFields_.size(); ++k) {
-        if (!changed_[static_cast<size_t>(keyedFields_[k])]) KeyWriterOf(k).Write(lastModified_);
+        rowSavepoint_->Keep();
+    } else {
+        WriteNewRow(withKeys);
     }
     if (type_ == Type::Table) {
         keyset_->Reload();
@@ -721,6 +724,67 @@ void Recordset::Insert() {
     position_ = positionBeforeAdd_;
     detached_ = detachedBeforeAdd_;
     if (detached_) Attach();
+}
+
+// The INSERT of the fields set (with their keys when withKeys); a key is made from its field's
+// own parameter, bound once for both.
+std::unique_ptr<Statement> Recordset::PrepareInsert(bool withKeys) {
+    QStringList names;
+    QStringList marks;
+    std::vector<int> parameterOf(fields_.size(), 0);
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (!changed_[i]) continue;
+        names << QuoteIdentifier(fields_[i].Name);
+        parameterOf[i] = static_cast<int>(names.size());
+        marks << QStringLiteral("?%1").arg(parameterOf[i]);
+    }
+    for (const int keyed : keyedFields_) {
+        const auto i = static_cast<size_t>(keyed);
+        if (!withKeys || !changed_[i]) continue;
+        names << QuoteIdentifier(sortkeys::KeyColumn(fields_[i].Name));
+        marks << QStringLiteral("tb_sortkey(?%1)").arg(parameterOf[i]);
+    }
+    const QString sql =
+        names.isEmpty()
+            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(QuoteIdentifier(table_))
+            : QStringLiteral("INSERT INTO %1(%2) VALUES(%3)")
+                  .arg(QuoteIdentifier(table_), names.join(QStringLiteral(", ")),
+                       marks.join(QStringLiteral(", ")));
+    return std::make_unique<Statement>(db_->Handle(), sql);
+}
+
+int Recordset::BindChangedValues(Statement& statement) const {
+    int parameter = 1;
+    for (size_t i = 0; i < fields_.size(); ++i) {
+        if (changed_[i]) statement.Bind(parameter++, buffer_[i]);
+    }
+    return parameter;
+}
+
+void Recordset::WriteNewRow(bool withKeys) {
+    if (lastInsert_ == nullptr || lastInsertFields_ != changed_ ||
+        lastInsertWithKeys_ != withKeys) {
+        std::vector<bool> shape = changed_;
+        shape.push_back(withKeys);
+        auto kept = inserts_.find(shape);
+        if (kept == inserts_.end()) {
+            // Rows that each set other fields (a delimited file's empty cells) could otherwise
+            // keep statements without end; beyond a few dozen they are made anew.
+            if (inserts_.size() >= kKeptInserts) inserts_.clear();
+            kept = inserts_.emplace(std::move(shape), PrepareInsert(withKeys)).first;
+        }
+        lastInsert_ = kept->second.get();
+        lastInsertFields_ = changed_;
+        lastInsertWithKeys_ = withKeys;
+    }
+    Statement& insert = *lastInsert_;
+    insert.Reset();
+    BindChangedValues(insert);
+    insert.Run();
+    lastModified_ = sqlite3_last_insert_rowid(db_->Handle());
+    for (size_t k = 0; withKeys && k < keyedFields_.size(); ++k) {
+        if (!changed_[static_cast<size_t>(keyedFields_[k])]) KeyWriterOf(k).Write(lastModified_);
+    }
 }
 
 sortkeys::KeyWriter& Recordset::KeyWriterOf(size_t keyed) {
@@ -764,10 +828,7 @@ void Recordset::Rewrite() {
     }
     Statement& update = *rewrite_;
     update.Reset();
-    int parameter = 1;
-    for (size_t i = 0; i < fields_.size(); ++i) {
-        if (changed_[i]) update.Bind(parameter++, buffer_[i]);
-    }
+    int parameter = BindChangedValues(update);
     update.BindInt64(parameter++, rowId);
     for (const QVariant& value : original_) update.Bind(parameter++, value);
     update.Run();

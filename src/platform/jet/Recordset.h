@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,6 +19,7 @@ namespace sortkeys {
 class KeyWriter;
 }  // namespace sortkeys
 class Keyset;
+class RepeatedSavepoint;
 class Statement;
 
 // A recordset over one table.
@@ -45,7 +47,8 @@ class Statement;
 // (optimistic locking). With LockEdits (pessimistic locking) Edit takes the file's write lock
 // at once, inside a transaction as outside one, so that other connections meet it (kLocked)
 // until the edit ends (outside a transaction) or the transaction does. Moving cancels a
-// pending edit. An Update that fails leaves the edit pending.
+// pending edit. An Update that fails leaves the edit pending, and of an added row nothing
+// in the file.
 class Recordset {
   public:
     enum class Type { Dynaset, Table };
@@ -133,6 +136,8 @@ class Recordset {
     void PrepareRowReading();
 
     void CheckOpen() const;
+    // The ordinal of the k-th field of indexes_[index]; raises kItemNotFound for none.
+    int IndexField(size_t index, size_t k) const;
     Database& Db() const;
     // The translator of conditions on this table, comparing stored sort keys where current.
     ConditionTranslator Translator() const;
@@ -154,6 +159,12 @@ class Recordset {
     bool HoldsCaseVariant(size_t field, const QString& text);
     bool KeyIndexFindsCaseVariants(size_t field, const QString& text);
     void Insert();
+    // The INSERT of the row being added and the keys written after it.
+    void WriteNewRow(bool withKeys);
+    std::unique_ptr<Statement> PrepareInsert(bool withKeys);
+    // Binds the values of the fields changed, in their order, from parameter 1; the next
+    // parameter.
+    int BindChangedValues(Statement& statement) const;
     void Rewrite();
     void WriteSortKeys(int64_t rowId, bool onlyChanged);
     sortkeys::KeyWriter& KeyWriterOf(size_t keyed);
@@ -169,8 +180,9 @@ class Recordset {
     SortOrder order_;
     std::vector<FieldSpec> fields_;
     std::vector<IndexSpec> indexes_;
-    std::vector<int> keyedFields_;         // fields whose stored sort key the writes keep
-    std::vector<QString> sortKeyColumns_;  // by field: the current key column, or empty
+    std::vector<std::vector<int>> indexFields_;  // by index: its fields' ordinals, -1 for none
+    std::vector<int> keyedFields_;               // fields whose stored sort key the writes keep
+    std::vector<QString> sortKeyColumns_;        // by field: the current key column, or empty
     IndexSpec index_;
     // The keyset reads on when a position beyond what it read is asked for, even in a const
     // call: that changes what is known, not what the recordset holds.
@@ -186,13 +198,16 @@ class Recordset {
     mutable bool cacheValid_ = false;
     mutable std::vector<QVariant> cachedRow_;  // the values as the file holds them
     std::unique_ptr<Statement> selectRow_;
-    // Statements kept for repeated use: the last INSERT and UPDATE (by the fields they set), the
-    // key writers of the keyed fields, the last seek and the last search for a name letter case
-    // aside.
-    std::vector<bool> insertFields_;
-    bool insertWithKeys_ = false;
-    std::unique_ptr<Statement> insert_;
-    std::vector<bool> rewriteFields_;  // the fields the kept UPDATE sets
+    // Statements kept for repeated use: the INSERTs and the last UPDATE (by the fields they
+    // set, an INSERT's shape ending in whether it writes keys), the key writers of the keyed
+    // fields, the last seek and the last search for a name letter case aside.
+    static constexpr size_t kKeptInserts = 64;
+    std::map<std::vector<bool>, std::unique_ptr<Statement>> inserts_;
+    Statement* lastInsert_ = nullptr;  // one of inserts_, for the fields below
+    std::vector<bool> lastInsertFields_;
+    bool lastInsertWithKeys_ = false;
+    std::unique_ptr<RepeatedSavepoint> rowSavepoint_;  // for a row whose keys follow it
+    std::vector<bool> rewriteFields_;                  // the fields the kept UPDATE sets
     std::unique_ptr<Statement> rewrite_;
     std::vector<std::unique_ptr<sortkeys::KeyWriter>> keyWriters_;  // by keyedFields_
     QString seekKey_;

@@ -1,5 +1,7 @@
 #include "platform/jet/SortKeys.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 #include "platform/jet/Catalogue.h"
@@ -19,6 +21,7 @@ int32_t FileStamp(Database& db) {
 }
 
 void SetFileStamp(Database& db, int32_t stamp) {
+    db.NoteKeyStampWrite();
     Statement(db.Handle(), QStringLiteral("PRAGMA user_version = %1").arg(stamp)).Run();
 }
 
@@ -135,11 +138,29 @@ KeyWriter::KeyWriter(Database& db, const QString& table, const QString& field)
       clear_(db.Handle(), QStringLiteral("UPDATE %1 SET %2 = NULL WHERE rowid = ?")
                               .arg(QuoteIdentifier(table), QuoteIdentifier(KeyColumn(field)))) {}
 
+// The stamp read last still holds while this connection holds the file in a transaction (no
+// other connection can write it meanwhile), the file's data version as it was then and no
+// stamp written since by this connection: rows added one after another in a transaction read
+// it once.
 bool KeyWriter::Current() {
-    stamp_.Reset();
-    const int32_t stamp = stamp_.Step() ? static_cast<int32_t>(stamp_.Int64(0)) : 0;
-    stamp_.Reset();
-    return stamp == db_.TextOrder().Stamp();
+    const bool held = sqlite3_txn_state(db_.Handle(), "main") != SQLITE_TXN_NONE;
+    if (!held || !fileStamp_ || DataVersion() != dataVersion_ ||
+        db_.KeyStampWrites() != stampWrites_) {
+        stamp_.Reset();
+        fileStamp_ = stamp_.Step() ? static_cast<int32_t>(stamp_.Int64(0)) : 0;
+        stamp_.Reset();
+        dataVersion_ = DataVersion();
+        stampWrites_ = db_.KeyStampWrites();
+    }
+    return *fileStamp_ == db_.TextOrder().Stamp();
+}
+
+// Changes with every commit to the file, by this connection or another, but not within a
+// transaction.
+uint32_t KeyWriter::DataVersion() const {
+    unsigned int version = 0;
+    sqlite3_file_control(db_.Handle(), "main", SQLITE_FCNTL_DATA_VERSION, &version);
+    return version;
 }
 
 void KeyWriter::Write(int64_t rowId) {

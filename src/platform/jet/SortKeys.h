@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 
 #include "platform/jet/Statement.h"
 
@@ -56,8 +57,14 @@ class KeyWriter {
     bool Current();
 
   private:
+    uint32_t DataVersion() const;
+
     Database& db_;
     Statement stamp_;
+    // The file's stamp as read last, and when.
+    std::optional<int32_t> fileStamp_;
+    uint32_t dataVersion_ = 0;
+    int64_t stampWrites_ = 0;
     Statement update_;
     Statement clear_;
 };

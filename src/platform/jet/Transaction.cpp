@@ -25,6 +25,10 @@ void Transaction::Commit() {
     open_ = false;
 }
 
+bool Transaction::Lost() const {
+    return open_ && sqlite3_get_autocommit(db_->Handle()) != 0;
+}
+
 void Transaction::Rollback() {
     open_ = false;
     Statement(db_->Handle(), QStringLiteral("ROLLBACK TO ") + name_).Run();

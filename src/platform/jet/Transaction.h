@@ -17,6 +17,9 @@ class Transaction {
 
     void Commit();
     void Rollback();
+    // True when the engine gave the transaction up by itself, as it does on a full disk or a
+    // failed read or write in the middle of a statement: nothing of it is left to commit.
+    bool Lost() const;
 
   private:
     Database* db_;

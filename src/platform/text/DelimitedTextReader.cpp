@@ -15,7 +15,11 @@ bool IsLineEnd(QChar ch) {
 }  // namespace
 
 DelimitedTextReader::DelimitedTextReader(QString text, std::optional<QChar> separator)
-    : text_(std::move(text)), separator_(separator), lastQuote_(text_.lastIndexOf(kQuote)) {}
+    : text_(std::move(text)),
+      chars_(text_.constData()),
+      size_(text_.size()),
+      separator_(separator),
+      lastQuote_(text_.lastIndexOf(kQuote)) {}
 
 void DelimitedTextReader::Rewind() {
     pos_ = 0;
@@ -25,8 +29,13 @@ void DelimitedTextReader::Rewind() {
 
 QStringList DelimitedTextReader::Next() {
     QStringList fields;
-    ReadRecord(&fields);
+    Next(fields);
     return fields;
+}
+
+void DelimitedTextReader::Next(QStringList& fields) {
+    fields.clear();
+    ReadRecord(&fields);
 }
 
 void DelimitedTextReader::Skip() {
@@ -46,23 +55,23 @@ void DelimitedTextReader::ReadRecord(QStringList* fields) {
 }
 
 bool DelimitedTextReader::AtQuote() const {
-    return !AtEnd() && text_[pos_] == kQuote;
+    return !AtEnd() && chars_[pos_] == kQuote;
 }
 
 void DelimitedTextReader::CountLineEnd() {
-    if (text_[pos_] == kLf || pos_ + 1 >= text_.size() || text_[pos_ + 1] != kLf) ++line_;
+    if (chars_[pos_] == kLf || pos_ + 1 >= size_ || chars_[pos_ + 1] != kLf) ++line_;
 }
 
 DelimitedTextReader::After DelimitedTextReader::EndOfField() {
     if (AtEnd()) return After::RecordEnd;
-    const QChar ch = text_[pos_];
+    const QChar ch = chars_[pos_];
     if (IsSeparator(ch)) {
         ++pos_;
         return After::NextField;
     }
     if (IsLineEnd(ch)) {
         ++pos_;
-        if (ch == kCr && !AtEnd() && text_[pos_] == kLf) ++pos_;
+        if (ch == kCr && !AtEnd() && chars_[pos_] == kLf) ++pos_;
         ++line_;
         return After::RecordEnd;
     }
@@ -71,31 +80,42 @@ DelimitedTextReader::After DelimitedTextReader::EndOfField() {
 
 DelimitedTextReader::After DelimitedTextReader::PlainField(QString* field) {
     const qsizetype start = pos_;
-    while (!AtEnd() && !IsSeparator(text_[pos_]) && !IsLineEnd(text_[pos_])) ++pos_;
-    if (field != nullptr) *field = text_.mid(start, pos_ - start);
+    while (!AtEnd() && !IsSeparator(chars_[pos_]) && !IsLineEnd(chars_[pos_])) ++pos_;
+    if (field != nullptr) *field = QString(chars_ + start, pos_ - start);
     return EndOfField();
 }
 
+// The characters between quotes, and between a doubled quote and the next, are taken a run
+// at a time.
 DelimitedTextReader::After DelimitedTextReader::QuotedField(QString* field) {
     ++pos_;  // the opening quote
+    qsizetype run = pos_;
+    const auto takeRun = [&] {
+        if (field != nullptr) field->append(chars_ + run, pos_ - run);
+    };
     while (!AtEnd()) {
-        const QChar ch = text_[pos_];
+        const QChar ch = chars_[pos_];
         if (ch == kQuote) {
-            if (pos_ + 1 < text_.size() && text_[pos_ + 1] == kQuote) {
-                if (field != nullptr) field->append(kQuote);
-                pos_ += 2;
+            if (pos_ + 1 < size_ && chars_[pos_ + 1] == kQuote) {
+                ++pos_;
+                takeRun();  // one of the two quotes
+                run = ++pos_;
                 continue;
             }
+            takeRun();
             ++pos_;  // the closing quote
             return EndOfField();
         }
         if (IsLineEnd(ch)) {
             // A line end belongs to the field only when a closing quote is still to come.
-            if (lastQuote_ < pos_) return EndOfField();
+            if (lastQuote_ < pos_) {
+                takeRun();
+                return EndOfField();
+            }
             CountLineEnd();
         }
-        if (field != nullptr) field->append(ch);
         ++pos_;
     }
+    takeRun();
     return After::RecordEnd;
 }

@@ -20,9 +20,11 @@ class DelimitedTextReader {
     // No separator: every record is one field.
     DelimitedTextReader(QString text, std::optional<QChar> separator);
 
-    bool AtEnd() const { return pos_ >= text_.size(); }
+    bool AtEnd() const { return pos_ >= size_; }
     // The fields of the next record; an empty list at the end of the text.
     QStringList Next();
+    // The same into fields, which keep their room for the next record.
+    void Next(QStringList& fields);
     // Passes over the next record, as Next without making its fields (for counting).
     void Skip();
     // The line, counted from 1, on which the record read last begins; 0 before the first.
@@ -48,6 +50,9 @@ class DelimitedTextReader {
     void CountLineEnd();
 
     QString text_;
+    // The text's characters, read without a copy-on-write check at each.
+    const QChar* chars_;
+    qsizetype size_;
     std::optional<QChar> separator_;
     qsizetype lastQuote_;
     qsizetype pos_ = 0;
