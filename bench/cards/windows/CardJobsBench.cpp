@@ -346,6 +346,25 @@ const QString& ImportText(int rows) {
     return files.emplace(rows, path).first->second;
 }
 
+// A new card file whose six user fields are labelled Field1 to Field6, as the delimited
+// file's header names its columns, so that every column is imported.
+const QString& LabelledNewFile() {
+    static QTemporaryDir folder;
+    static const QString path = [] {
+        const QString made = folder.filePath(QStringLiteral("labelled.tbr"));
+        CardFile::CreateNewDataBase(made, kFindView);
+        auto file = CardFile::OpenDatabase(made, false);
+        const jet::TableDef table = file->MainTableDef();
+        for (int n = 1; n <= 6; ++n) {
+            CardFile::SetProperty(
+                table.FieldByName(QStringLiteral("Field%1").arg(n)).FieldProperties(),
+                QStringLiteral("FieldLabel"), QStringLiteral("Field%1").arg(n));
+        }
+        return made;
+    }();
+    return path;
+}
+
 void BM_ImportDelimitedFile(benchmark::State& state) {
     const int rows = static_cast<int>(state.range(0));
     const QString& csv = ImportText(rows);
@@ -353,7 +372,7 @@ void BM_ImportDelimitedFile(benchmark::State& state) {
     int made = 0;
     TimeJob(state, "BM_ImportDelimitedFile", [&] {
         const QString path = folder.filePath(QStringLiteral("new%1.tbr").arg(++made));
-        CardFile::CreateNewDataBase(path, kFindView);
+        QFile::copy(LabelledNewFile(), path);
         auto file = CardFile::OpenDatabase(path, false);
         auto cards = file->DataBase().OpenDynaset(CardFile::kCardTable);
         DelimitedFile text;
@@ -363,7 +382,15 @@ void BM_ImportDelimitedFile(benchmark::State& state) {
             CardImport::Import(file->DataBase(), *cards, file->MainTableDef(), text);
         if (outcome.Imported != rows) state.SkipWithError("not every row became a card");
     });
-    state.SetLabel("into a new card file; target within 2x of sqlite3 .import");
+    // The last file made: its cards hold the columns in their fields.
+    auto last =
+        CardFile::OpenDatabase(folder.filePath(QStringLiteral("new%1.tbr").arg(made)), false);
+    if (last->DataBase()
+            .OpenDynaset(CardFile::kCardTable)
+            ->Value(QStringLiteral("Field6"))
+            .isNull())
+        state.SkipWithError("the columns did not reach their fields");
+    state.SetLabel("every column into a new card file; target within 2x of sqlite3 .import");
 }
 BENCHMARK(BM_ImportDelimitedFile)->Apply(Sizes);
 

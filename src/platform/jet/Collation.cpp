@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -97,14 +98,15 @@ int Collation::Compare(const QString& left, const QString& right) const {
 QByteArray Collation::SortKey(const QString& text) const {
     const auto* chars = reinterpret_cast<const UChar*>(text.utf16());
     const auto length = static_cast<int32_t>(text.size());
-    std::vector<uint8_t> key(static_cast<size_t>(length) * 4 + 16);
+    // Most keys fit the room on the stack; a longer one is made again in room of its size.
+    std::array<uint8_t, 256> room;
     int32_t size =
-        ucol_getSortKey(collator_, chars, length, key.data(), static_cast<int32_t>(key.size()));
-    if (size > static_cast<int32_t>(key.size())) {
-        key.resize(static_cast<size_t>(size));
-        size = ucol_getSortKey(collator_, chars, length, key.data(), size);
-    }
+        ucol_getSortKey(collator_, chars, length, room.data(), static_cast<int32_t>(room.size()));
     // ICU ends every key with a 0 byte; without it the keys still sort alike.
+    if (size <= static_cast<int32_t>(room.size()))
+        return QByteArray(reinterpret_cast<const char*>(room.data()), std::max(0, size - 1));
+    std::vector<uint8_t> key(static_cast<size_t>(size));
+    size = ucol_getSortKey(collator_, chars, length, key.data(), size);
     return QByteArray(reinterpret_cast<const char*>(key.data()), std::max(0, size - 1));
 }
 
