@@ -79,8 +79,6 @@ std::vector<QString> ColumnTexts(const std::vector<Card>& cards, TextOf textOf) 
 const QString kHead = QStringLiteral("{\\fswiss\\fs20");
 // Each piece of a report holds this many cards, far fewer paragraphs than a reading takes.
 constexpr size_t kCardsPerPiece = 1000;
-// The pieces are written by several threads, each taking at least this many.
-constexpr size_t kPiecesPerThread = 3;
 
 // The texts of a report's or an export's pieces, kCardsPerPiece cards to each and at least one,
 // written by several threads: writeCard(body, card) appends a card to its piece's body.
@@ -88,14 +86,15 @@ template <typename WriteCard>
 std::vector<QString> PieceBodies(const std::vector<Card>& cards, const WriteCard& writeCard) {
     const size_t pieces = std::max<size_t>((cards.size() + kCardsPerPiece - 1) / kCardsPerPiece, 1);
     std::vector<QString> bodies(pieces);
-    General::RunInParts(
-        General::PartsFor(pieces, kPiecesPerThread), pieces, [&](size_t, size_t begin, size_t end) {
-            for (size_t piece = begin; piece < end; ++piece) {
-                const size_t last = std::min(cards.size(), (piece + 1) * kCardsPerPiece);
-                for (size_t i = piece * kCardsPerPiece; i < last; ++i)
-                    writeCard(bodies[piece], cards[i]);
-            }
-        });
+    General::RunInParts(General::PartsFor(pieces, ReportPieces::kPiecesPerThread), pieces,
+                        [&](size_t, size_t begin, size_t end) {
+                            for (size_t piece = begin; piece < end; ++piece) {
+                                const size_t last =
+                                    std::min(cards.size(), (piece + 1) * kCardsPerPiece);
+                                for (size_t i = piece * kCardsPerPiece; i < last; ++i)
+                                    writeCard(bodies[piece], cards[i]);
+                            }
+                        });
     return bodies;
 }
 

@@ -80,6 +80,10 @@ QString LabelReport(const ItemList& list, const std::vector<Card>& cards);
 // are: the whole report is Head, every body in order and "}"; each piece is Head, its body and
 // "}" (Head holds the font, size and tab stops; the first body the table's header line).
 struct ReportPieces {
+    // The pieces are written, and read for showing, by several threads, each taking at least
+    // this many.
+    static constexpr size_t kPiecesPerThread = 3;
+
     QString Head;
     std::vector<QString> Bodies;
 

@@ -42,8 +42,6 @@ constexpr int kSmallestBox = 50;
 constexpr int kWrapShortOfWidth = 8;
 constexpr int32_t kSaveDialogFlags = 0x288806;
 constexpr int32_t kReportText = 971;
-// The report's pieces are read by several threads, each taking at least this many.
-constexpr size_t kPiecesPerThread = 3;
 
 QPointer<frmReportDisplay>& TheWindow() {
     static QPointer<frmReportDisplay> window;
@@ -180,8 +178,8 @@ void frmReportDisplay::SetReport(std::vector<QString> pieces) {
 void frmReportDisplay::ReadReport(QTextDocument& document, const QFont& font) const {
     document.setDefaultFont(font);
     std::vector<RtfParagraphs> read(reportPieces_.size());
-    General::RunInParts(General::PartsFor(read.size(), kPiecesPerThread), read.size(),
-                        [&](size_t, size_t begin, size_t end) {
+    General::RunInParts(General::PartsFor(read.size(), CardReport::ReportPieces::kPiecesPerThread),
+                        read.size(), [&](size_t, size_t begin, size_t end) {
                             for (size_t i = begin; i < end; ++i)
                                 RtfParser(read[i]).Parse(reportPieces_[i]);
                         });
