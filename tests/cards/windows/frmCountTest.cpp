@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QFile>
+#include <QFontInfo>
 #include <QListWidget>
 #include <QTest>
 
@@ -197,4 +199,98 @@ TEST_F(CountWindowTest, ARowsSearchIsFoundFromTheItemFindFieldIsGiven) {
     EXPECT_EQ(window.ItemBounds(1)->Lower, 10);
     EXPECT_EQ(window.ItemBounds(1)->Upper, 20);
     EXPECT_TRUE(window.Grouped());
+}
+
+namespace {
+
+// Tallies whose rows the window draws, each at two widths of the window.
+struct TallyCase {
+    const char* name;
+    CountSettings settings;
+    QStringList added;
+    QStringList removed;
+};
+
+CountSettings Grouped(int32_t dataType, int32_t dateGroup = DateGrouping::kWeekday) {
+    CountSettings settings;
+    settings.DataType = dataType;
+    settings.Group = true;
+    settings.DateGroup = dateGroup;
+    settings.ShowZeroCounts = true;
+    settings.BottomOfRange = 0;
+    settings.SizeOfInterval = 10;
+    settings.NumberOfGroups = 5;
+    settings.FormatString = QStringLiteral("General Number");
+    return settings;
+}
+
+QStringList ManyWords() {
+    QStringList words;
+    for (int i = 0; i < 120; ++i) {
+        for (int n = 0; n <= i % 13; ++n) words << QStringLiteral("word %1").arg(i * 37 % 120);
+    }
+    return words;
+}
+
+const TallyCase kTallies[] = {
+    {"texts, letter case merged and split at commas",
+     CountSettings{},
+     {"wren", "Owl", "owl", "OWL", "ant", "cat, dog,fish", "cat,", " cat", "Émile", "ÉMILE",
+      "a very long name that fills the whole row", "iiiiiiii", "WWWWWWWW", "x"},
+     {}},
+    {"numbers in their order",
+     CountSettings{.DataType = CountDataType::kNumber},
+     {"10", "9", "2.5", "9", "100000", "abc"},
+     {}},
+    {"zero counts hidden", CountSettings{}, {"owl", "wren", "heron", "heron"}, {"owl", "heron"}},
+    {"zero counts shown",
+     CountSettings{.ShowZeroCounts = true},
+     {"owl", "wren", "heron", "heron"},
+     {"owl", "heron"}},
+    {"ranges", Grouped(CountDataType::kNumber), {"0", "9.99", "49.99", "50", "-1", "12", "12"}, {}},
+    {"weekdays",
+     Grouped(CountDataType::kDate),
+     {"8 June 2024", "9 June 2024", "1 January 1900"},
+     {}},
+    {"months",
+     Grouped(CountDataType::kDate, DateGrouping::kMonth),
+     {"8 June 2024", "25 December 1999"},
+     {}},
+    {"many counts", CountSettings{}, ManyWords(), {}},
+};
+
+}  // namespace
+
+// The rows drawn for each tally, compared with the rows the window drew when each row was an
+// item of its own (tests/data/cards/count-rows.txt): the same texts, dot leaders and counts.
+// The leaders are measured in the window's font, Arial, which is Liberation Sans here.
+TEST_F(CountWindowTest, RowsAreDrawnAsTheyWereBefore) {
+    ASSERT_EQ(QFontInfo(window.lstCount->font()).family(), QStringLiteral("Liberation Sans"));
+    QString drawn;
+    for (const int width : {260, 400}) {
+        window.resize(width, 300);
+        QTRY_COMPARE(window.lstCount->width(), width - 16);
+        for (const TallyCase& tally : kTallies) {
+            window.SetShowZeroCounts(tally.settings.ShowZeroCounts);
+            window.SetBottomOfRange(tally.settings.BottomOfRange);
+            window.SetSizeOfInterval(tally.settings.SizeOfInterval);
+            window.SetNumberOfGroups(tally.settings.NumberOfGroups);
+            window.SetFormatString(tally.settings.FormatString);
+            Count(tally.settings, tally.added);
+            for (const QString& text : tally.removed) window.RemoveItem(text, true);
+            window.RefreshList();
+            drawn +=
+                QStringLiteral("# %1 at %2 pixels\n").arg(QLatin1String(tally.name)).arg(width);
+            const QAbstractItemModel* rows = window.lstCount->model();
+            for (int row = 0; row < rows->rowCount(); ++row)
+                drawn += rows->data(rows->index(row, 0)).toString() + u'\n';
+        }
+    }
+    QFile golden(QStringLiteral(TABULON_TEST_DATA "/cards/count-rows.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QStringList expected = QString::fromUtf8(golden.readAll()).split(u'\n');
+    const QStringList lines = drawn.split(u'\n');
+    for (qsizetype i = 0; i < std::max(expected.size(), lines.size()); ++i) {
+        ASSERT_EQ(lines.value(i), expected.value(i)) << "line " << i + 1 << " of count-rows.txt";
+    }
 }
