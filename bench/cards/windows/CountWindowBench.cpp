@@ -14,12 +14,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMenu>
-#include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "BenchApplication.h"
