@@ -81,3 +81,41 @@ void BM_TallyNumbersInGroups(benchmark::State& state) {
 BENCHMARK(BM_TallyNumbersInGroups)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// 100,000 distinct texts, as a field of pupil numbers gives them, in no order.
+std::vector<QString> PupilNumbers() {
+    std::vector<QString> texts;
+    for (int i = 0; i < kCards; ++i) texts.push_back(QString::number(100000 + (i * 7919) % kCards));
+    return texts;
+}
+
+void BM_TallyDistinctTexts(benchmark::State& state) {
+    const std::vector<QString> texts = PupilNumbers();
+    CountTally tally;
+    for (auto _ : state) {
+        tally.ClearForKeywords();
+        for (const QString& text : texts) tally.AddItem(text, true);
+        benchmark::DoNotOptimize(tally.EntryCount());
+    }
+    state.SetLabel("100,000 distinct texts counted again, each once");
+}
+BENCHMARK(BM_TallyDistinctTexts)->Unit(benchmark::kMillisecond);
+
+void BM_SortDistinctTexts(benchmark::State& state) {
+    const std::vector<QString> texts = PupilNumbers();
+    CountTally tally;
+    for (auto _ : state) {
+        state.PauseTiming();
+        tally.ClearForKeywords();
+        for (const QString& text : texts) tally.AddItem(text, true);
+        state.ResumeTiming();
+        tally.SortKeywords();
+        benchmark::DoNotOptimize(tally.Entry(0).Text);
+    }
+    state.SetLabel("100,000 distinct texts sorted in the locale's order");
+}
+BENCHMARK(BM_SortDistinctTexts)->Unit(benchmark::kMillisecond);
+
+}  // namespace

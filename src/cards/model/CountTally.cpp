@@ -10,12 +10,16 @@
 
 #include "cards/model/CountGrouping.h"
 #include "platform/base/AppError.h"
+#include "platform/base/ParallelParts.h"
 #include "platform/jet/JetType.h"
 #include "platform/text/LocaleConversions.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/SharedFunctions.h"
 
 namespace {
+
+// A tally this long or longer has its texts' collation keys made by more than one thread.
+constexpr size_t kTextsPerThread = 10000;
 
 // No count makes more groups than this, whatever it is told.
 constexpr int32_t kMostGroups = 10000;
@@ -55,8 +59,12 @@ bool StartsWithNumber(const QString& text) {
 }  // namespace
 
 void CountTally::Reset(int32_t dataType, GroupKind grouping) {
+    // A count made again mostly finds as many values as the last: the index is made that
+    // large at once rather than grown step by step.
+    const qsizetype lastCount = index_.size();
     entries_.clear();
     index_.clear();
+    index_.reserve(lastCount);
     groups_.clear();
     bounds_.clear();
     dataType_ = dataType;
@@ -269,27 +277,65 @@ void CountTally::TallyUngrouped(const QString& text, std::optional<double> numbe
 void CountTally::SortKeywords() {
     if (grouping_ != GroupKind::None) return;
     if (dataType_ == CountDataType::kText) {
-        QCollator order{QLocale()};
-        order.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(entries_.begin(), entries_.end(),
-                         [&order](const TallyEntry& a, const TallyEntry& b) {
-                             return order.compare(a.Text, b.Text) < 0;
-                         });
-    } else {
-        const bool dates = dataType_ == CountDataType::kDate;
-        const auto key = [dates](double number) { return dates ? InTimeOrder(number) : number; };
-        std::stable_sort(entries_.begin(), entries_.end(),
-                         [&key](const TallyEntry& a, const TallyEntry& b) {
-                             if (!a.Number || !b.Number) return !a.Number && b.Number;
-                             return key(*a.Number) < key(*b.Number);
-                         });
+        Reorder(TextOrder());
+        return;
     }
-    Reindex();
+    const bool dates = dataType_ == CountDataType::kDate;
+    const auto key = [dates](double number) { return dates ? InTimeOrder(number) : number; };
+    std::vector<size_t> order(entries_.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(), [this, &key](size_t i, size_t j) {
+        const std::optional<double>& a = entries_[i].Number;
+        const std::optional<double>& b = entries_[j].Number;
+        if (!a || !b) return !a && b;
+        return key(*a) < key(*b);
+    });
+    Reorder(order);
 }
 
-void CountTally::Reindex() {
-    index_.clear();
-    for (int i = 0; i < EntryCount(); ++i) {
-        index_.insert(entries_[static_cast<size_t>(i)].Text.toCaseFolded(), i);
+// Texts in the locale's order with case ignored: each text's collation key is made once, and
+// the keys compared, as comparing two keys orders the two texts as the collator's comparison
+// does. A long tally is cut into parts, each part's keys made and sorted by a thread of its
+// own, and the sorted parts merged; every step keeps entries that compare equal in their order.
+std::vector<size_t> CountTally::TextOrder() const {
+    const size_t count = entries_.size();
+    std::vector<std::optional<QCollatorSortKey>> keys(count);
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), size_t{0});
+    const auto before = [&keys](size_t a, size_t b) { return keys[a]->compare(*keys[b]) < 0; };
+    const QLocale locale;
+    const size_t parts = General::PartsFor(count, kTextsPerThread);
+    General::RunInParts(parts, count, [&](size_t, size_t begin, size_t end) {
+        QCollator collator{locale};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        for (size_t i = begin; i < end; ++i) keys[i].emplace(collator.sortKey(entries_[i].Text));
+        std::stable_sort(order.begin() + static_cast<ptrdiff_t>(begin),
+                         order.begin() + static_cast<ptrdiff_t>(end), before);
+    });
+    // The parts as RunInParts cut them, merged two by two.
+    const auto start = [&](size_t part) {
+        return order.begin() + static_cast<ptrdiff_t>(count * std::min(part, parts) / parts);
+    };
+    for (size_t width = 1; width < parts; width *= 2) {
+        for (size_t part = 0; part + width < parts; part += 2 * width) {
+            std::inplace_merge(start(part), start(part + width), start(part + 2 * width), before);
+        }
+    }
+    return order;
+}
+
+// The entries in their new order, order[k] being the entry that becomes entry k; the index
+// follows them without a text folded again.
+void CountTally::Reorder(const std::vector<size_t>& order) {
+    std::vector<TallyEntry> sorted;
+    sorted.reserve(order.size());
+    std::vector<int> placeOf(order.size());
+    for (size_t k = 0; k < order.size(); ++k) {
+        sorted.push_back(std::move(entries_[order[k]]));
+        placeOf[order[k]] = static_cast<int>(k);
+    }
+    entries_ = std::move(sorted);
+    for (auto it = index_.begin(); it != index_.end(); ++it) {
+        it.value() = placeOf[static_cast<size_t>(it.value())];
     }
 }

@@ -129,7 +129,9 @@ class CountTally {
     // The group of a number; -1 when it falls into none.
     int GroupOf(double number) const;
     int RangeOf(double value) const;
-    void Reindex();
+    // The entries' order by their texts: the entry that comes first, then the next...
+    std::vector<size_t> TextOrder() const;
+    void Reorder(const std::vector<size_t>& order);
 
     std::vector<TallyEntry> entries_;
     QHash<QString, int> index_;       // case-folded text -> entry, ungrouped only

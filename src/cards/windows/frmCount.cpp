@@ -2,11 +2,14 @@
 
 #include <QCloseEvent>
 #include <QFontMetricsF>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
-#include <QListWidget>
+#include <QListView>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "cards/model/CountListModel.h"
 #include "cards/model/CountOwner.h"
 #include "cards/windows/RecordiaSupport.h"
 #include "platform/controls/HandlerGuard.h"
@@ -21,26 +24,31 @@ constexpr int kListLeft = 120;
 constexpr int kListTop = 120;
 constexpr int kListWidth = 3015;
 constexpr int kListHeight = 3660;
-// Room at the right of each row for the list's scroll bar.
-constexpr double kScrollBarTwips = 360;
 constexpr int kSmallestList = 50;
 
 }  // namespace
 
-frmCount::frmCount(QWidget* parent) : QWidget(parent) {
+frmCount::frmCount(QWidget* parent, std::function<double(const QString&)> measure)
+    : QWidget(parent), measure_(std::move(measure)) {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(9.75);
     setFont(font);
-    lstCount = new QListWidget(this);
+    lstCount = new QListView(this);
+    rows_ = new CountListModel([this](const QString& text) { return TextTwips(text); }, this);
+    lstCount->setModel(rows_);
+    // Every row is one line of the same height: the list lays out 100,000 rows without
+    // asking each for its size.
+    lstCount->setUniformItemSizes(true);
+    lstCount->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lstCount->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lstCount->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstCount->setGeometry(Px(QRect(kListLeft, kListTop, kListWidth, kListHeight)));
     lstCount->installEventFilter(this);
     resize(Px(kListWidth + 2 * kListLeft), Px(kListHeight + 2 * kListTop));
     dotWidth_ = std::max(1, static_cast<int32_t>(std::lround(TextTwips(QStringLiteral(".")))));
-    connect(lstCount, &QListWidget::itemDoubleClicked, this,
+    connect(lstCount, &QListView::doubleClicked, this,
             [this] { RunGuarded(this, [this] { lstCount_DblClick(); }); });
 }
 
@@ -49,6 +57,7 @@ frmCount::~frmCount() {
 }
 
 double frmCount::TextTwips(const QString& text) const {
+    if (measure_) return measure_(text);
     const QFontMetricsF metrics(lstCount->font(), lstCount);
     return RecordiaSupport::Twips(1) * metrics.horizontalAdvance(text);
 }
@@ -63,41 +72,27 @@ void frmCount::ClearForKeywords() {
     RefreshList();
 }
 
-QString frmCount::RowLine(const TallyEntry& entry, double listTwips) const {
-    const QString count = QString::number(entry.Count);
-    const double room =
-        std::round(listTwips - TextTwips(entry.Text) - TextTwips(count) - kScrollBarTwips);
-    const int dots = std::max(0, static_cast<int>(room) / dotWidth_);
-    return entry.Text + QString(dots, u'.') + count;
-}
-
 void frmCount::RefreshList() {
-    lstCount->clear();
     const double listTwips = std::round(RecordiaSupport::Twips(lstCount->width()));
-    for (int i = 0; i < tally_.EntryCount(); ++i) {
-        const TallyEntry& entry = tally_.Entry(i);
-        if (entry.Count == 0 && !settings_.ShowZeroCounts) continue;
-        auto* row = new QListWidgetItem(RowLine(entry, listTwips), lstCount);
-        row->setData(Qt::UserRole, i);
-    }
+    rows_->Rebuild(tally_, settings_.ShowZeroCounts, listTwips, dotWidth_);
 }
 
 int frmCount::EntryOf(int32_t row) const {
-    const QListWidgetItem* item = lstCount->item(row);
-    return item != nullptr ? item->data(Qt::UserRole).toInt() : -1;
+    return rows_->EntryOf(row);
 }
 
 int32_t frmCount::ListCount() const {
-    return lstCount->count();
+    return rows_->rowCount();
 }
 
 bool frmCount::Selected(int32_t row) const {
-    const QListWidgetItem* item = lstCount->item(row);
-    return item != nullptr && item->isSelected();
+    return EntryOf(row) >= 0 && lstCount->selectionModel()->isSelected(rows_->index(row));
 }
 
 void frmCount::SetSelected(int32_t row, bool selected) {
-    if (QListWidgetItem* item = lstCount->item(row)) item->setSelected(selected);
+    if (EntryOf(row) < 0) return;
+    lstCount->selectionModel()->select(
+        rows_->index(row), selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 QString frmCount::ItemText(int32_t row) const {
@@ -130,10 +125,10 @@ QString frmCount::ItemCondition(const QString& item, const CountedField& field) 
 }
 
 void frmCount::lstCount_DblClick() {
-    QListWidgetItem* current = lstCount->currentItem();
-    if (current == nullptr) return;
-    current->setSelected(false);
-    const int entry = current->data(Qt::UserRole).toInt();
+    const QModelIndex current = lstCount->currentIndex();
+    const int entry = EntryOf(current.row());
+    if (!current.isValid() || entry < 0) return;
+    lstCount->selectionModel()->select(current, QItemSelectionModel::Deselect);
     QString item;
     if (tally_.Grouping() == GroupKind::Weekdays) {
         item = QString::number((entry + 1) % 7 + 1);  // Monday row 0 is the engine's 2
@@ -147,7 +142,7 @@ void frmCount::lstCount_DblClick() {
 
 void frmCount::CloseList() {
     hide();
-    lstCount->clear();
+    rows_->Clear();
 }
 
 void frmCount::closeEvent(QCloseEvent* event) {

@@ -4,20 +4,23 @@
 #include <QVariant>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "cards/model/CountCondition.h"
 #include "cards/model/CountTally.h"
 #include "cards/model/CountTarget.h"
 
+class CountListModel;
 class CountOwner;
-class QListWidget;
+class QListView;
 
 // The count window: one per card window, a small modeless tool window listing how many cards
 // hold each value of one field (or how often each keyword occurs), one row per value: the
 // value's text, dot leaders and the count. The owner feeds the values in; the tally
-// (CountTally) counts, groups and sorts them; the window shows the rows, lets the user select
-// them (for Make Graph) and passes a double-clicked row on to the owner's FindField.
+// (CountTally) counts, groups and sorts them; the window shows the rows (CountListModel, which
+// makes a row's text only when it is drawn or asked for), lets the user select them (for Make
+// Graph) and passes a double-clicked row on to the owner's FindField.
 //
 // Closing: the user's close hides the window and tells the owner (CountWindowClosing); the
 // owner's CloseList hides it and drops its rows; deleting it is the card window's unload.
@@ -25,7 +28,9 @@ class frmCount : public QWidget, public CountTarget {
     Q_OBJECT
 
   public:
-    explicit frmCount(QWidget* parent = nullptr);
+    // measure: the width of a text in twips, the list's font by default (tests give their own).
+    explicit frmCount(QWidget* parent = nullptr,
+                      std::function<double(const QString&)> measure = {});
     ~frmCount() override;
 
     void SetFormOwner(CountOwner* owner) { formOwner_ = owner; }
@@ -84,7 +89,7 @@ class frmCount : public QWidget, public CountTarget {
     // The width of "." in the window's font, in twips, measured when the window was made.
     int32_t DotWidth() const { return dotWidth_; }
 
-    QListWidget* lstCount = nullptr;
+    QListView* lstCount = nullptr;
 
     // Handlers.
     void lstCount_DblClick();
@@ -98,12 +103,12 @@ class frmCount : public QWidget, public CountTarget {
   private:
     // The entry a row shows; -1 for none.
     int EntryOf(int32_t row) const;
-    // The row's line: text, dot leaders to the list's width, count.
-    QString RowLine(const TallyEntry& entry, double listTwips) const;
     double TextTwips(const QString& text) const;
 
     CountTally tally_;
+    CountListModel* rows_ = nullptr;
     CountSettings settings_;
     CountOwner* formOwner_ = nullptr;
+    std::function<double(const QString&)> measure_;
     int32_t dotWidth_ = 1;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCollator>
 #include <QDateTime>
+#include <QLocale>
+#include <algorithm>
 
 #include "cards/model/CountTally.h"
 #include "cards/model/CountTestSupport.h"
@@ -66,6 +69,46 @@ TEST(CountTally, TextsDifferingOnlyInLetterCaseCountAsOneEntry) {
         tally.Clear(Ungrouped(CountDataType::kText));
         for (const QString& text : row.added) tally.AddItem(text, false);
         EXPECT_EQ(Listed(tally), row.expected);
+    }
+}
+
+TEST(CountTally, TextsSortInTheLocalesOrderWithLetterCaseIgnored) {
+    CountTally tally;
+    tally.Clear(Ungrouped(CountDataType::kText));
+    for (const char* text :
+         {"zebra", "Zoë", "écarlate", "9", "apple pie", "Eagle", "zoe", "10", "Apple", "Ärger"})
+        tally.AddItem(QString::fromUtf8(text), false);
+    tally.SortKeywords();
+    EXPECT_EQ(Listed(tally), (QStringList{"10=1", "9=1", "Apple=1", "apple pie=1", "Ärger=1",
+                                          "Eagle=1", "écarlate=1", "zebra=1", "zoe=1", "Zoë=1"}));
+    EXPECT_EQ(tally.FindText(QStringLiteral("ZEBRA")), 7) << "found at its sorted place";
+    tally.AddItem(QStringLiteral("APPLE"), false);
+    EXPECT_EQ(tally.Entry(2).Count, 2);
+}
+
+// A long tally, sorted by several threads, comes out in the order the locale's comparison of
+// the texts gives, texts that compare equal in the order they were first met.
+TEST(CountTally, ALongTallySortsAsTheLocalesComparisonOrdersItsTexts) {
+    const QStringList stems = {"Émile", "emile", "Zoë", "zoe", "ærø", "Straße", "strasse",
+                               "ÖL",    "oel",   "10",  "9",   "a-b", "ab",     "a b"};
+    CountTally tally;
+    tally.Clear(Ungrouped(CountDataType::kText));
+    QStringList met;
+    for (int i = 0; i < 30000; ++i) {
+        const QString text = stems[(i * 7) % stems.size()] + QString::number((i * 7919) % 3001);
+        if (tally.FindText(text) < 0) met << text;
+        tally.AddItem(text, false);
+    }
+    QCollator order{QLocale()};
+    order.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(met.begin(), met.end(), [&order](const QString& a, const QString& b) {
+        return order.compare(a, b) < 0;
+    });
+    tally.SortKeywords();
+    ASSERT_EQ(tally.EntryCount(), met.size());
+    for (int i = 0; i < tally.EntryCount(); ++i) {
+        ASSERT_EQ(tally.Entry(i).Text, met[i]) << "entry " << i;
+        ASSERT_EQ(tally.FindText(met[i]), i);
     }
 }
 

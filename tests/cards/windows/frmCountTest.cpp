@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QListWidget>
+#include <QFile>
+#include <QFontInfo>
+#include <QListView>
 #include <QTest>
 
 #include "cards/model/CountTestSupport.h"
@@ -31,7 +33,9 @@ class CountWindowTest : public ::testing::Test {
         window.RefreshList();
     }
 
-    QRect RowRect(int row) { return window.lstCount->visualItemRect(window.lstCount->item(row)); }
+    QRect RowRect(int row) { return window.lstCount->visualRect(RowIndex(row)); }
+    QModelIndex RowIndex(int row) { return window.lstCount->model()->index(row, 0); }
+    QString RowText(int row) { return RowIndex(row).data().toString(); }
 
     void ClickRow(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QTest::mouseClick(window.lstCount->viewport(), Qt::LeftButton, modifiers,
@@ -64,14 +68,13 @@ TEST_F(CountWindowTest, RowsShowTheTextDotLeadersAndTheCountInOrder) {
     EXPECT_EQ(texts,
               (QStringList{"a very long name that fills the whole row", "ant", "Owl", "wren"}));
     EXPECT_EQ(window.ItemCount(2), QStringLiteral("2"));
-    const QString owlRow = window.lstCount->item(2)->text();
+    const QString owlRow = RowText(2);
     EXPECT_TRUE(owlRow.startsWith(QStringLiteral("Owl.."))) << owlRow.toStdString();
     EXPECT_TRUE(owlRow.endsWith(QStringLiteral(".2")));
-    EXPECT_EQ(window.lstCount->item(0)->text(),
-              QStringLiteral("a very long name that fills the whole row1"))
+    EXPECT_EQ(RowText(0), QStringLiteral("a very long name that fills the whole row1"))
         << "a row wider than the list gets no dots";
     // The leaders fill the row: a shorter text gets more dots.
-    EXPECT_GT(window.lstCount->item(1)->text().count(u'.'), owlRow.count(u'.'));
+    EXPECT_GT(RowText(1).count(u'.'), owlRow.count(u'.'));
 }
 
 TEST_F(CountWindowTest, ZeroCountsShowOnlyWhenAsked) {
@@ -105,6 +108,32 @@ TEST_F(CountWindowTest, CtrlASelectsEveryRowAndTypingALetterStartsAfresh) {
     EXPECT_TRUE(window.Selected(2));
 }
 
+TEST_F(CountWindowTest, AShiftClickChoosesTheRowsBetweenAndACtrlClickOneMore) {
+    Count(Texts(), {"ant", "bee", "cat", "dog", "eel", "fox"});
+    window.lstCount->setFocus();
+    ClickRow(1);
+    ClickRow(3, Qt::ShiftModifier);
+    ClickRow(5, Qt::ControlModifier);
+    std::vector<bool> chosen;
+    for (int row = 0; row < window.ListCount(); ++row) chosen.push_back(window.Selected(row));
+    EXPECT_EQ(chosen, (std::vector<bool>{false, true, true, true, false, true}));
+    ClickRow(4);
+    EXPECT_FALSE(window.Selected(1)) << "a plain click chooses its row alone";
+    EXPECT_TRUE(window.Selected(4));
+    window.SetSelected(4, false);
+    EXPECT_FALSE(window.Selected(4));
+    EXPECT_FALSE(window.Selected(6)) << "no row 6";
+}
+
+TEST_F(CountWindowTest, TypingALetterGoesToTheFirstRowThatBeginsWithIt) {
+    Count(Texts(), {"ant", "bee", "bird", "cat"});
+    window.lstCount->setFocus();
+    ClickRow(3);
+    QTest::keyClick(window.lstCount, Qt::Key_B);
+    EXPECT_EQ(window.lstCount->currentIndex().row(), 1);
+    EXPECT_FALSE(window.Selected(3)) << "a letter starts the choice afresh";
+}
+
 TEST_F(CountWindowTest, DoubleClickPassesTheRowToTheOwnerAndDeselectsIt) {
     Count(Texts(), {"heron", "owl"});
     DoubleClickRow(1);
@@ -132,7 +161,7 @@ TEST_F(CountWindowTest, DoubleClickPassesTheRowToTheOwnerAndDeselectsIt) {
 
 TEST_F(CountWindowTest, DoubleClickWithoutACurrentRowDoesNothing) {
     Count(Texts(), {"owl"});
-    window.lstCount->setCurrentItem(nullptr);
+    window.lstCount->setCurrentIndex(QModelIndex());
     window.lstCount_DblClick();
     EXPECT_TRUE(owner.found.empty());
 }
@@ -157,12 +186,12 @@ TEST_F(CountWindowTest, TheUsersCloseHidesTheWindowAndTellsTheOwner) {
 
 TEST_F(CountWindowTest, ResizingKeepsTheMarginsAndRedrawsTheLeaders) {
     Count(Texts(), {"owl"});
-    const QString narrow = window.lstCount->item(0)->text();
+    const QString narrow = RowText(0);
     window.resize(400, 300);
     QTRY_COMPARE(window.lstCount->width(), 400 - 2 * 8);
     EXPECT_EQ(window.lstCount->x(), 8);
     EXPECT_EQ(window.lstCount->height(), 300 - 2 * 8);
-    EXPECT_GT(window.lstCount->item(0)->text().size(), narrow.size());
+    EXPECT_GT(RowText(0).size(), narrow.size());
     window.resize(10, 10);
     QTRY_VERIFY(window.lstCount->width() >= 3);
 }
@@ -197,4 +226,178 @@ TEST_F(CountWindowTest, ARowsSearchIsFoundFromTheItemFindFieldIsGiven) {
     EXPECT_EQ(window.ItemBounds(1)->Lower, 10);
     EXPECT_EQ(window.ItemBounds(1)->Upper, 20);
     EXPECT_TRUE(window.Grouped());
+}
+
+namespace {
+
+// Tallies whose rows the window draws, each at two widths of the window.
+struct TallyCase {
+    const char* name;
+    CountSettings settings;
+    QStringList added;
+    QStringList removed;
+};
+
+CountSettings Grouped(int32_t dataType, int32_t dateGroup = DateGrouping::kWeekday) {
+    CountSettings settings;
+    settings.DataType = dataType;
+    settings.Group = true;
+    settings.DateGroup = dateGroup;
+    settings.ShowZeroCounts = true;
+    settings.BottomOfRange = 0;
+    settings.SizeOfInterval = 10;
+    settings.NumberOfGroups = 5;
+    settings.FormatString = QStringLiteral("General Number");
+    return settings;
+}
+
+CountSettings Numbers() {
+    CountSettings settings;
+    settings.DataType = CountDataType::kNumber;
+    return settings;
+}
+
+CountSettings ZeroCountsShown() {
+    CountSettings settings;
+    settings.ShowZeroCounts = true;
+    return settings;
+}
+
+QStringList ManyWords() {
+    QStringList words;
+    for (int i = 0; i < 120; ++i) {
+        for (int n = 0; n <= i % 13; ++n) words << QStringLiteral("word %1").arg(i * 37 % 120);
+    }
+    return words;
+}
+
+const TallyCase kTallies[] = {
+    {"texts, letter case merged and split at commas",
+     CountSettings{},
+     {"wren", "Owl", "owl", "OWL", "ant", "cat, dog,fish", "cat,", " cat", "Émile", "ÉMILE",
+      "a very long name that fills the whole row", "iiiiiiii", "WWWWWWWW", "x"},
+     {}},
+    {"numbers in their order", Numbers(), {"10", "9", "2.5", "9", "100000", "abc"}, {}},
+    {"zero counts hidden", CountSettings{}, {"owl", "wren", "heron", "heron"}, {"owl", "heron"}},
+    {"zero counts shown", ZeroCountsShown(), {"owl", "wren", "heron", "heron"}, {"owl", "heron"}},
+    {"ranges", Grouped(CountDataType::kNumber), {"0", "9.99", "49.99", "50", "-1", "12", "12"}, {}},
+    {"weekdays",
+     Grouped(CountDataType::kDate),
+     {"8 June 2024", "9 June 2024", "1 January 1900"},
+     {}},
+    {"months",
+     Grouped(CountDataType::kDate, DateGrouping::kMonth),
+     {"8 June 2024", "25 December 1999"},
+     {}},
+    {"many counts", CountSettings{}, ManyWords(), {}},
+};
+
+}  // namespace
+
+// The rows drawn for each tally, compared with the rows the window drew when each row was an
+// item of its own (tests/data/cards/count-rows.txt): the same texts, dot leaders and counts.
+// The leaders are measured in the window's font, Arial, which is Liberation Sans here.
+TEST_F(CountWindowTest, RowsAreDrawnAsTheyWereBefore) {
+    ASSERT_EQ(QFontInfo(window.lstCount->font()).family(), QStringLiteral("Liberation Sans"));
+    QString drawn;
+    for (const int width : {260, 400}) {
+        window.resize(width, 300);
+        QTRY_COMPARE(window.lstCount->width(), width - 16);
+        for (const TallyCase& tally : kTallies) {
+            window.SetShowZeroCounts(tally.settings.ShowZeroCounts);
+            window.SetBottomOfRange(tally.settings.BottomOfRange);
+            window.SetSizeOfInterval(tally.settings.SizeOfInterval);
+            window.SetNumberOfGroups(tally.settings.NumberOfGroups);
+            window.SetFormatString(tally.settings.FormatString);
+            Count(tally.settings, tally.added);
+            for (const QString& text : tally.removed) window.RemoveItem(text, true);
+            window.RefreshList();
+            drawn +=
+                QStringLiteral("# %1 at %2 pixels\n").arg(QLatin1String(tally.name)).arg(width);
+            const QAbstractItemModel* rows = window.lstCount->model();
+            for (int row = 0; row < rows->rowCount(); ++row)
+                drawn += rows->data(rows->index(row, 0)).toString() + u'\n';
+        }
+    }
+    QFile golden(QStringLiteral(TABULON_TEST_DATA "/cards/count-rows.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QStringList expected = QString::fromUtf8(golden.readAll()).split(u'\n');
+    const QStringList lines = drawn.split(u'\n');
+    for (qsizetype i = 0; i < std::max(expected.size(), lines.size()); ++i) {
+        ASSERT_EQ(lines.value(i), expected.value(i)) << "line " << i + 1 << " of count-rows.txt";
+    }
+}
+
+namespace {
+
+// A count window whose texts are measured at 100 twips a character, each measuring counted.
+class LongCountWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window.resize(260, 300);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        measured = 0;
+    }
+
+    // The rows in view, drawn now.
+    int DrawRows() {
+        window.lstCount->viewport()->repaint();
+        const int rowHeight =
+            window.lstCount->visualRect(window.lstCount->model()->index(0, 0)).height();
+        // The rows wholly in view, and one in part at the top and at the bottom.
+        return window.lstCount->viewport()->height() / std::max(1, rowHeight) + 2;
+    }
+
+    int measured = 0;
+    frmCount window{nullptr, [this](const QString& text) {
+                        ++measured;
+                        return 100.0 * text.size();
+                    }};
+};
+
+}  // namespace
+
+// 100,000 values are listed, chosen and read back; a row's text is made only for the rows
+// drawn or read.
+TEST_F(LongCountWindowTest, AHundredThousandRowsAreListedMeasuringOnlyTheRowsDrawn) {
+    constexpr int kValues = 100000;
+    window.ClearForKeywords();
+    for (int i = 0; i < kValues; ++i)
+        window.AddItem(QStringLiteral("pupil %1").arg((i * 7919) % kValues, 6, 10, QChar(u'0')),
+                       true);
+    window.SortKeywords();
+    window.RefreshList();
+    ASSERT_EQ(window.ListCount(), kValues);
+    int inView = DrawRows();
+    EXPECT_LE(measured, inView + 1) << "the rows in view and their count, not every row";
+    EXPECT_EQ(window.lstCount->model()->index(0, 0).data().toString(),
+              QStringLiteral("pupil 000000") + QString(20, u'.') + QStringLiteral("1"));
+
+    window.lstCount->setFocus();
+    QTest::mouseClick(window.lstCount->viewport(), Qt::LeftButton, {},
+                      window.lstCount->visualRect(window.lstCount->model()->index(2, 0)).center());
+    EXPECT_TRUE(window.Selected(2));
+    QTest::keyClick(window.lstCount, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(window.lstCount->currentIndex().row(), kValues - 1);
+    inView += DrawRows();
+    EXPECT_LE(measured, inView + 1);
+    EXPECT_EQ(window.ItemText(kValues - 1), QStringLiteral("pupil 099999"));
+    EXPECT_EQ(window.ItemCount(kValues - 1), QStringLiteral("1"));
+
+    QTest::keyClick(window.lstCount, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(window.Selected(0) && window.Selected(kValues / 2) && window.Selected(kValues - 1));
+    // No row begins with x: every row's text is looked at, none is made.
+    QTest::keyClick(window.lstCount, Qt::Key_X);
+    EXPECT_FALSE(window.Selected(0)) << "a letter starts the choice afresh";
+    EXPECT_EQ(window.lstCount->currentIndex().row(), kValues - 1);
+    inView += DrawRows();
+    EXPECT_LE(measured, inView + 1);
+
+    // A resize lays the leaders out again, for the rows in view.
+    measured = 0;
+    window.resize(400, 300);
+    QTRY_COMPARE(window.lstCount->width(), 400 - 16);
+    EXPECT_LE(measured, DrawRows() + 1);
+    EXPECT_EQ(window.lstCount->model()->index(0, 0).data().toString().count(u'.'), 41);
 }

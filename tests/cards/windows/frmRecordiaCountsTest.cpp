@@ -4,7 +4,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -72,8 +72,9 @@ class CardCounts : public CardWindowTest {
     }
 
     static void SelectAllRows(frmCount* count) {
-        QTest::mouseClick(count->lstCount->viewport(), Qt::LeftButton, Qt::NoModifier,
-                          count->lstCount->visualItemRect(count->lstCount->item(0)).center());
+        QTest::mouseClick(
+            count->lstCount->viewport(), Qt::LeftButton, Qt::NoModifier,
+            count->lstCount->visualRect(count->lstCount->model()->index(0, 0)).center());
         QTest::keyClick(count->lstCount, Qt::Key_A, Qt::ControlModifier);
     }
 
@@ -380,4 +381,52 @@ TEST_F(CardCounts, DatePickersAndOnOffBoxesChooseTheCountFieldAndKeepItCounted) 
     ASSERT_TRUE(window->chkField[1]->isChecked());
     QTest::keyClick(window->chkField[1], Qt::Key_PageDown);
     EXPECT_EQ(Rows(count), (QStringList{"False=2", "True=1"}));
+}
+
+// Make Graph reads the rows chosen with the mouse in the order shown: sorted, and without the
+// rows whose count fell to 0.
+TEST_F(CardCounts, MakeGraphSendsTheRowsChosenAfterSortingWithZeroCountsHidden) {
+    const QString path = CardFileWith(QStringLiteral("birds.tbr"), {}, kCardFindView);
+    {
+        auto file = CardFile::OpenDatabase(path, false);
+        const char* birds[] = {"wren", "Owl", "ant", "owl", "heron"};
+        for (int i = 0; i < 5; ++i)
+            AddCard(file->DataBase(), QStringLiteral("Card %1").arg(i), {{"Field1", birds[i]}});
+    }
+    frmRecordia* window = Open(path, kCardFindView);
+    ASSERT_EQ(window->txtField[1]->text(), QStringLiteral("wren"));
+    QTest::keyClick(window->txtField[1], Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(window->txtField[1], QStringLiteral("ant"));
+    QTest::keyClick(window->txtField[1], Qt::Key_PageDown);
+    QTest::mouseClick(ButtonWidget(window, 12), Qt::LeftButton);
+    frmCount* count = window->CountForm();
+    QTRY_VERIFY(count->isVisible());
+    ASSERT_EQ(Rows(count), (QStringList{"ant=2", "heron=1", "Owl=2"})) << "wren=0 is not shown";
+
+    const auto clickRow = [count](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(
+            count->lstCount->viewport(), Qt::LeftButton, modifiers,
+            count->lstCount->visualRect(count->lstCount->model()->index(row, 0)).center());
+    };
+    clickRow(0, Qt::NoModifier);
+    clickRow(2, Qt::ControlModifier);
+    QTest::mouseClick(ButtonWidget(window, 16), Qt::LeftButton);
+    Graph* graph = NewestPlotter()->GraphObject();
+    EXPECT_EQ(graph->Data(0, 0), QStringLiteral("ant"));
+    EXPECT_EQ(graph->Data(0, 1), QStringLiteral("2"));
+    EXPECT_EQ(graph->Data(1, 0), QStringLiteral("Owl"));
+    EXPECT_EQ(graph->Data(1, 1), QStringLiteral("2"));
+    EXPECT_EQ(graph->Data(2, 0), QString());
+    EXPECT_FALSE(count->isVisible());
+
+    QTest::mouseClick(ButtonWidget(window, 12), Qt::LeftButton);
+    QTRY_VERIFY(count->isVisible());
+    clickRow(1, Qt::NoModifier);
+    clickRow(2, Qt::ShiftModifier);
+    QTest::mouseClick(ButtonWidget(window, 16), Qt::LeftButton);
+    graph = NewestPlotter()->GraphObject();
+    EXPECT_EQ(graph->Data(0, 0), QStringLiteral("heron"));
+    EXPECT_EQ(graph->Data(0, 1), QStringLiteral("1"));
+    EXPECT_EQ(graph->Data(1, 0), QStringLiteral("Owl"));
+    EXPECT_EQ(graph->Data(2, 0), QString());
 }

@@ -1,4 +1,4 @@
-#include <QListWidget>
+#include <QListView>
 #include <QSet>
 #include <QTest>
 
@@ -33,8 +33,8 @@ class FindField : public CardWindowTest {
     static void DoubleClickRow(frmCount* count, const QString& text) {
         const int row = RowOf(count, text);
         if (row < 0) return;
-        QListWidget* list = count->lstCount;
-        const QPoint centre = list->visualItemRect(list->item(row)).center();
+        QListView* list = count->lstCount;
+        const QPoint centre = list->visualRect(list->model()->index(row, 0)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre);
         QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, centre);
     }
