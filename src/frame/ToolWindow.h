@@ -22,9 +22,11 @@ class QWidget;
 //
 // Closing: the frame asks QueryUnload() before the window closes, both for the window's own
 // close box and, for every child first, when the frame itself closes (the first that answers
-// false cancels the whole closing). Put the save question there, not in closeEvent. A tool
-// window closes itself (its Close or Exit command) with Widget()->close(): the frame asks it
-// and then closes its sub-window too. (window() of a child is the frame: do not close that.)
+// false cancels the whole closing). Put the save question there, not in closeEvent; but give up
+// nothing there (an edit, the modified mark): a window asked later may still cancel the frame's
+// closing, and the window must then be as it was. What No throws away goes when the window does.
+// A tool window closes itself (its Close or Exit command) with Widget()->close(): the frame asks
+// it and then closes its sub-window too. (window() of a child is the frame: do not close that.)
 //
 // Menus: while the window is the active child, the frame shows Menus() in its menu bar in place
 // of its own File, Utilities and Help menus. The menus stay owned by the tool (parent them to

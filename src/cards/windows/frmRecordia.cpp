@@ -162,7 +162,10 @@ QSize frmRecordia::ClientTwips() const {
     return {static_cast<int>(Twips(width())), static_cast<int>(Twips(height()))};
 }
 
-// Any close request. Only a pending card that cannot be saved keeps the window open.
+// Any close request. Only a pending card that cannot be saved, or a Cancel to the question about
+// its queries, keeps the window open. Nothing is given up here: a card the user chose not to save
+// stays in its edit until the window goes (Form_Unload), so that a Cancel later in this close, or
+// in the frame's close of every window, leaves the card as it was typed.
 bool frmRecordia::Form_QueryUnload() {
     try {
         // The companions go first, hidden or not; a failed save below leaves the window open
@@ -173,17 +176,23 @@ bool frmRecordia::Form_QueryUnload() {
             // A blank new card that nobody touched holds nothing to save.
             const bool worthAsking =
                 cards->EditMode() == jet::Recordset::kEditInProgress || CardHasContent();
-            const int answer = worthAsking
-                                   ? MessageBox::Show(DialogParent(this), General::LoadResText(854),
-                                                      MessageBox::kYesNo | MessageBox::kQuestion)
-                                   : MessageBox::kNo;
-            if (answer == MessageBox::kYes) {
-                if (!SaveRecord()) return false;
-            } else {
-                CancelPendingEdit();
+            if (worthAsking &&
+                MessageBox::Show(DialogParent(this), General::LoadResText(854),
+                                 MessageBox::kYesNo | MessageBox::kQuestion) == MessageBox::kYes &&
+                !SaveRecord()) {
+                return false;
             }
         }
         if (!AskToSaveQueries()) return false;
+    } catch (const AppError&) {
+        // The window closes whatever else went wrong; it gives its slot back as it goes.
+    }
+    return true;
+}
+
+// The close goes ahead: the find view keeps its size in the file, and the slot is given back.
+void frmRecordia::closeEvent(QCloseEvent* event) {
+    try {
         if (viewType_ == 4 && IsInNormalState() && cardFile_ && !readOnlyFile_) {
             // Written straight through the file: the card set stays as it is.
             const QSize client = ClientTwips();
@@ -195,10 +204,10 @@ bool frmRecordia::Form_QueryUnload() {
                 QVariant::fromValue(CardLayout::StoredSize(client.height())));
         }
     } catch (const AppError&) {
-        // The slot is given back whatever else went wrong.
+        // A size that cannot be stored keeps the one stored before.
     }
     General::FreeSlot(*this);
-    return true;
+    QWidget::closeEvent(event);
 }
 
 void frmRecordia::Form_Unload() {

@@ -410,6 +410,7 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     void CardFileClosing();
 
   protected:
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // Every control the window gets shows its keys to the window first.

@@ -4,6 +4,11 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+#include "platform/controls/MessageBox.h"
 
 namespace {
 
@@ -20,6 +25,57 @@ QColor ColourOf(int32_t colourRef) {
 int32_t ColourRefOf(const QColor& colour) {
     return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }
+
+// The save box. Qt's own question before replacing a file looks at the name as typed, before
+// the extension is added, so that "labels" replaced labels.rtf unasked: this box settles the name
+// the file will have when the user accepts it, asks about that name, and stays open on No.
+class SaveFileDialog : public QFileDialog {
+  public:
+    // The name a chosen file is saved under, given the name filter chosen with it.
+    using NameRule = std::function<QString(const QString& chosen, const QString& nameFilter)>;
+
+    SaveFileDialog(QWidget* parent, const QString& title, NameRule saveName, bool askToReplace)
+        : QFileDialog(parent, title), saveName_(std::move(saveName)), askToReplace_(askToReplace) {
+        setAcceptMode(QFileDialog::AcceptSave);
+        setFileMode(QFileDialog::AnyFile);
+        // A native box would accept without this class seeing the name.
+        setOption(QFileDialog::DontUseNativeDialog, true);
+        setOption(QFileDialog::DontConfirmOverwrite, true);
+    }
+
+    const QString& SavedName() const { return savedName_; }
+
+  protected:
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        // A folder typed or double-clicked is opened by the box itself.
+        if (chosen.size() != 1 || QFileInfo(chosen.front()).isDir()) {
+            QFileDialog::accept();
+            return;
+        }
+        const QString name = saveName_(chosen.front(), selectedNameFilter());
+        if (askToReplace_ && QFileInfo::exists(name) && !AgreesToReplace(name)) return;
+        savedName_ = name;
+        QFileDialog::accept();
+    }
+
+  private:
+    bool AgreesToReplace(const QString& name) {
+        const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                     .arg(QFileInfo(name).fileName());
+        const QString title = windowTitle().isEmpty()
+                                  ? QString::fromLatin1(MessageBox::kDefaultTitle)
+                                  : windowTitle();
+        return MessageBox::Show(
+                   this, question,
+                   MessageBox::kYesNo | MessageBox::kExclamation | MessageBox::kDefaultButton2,
+                   title) == MessageBox::kYes;
+    }
+
+    NameRule saveName_;
+    bool askToReplace_;
+    QString savedName_;
+};
 
 }  // namespace
 
@@ -44,8 +100,10 @@ bool CommonDialog::Run(Kind kind, QWidget* parent) {
     if (const Responder& responder = CurrentResponder()) {
         CommonDialog answer = *this;
         if (!responder(kind, answer)) return false;
-        if (kind == Kind::Open || kind == Kind::Save) {
+        if (kind == Kind::Open) {
             answer.FileName = WithDefaultExtension(answer.FileName, answer.DefaultExt);
+        } else if (kind == Kind::Save) {
+            answer.FileName = answer.SaveName(answer.FileName, answer.FilterIndex);
         }
         *this = answer;
         return true;
@@ -87,24 +145,57 @@ QString CommonDialog::WithDefaultExtension(const QString& fileName, const QStrin
     return fileName + QLatin1Char('.') + ext;
 }
 
+QString CommonDialog::FilterExtension(int32_t filterIndex) const {
+    const QStringList parts = Filter.split(QLatin1Char('|'));
+    const qsizetype at = 2 * (static_cast<qsizetype>(filterIndex) - 1) + 1;
+    if (filterIndex < 1 || at >= parts.size()) return {};
+    const QString first = parts[at].section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!first.startsWith(QLatin1String("*."))) return {};
+    const QString ext = first.mid(2);
+    const bool wild = ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char('?')) ||
+                      ext.contains(QLatin1Char('['));
+    return wild ? QString() : ext.toLower();
+}
+
+QString CommonDialog::SaveName(const QString& fileName, int32_t filterIndex) const {
+    const QString filterExt = FilterExtension(filterIndex);
+    return WithDefaultExtension(fileName, filterExt.isEmpty() ? DefaultExt : filterExt);
+}
+
 bool CommonDialog::RunFileDialog(Kind kind, QWidget* parent) {
-    QFileDialog dialog(parent, DialogTitle);
-    dialog.setAcceptMode(kind == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(kind == Kind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, false);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     const QStringList filters = QtNameFilters();
-    // The dialog's own filter leaves out QDir::CaseSensitive: "UPPER.TBH" is listed for "*.tbh".
-    dialog.setNameFilters(filters);
-    if (FilterIndex >= 1 && FilterIndex <= filters.size()) {
-        dialog.selectNameFilter(filters[FilterIndex - 1]);
+    const auto indexOf = [&filters](const QString& nameFilter) {
+        return std::max<int32_t>(1, static_cast<int32_t>(filters.indexOf(nameFilter) + 1));
+    };
+    std::unique_ptr<QFileDialog> dialog;
+    SaveFileDialog* save = nullptr;
+    if (kind == Kind::Save) {
+        auto owned = std::make_unique<SaveFileDialog>(
+            parent, DialogTitle,
+            [this, &indexOf](const QString& chosen, const QString& nameFilter) {
+                return SaveName(chosen, indexOf(nameFilter));
+            },
+            (Flags & kOverwritePrompt) != 0);
+        save = owned.get();
+        dialog = std::move(owned);
+    } else {
+        dialog = std::make_unique<QFileDialog>(parent, DialogTitle);
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->setOption(QFileDialog::DontUseNativeDialog, false);
     }
-    if (!InitDir.isEmpty()) dialog.setDirectory(InitDir);
-    if (!FileName.isEmpty()) dialog.selectFile(FileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    FileName = WithDefaultExtension(dialog.selectedFiles().front(), DefaultExt);
-    FilterIndex = static_cast<int32_t>(filters.indexOf(dialog.selectedNameFilter()) + 1);
-    if (FilterIndex < 1) FilterIndex = 1;
+    // The dialog's own filter leaves out QDir::CaseSensitive: "UPPER.TBH" is listed for "*.tbh".
+    dialog->setNameFilters(filters);
+    if (FilterIndex >= 1 && FilterIndex <= filters.size()) {
+        dialog->selectNameFilter(filters[FilterIndex - 1]);
+    }
+    if (!InitDir.isEmpty()) dialog->setDirectory(InitDir);
+    if (!FileName.isEmpty()) dialog->selectFile(FileName);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return false;
+    if (save != nullptr && save->SavedName().isEmpty()) return false;
+    FilterIndex = indexOf(dialog->selectedNameFilter());
+    FileName = save != nullptr ? save->SavedName()
+                               : WithDefaultExtension(dialog->selectedFiles().front(), DefaultExt);
     return true;
 }
 

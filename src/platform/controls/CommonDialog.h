@@ -9,11 +9,17 @@ class QWidget;
 // The program's common dialog: open, save, colour and font boxes over Qt's dialogs, set up and
 // read back through properties as the tools expect. Filters are "desc|pattern|desc|pattern",
 // filter indexes count from 1, patterns match without regard to letter case, and a default
-// extension is added in lower case. Cancel is reported by the Show call returning false, with
-// every property left as it was; no box raises an error for it.
+// extension is added in lower case. A name saved without an extension takes the extension of
+// the filter chosen in the box (its first pattern's), else the default one; with the flag
+// kOverwritePrompt the box asks before replacing a file of that final name, and stays open on
+// No. Cancel is reported by the Show call returning false, with every property left as it was;
+// no box raises an error for it.
 class CommonDialog {
-public:
+  public:
     enum class Kind { Open, Save, Colour, Font };
+
+    // Flags read by the file boxes; the others are accepted and have no effect here.
+    static constexpr int32_t kOverwritePrompt = 0x2;
 
     QString DialogTitle;
     QString Filter;
@@ -48,8 +54,13 @@ public:
     QStringList QtNameFilters() const;
     // FileName with DefaultExt added (lower case) when it has no extension.
     static QString WithDefaultExtension(const QString& fileName, const QString& defaultExt);
+    // The extension that filter `filterIndex` (from 1) gives a saved name: its first pattern's,
+    // without the dot and in lower case; empty when that pattern names none ("*.*", "*").
+    QString FilterExtension(int32_t filterIndex) const;
+    // The name a file typed as fileName is saved under with filter `filterIndex` chosen.
+    QString SaveName(const QString& fileName, int32_t filterIndex) const;
 
-private:
+  private:
     bool Run(Kind kind, QWidget* parent);
     bool RunFileDialog(Kind kind, QWidget* parent);
     bool RunColourDialog(QWidget* parent);

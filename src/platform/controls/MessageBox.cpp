@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 #include <QSpacerItem>
@@ -80,11 +82,46 @@ void MakeRoomForTitle(QMessageBox& box, const QString& title) {
                   grid->rowCount(), 0, 1, grid->columnCount());
 }
 
+// A box that asks Yes or No must be answered with one of them. Left to itself Qt makes No the
+// escape button, so that Esc or the title bar's close answered "No" to "save?" and threw the
+// work away. This box has no escape and no close button: it asks the window manager for a title
+// bar without one and refuses the window manager's close as well.
+class AnswerBox : public QMessageBox {
+  public:
+    AnswerBox(Icon icon, const QString& title, const QString& text, StandardButtons buttons,
+              QWidget* parent)
+        : QMessageBox(icon, title, text, buttons, parent),
+          answerRequired_(buttons == (QMessageBox::Yes | QMessageBox::No)) {
+        if (answerRequired_) {
+            setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        }
+    }
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (answerRequired_ && event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        if (answerRequired_) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+
+  private:
+    bool answerRequired_;
+};
+
 }  // namespace
 
 int Show(QWidget* parent, const QString& text, int style, const QString& title) {
     if (const Responder& responder = CurrentResponder()) return responder({text, style, title});
-    QMessageBox box(IconOf(style), title, text, ButtonsOf(style), parent);
+    AnswerBox box(IconOf(style), title, text, ButtonsOf(style), parent);
     MakeRoomForTitle(box, title);
     if ((style & kDefaultButton2) != 0 && (style & 0x7) == kYesNo)
         box.setDefaultButton(QMessageBox::No);

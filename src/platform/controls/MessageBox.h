@@ -7,8 +7,10 @@
 class QWidget;
 
 // The message box of the forms runtime: a text, buttons and an icon given as one style value, a
-// title ("Tabulon" unless given), and the answer as a button code. Tests install a responder so
-// that no modal box blocks them; every box shown is then passed to it instead.
+// title ("Tabulon" unless given), and the answer as a button code. A box whose buttons are Yes
+// and No only has no escape: Esc and the window's close do nothing, so that no key answers "No"
+// by accident; Yes, No and Cancel keep Cancel as the escape. Tests install a responder so that no
+// modal box blocks them; every box shown is then passed to it instead.
 namespace MessageBox {
 
 // Buttons (low bits) and icons, combined with |, as the runtime's style values.

@@ -79,6 +79,7 @@ std::unique_ptr<QPrinter> StartPrinter() {
             dialog.DialogTitle = QStringLiteral("Print to PDF File");
             dialog.Filter = QStringLiteral("PDF Files|*.pdf");
             dialog.DefaultExt = QStringLiteral("pdf");
+            dialog.Flags = CommonDialog::kOverwritePrompt;
             if (!dialog.ShowSave(nullptr)) return nullptr;
             file = dialog.FileName;
         }

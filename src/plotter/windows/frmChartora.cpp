@@ -376,7 +376,9 @@ bool frmChartora::AskToSave() {
         this, text, MessageBox::kYesNoCancel | MessageBox::kExclamation, FrameCaption());
     if (answer == MessageBox::kCancel) return false;
     if (answer == MessageBox::kYes) return SaveFile();
-    SetModified(false);
+    // No gives the changes up only with the act it was asked for: the graph stays marked until
+    // the window closes or another file is loaded into it, so that a close cancelled later (by
+    // another window of the frame) or a file that cannot be loaded loses nothing.
     return true;
 }
 

@@ -318,14 +318,12 @@ bool frmGridora::QueryUnload() {
             // A cancelled or failed save leaves the sheet modified: it stays open.
             slot = General::SlotOf(*this);
             if (slot != nullptr && slot->Modified) return false;
-        } else if (answer == MessageBox::kNo) {
-            General::SetDocumentModified(*this, false);
-        } else {
+        } else if (answer != MessageBox::kNo) {
             return false;  // Cancel, or the box closed without an answer
         }
     }
-    EndCellEdit();
-    Editing = false;
+    // What No gives up, the changes and an open edit, goes only when the window does
+    // (Form_Unload): a close cancelled later, by another window of the frame, loses nothing.
     return true;
 }
 
@@ -343,6 +341,8 @@ void frmGridora::closeEvent(QCloseEvent* event) {
 void frmGridora::Form_Unload() {
     if (unloaded_) return;
     unloaded_ = true;
+    EndCellEdit();
+    Editing = false;
     CloseFormulaAndCopyWindows();
     mHandlers::UnhookGrid(this);
     if (!tag_.isEmpty()) General::FreeSlot(*this);

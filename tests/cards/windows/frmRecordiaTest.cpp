@@ -12,6 +12,7 @@
 #include "cards/model/FieldKind.h"
 #include "cards/windows/CardWindowSupport.h"
 #include "common/TestSupport.h"
+#include "common/WindowDriving.h"
 #include "platform/controls/DateTimePicker.h"
 #include "platform/controls/LimitedLineEdit.h"
 #include "platform/controls/RichTextBox.h"
@@ -65,6 +66,36 @@ TEST_F(CardWindowTest, NewCardFileRefusesAnExistingNameThenOpensBlankInTheChosen
     EXPECT_EQ(window->txtRecordNo->text(), QStringLiteral("--"));
     EXPECT_EQ(window->lblNoOfRecords->text(), QStringLiteral("/0"));
     EXPECT_EQ(window->MainTable()->EditMode(), jet::Recordset::kEditAdd) << "a blank card";
+}
+
+// In the real save box, a new card file is refused for the name the file would have, with the
+// extension the box adds, and no question about replacing comes first: "taken" and "taken.tbr"
+// are refused alike, the box comes back, and a free name is taken.
+TEST_F(CardWindowTest, NewCardFileRefusesTheNameItWouldHaveWithoutAskingToReplace) {
+    const QString taken = CardFileWith(QStringLiteral("taken.tbr"), {QStringLiteral("Wren")});
+    CommonDialog::SetResponder({});
+    WindowDriving::KeyedAnswers answers({{Qt::Key_Return}, {Qt::Key_Return}});
+    const auto typeAndSave = [](const QString& name) {
+        return [name](QFileDialog& shown) {
+            WindowDriving::TypeFileName(shown, name);
+            WindowDriving::PressEnter(shown);
+        };
+    };
+    WindowDriving::FileDialogSteps steps({typeAndSave(folder.filePath(QStringLiteral("taken"))),
+                                          typeAndSave(taken),
+                                          typeAndSave(folder.filePath(QStringLiteral("Birds")))});
+    const int32_t slot = General::OpenDocumentWindow(kCardCardView, QString());
+    auto* window = dynamic_cast<frmRecordia*>(General::Documents[static_cast<size_t>(slot)].Form);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(steps.Shown(), 3u);
+    const QString refusal =
+        General::LoadResText(844) + QStringLiteral("\r\n") + General::LoadResText(845);
+    ASSERT_EQ(answers.Boxes().size(), 2u);
+    EXPECT_EQ(answers.Boxes()[0].text, refusal);
+    EXPECT_EQ(answers.Boxes()[1].text, refusal);
+    EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("Birds.tbr"))));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Recordia - Birds"));
+    EXPECT_EQ(StoredTableProperty(taken, "ViewType").toInt(), kCardCardView) << "taken is kept";
 }
 
 TEST_F(CardWindowTest, CancellingTheNewFileDialogClosesTheWindowAndFreesTheSlot) {

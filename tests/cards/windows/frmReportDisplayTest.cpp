@@ -18,6 +18,7 @@
 #include "cards/windows/frmReportDisplay.h"
 #include "common/FileFaults.h"
 #include "common/TestSupport.h"
+#include "common/WindowDriving.h"
 #include "platform/controls/CommonDialog.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/RichTextBox.h"
@@ -121,6 +122,50 @@ TEST_F(ReportDisplayTest, AReportSavesAsRichTextThatReadsBackAsShownOrAsItsPlain
     const QByteArray text = Saved(QStringLiteral("report.txt"));
     EXPECT_EQ(text, QByteArray("\xEF\xBB\xBF") + QString(shown).replace("\n", "\r\n").toUtf8())
         << "UTF-8 after a byte-order mark: the text has a character Windows-1252 lacks";
+}
+
+// Saved through the real box with typed keys: "labels" while labels.rtf exists asks before
+// replacing it, and No leaves it as it was with the box still open; "labels2" with the plain-text
+// type chosen is saved as labels2.txt holding plain text; Yes replaces labels.rtf with the report.
+TEST_F(ReportDisplayTest, ASaveAsksBeforeReplacingTheFileItWouldWriteAndTakesTheChosenType) {
+    display->SetReportMarkup(kReport);
+    const QString existing = folder.filePath(QStringLiteral("labels.rtf"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\\rtf1 an earlier report}");
+    }
+    const QString question =
+        QStringLiteral("labels.rtf already exists.\nDo you want to replace it?");
+    {
+        WindowDriving::KeyedAnswers answers({{Qt::Key_N}});
+        WindowDriving::FileDialogSteps dialogSteps({[this](QFileDialog& shown) {
+            WindowDriving::TypeFileName(shown, folder.filePath(QStringLiteral("labels")));
+            WindowDriving::PressEnter(shown);
+            if (!shown.isVisible()) return;
+            WindowDriving::ChooseFileType(shown, 1);
+            WindowDriving::TypeFileName(shown, folder.filePath(QStringLiteral("labels2")));
+            WindowDriving::PressEnter(shown);
+        }});
+        PressKey(Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(answers.Boxes().size(), 1u);
+        EXPECT_EQ(answers.Boxes()[0].text, question);
+    }
+    EXPECT_EQ(Saved(QStringLiteral("labels.rtf")), QByteArray("{\\rtf1 an earlier report}"));
+    const QByteArray plain = Saved(QStringLiteral("labels2.txt"));
+    EXPECT_TRUE(plain.contains("is a city.\r\nKeywords: owl, wren")) << plain.toStdString();
+    EXPECT_FALSE(plain.contains("\\rtf"));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("labels2.rtf"))));
+
+    WindowDriving::KeyedAnswers answers({{Qt::Key_Y}});
+    WindowDriving::FileDialogSteps dialogSteps({[this](QFileDialog& shown) {
+        WindowDriving::ChooseFileType(shown, 0);
+        WindowDriving::TypeFileName(shown, folder.filePath(QStringLiteral("labels")));
+        WindowDriving::PressEnter(shown);
+    }});
+    PressKey(Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(answers.Boxes().size(), 1u);
+    EXPECT_TRUE(Saved(QStringLiteral("labels.rtf")).startsWith("{\\rtf1\\"));
 }
 
 // A report of more paragraphs than the reader takes from one text (and, at full size, longer

@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "common/TestSupport.h"
+#include "common/WindowDriving.h"
 #include "platform/controls/CommonDialog.h"
 #include "platform/resources/InterfaceTexts.h"
 
@@ -109,6 +110,91 @@ TEST_F(CommonDialogFiles, SaveListsEveryLetterCaseAndNamesThePatternOnce) {
     EXPECT_FALSE(dialog.ShowSave(nullptr));
     EXPECT_EQ((QStringList{"lower.tbh", "UPPER.TBH"}), seen.files);
     EXPECT_EQ(QStringList{"Tabulon Chartora Files (*.tbh)"}, seen.nameFilters);
+}
+
+// A name typed without an extension takes the extension of the filter chosen in the box, its
+// first pattern's; a filter without one ("*.*") gives the default extension; a name typed with an
+// extension keeps it.
+TEST_F(CommonDialogFiles, ATypedNameTakesTheExtensionOfTheChosenFilter) {
+    struct Row {
+        const char* name;
+        const char* filter;
+        const char* defaultExt;
+        int type;  // the entry chosen in the file-type list, from 0
+        const char* typed;
+        const char* saved;
+    };
+    const char* reports = "Rich Text Files|*.rtf|Plain Text Files|*.txt";
+    const Row rows[] = {
+        {"first filter", reports, "RTF", 0, "labels2", "labels2.rtf"},
+        {"second filter", reports, "RTF", 1, "labels2", "labels2.txt"},
+        {"extension typed", reports, "RTF", 1, "labels2.doc", "labels2.doc"},
+        {"any file", "All Files|*.*|CSV Files|*.csv", "CSV", 0, "data", "data.csv"},
+        {"first of two patterns", "Pictures|*.PNG;*.bmp", "bmp", 0, "map", "map.png"},
+    };
+    WindowDriving::KeyedAnswers noQuestion({});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        dialog.Filter = QString::fromLatin1(row.filter);
+        dialog.DefaultExt = QString::fromLatin1(row.defaultExt);
+        dialog.FilterIndex = 1;
+        dialog.Flags = 0x288806;
+        dialog.FileName.clear();
+        WindowDriving::FileDialogSteps dialogSteps({[&row](QFileDialog& shown) {
+            WindowDriving::ChooseFileType(shown, row.type);
+            WindowDriving::TypeFileName(shown, QString::fromLatin1(row.typed));
+            WindowDriving::PressEnter(shown);
+        }});
+        ASSERT_TRUE(dialog.ShowSave(nullptr));
+        EXPECT_EQ(folder.filePath(QString::fromLatin1(row.saved)), dialog.FileName);
+        EXPECT_EQ(row.type + 1, dialog.FilterIndex);
+    }
+    EXPECT_TRUE(noQuestion.Boxes().empty());
+}
+
+// "labels" typed while labels.rtf exists asks before replacing labels.rtf; Esc does not answer;
+// No keeps the box open for another try, Yes takes the name.
+TEST_F(CommonDialogFiles, TheReplaceQuestionIsAskedForTheNameTheFileWillHave) {
+    Touch(folder.filePath(QStringLiteral("labels.rtf")));
+    dialog.Filter = QStringLiteral("Rich Text Files|*.rtf|Plain Text Files|*.txt");
+    dialog.DefaultExt = QStringLiteral("RTF");
+    dialog.Flags = 0x288806;
+    dialog.DialogTitle = QStringLiteral("Export Data");
+    WindowDriving::KeyedAnswers answers({{Qt::Key_Escape, Qt::Key_N}, {Qt::Key_Y}});
+    bool openAfterNo = false;
+    WindowDriving::FileDialogSteps dialogSteps({[&](QFileDialog& shown) {
+        WindowDriving::TypeFileName(shown, QStringLiteral("labels"));
+        WindowDriving::PressEnter(shown);
+        openAfterNo = shown.isVisible();
+        if (openAfterNo) WindowDriving::PressEnter(shown);
+    }});
+    ASSERT_TRUE(dialog.ShowSave(nullptr));
+    ASSERT_EQ(2u, answers.Boxes().size());
+    EXPECT_EQ(QStringLiteral("labels.rtf already exists.\nDo you want to replace it?"),
+              answers.Boxes()[0].text);
+    EXPECT_TRUE(answers.Boxes()[0].upForLastKey) << "Esc answered the question";
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(folder.filePath("labels.rtf"), dialog.FileName);
+    EXPECT_EQ(QByteArray("x"), TestSupport::ReadFile(folder.filePath("labels.rtf")));
+}
+
+// Without the prompt flag (a new card file, whose caller refuses an existing name itself) the
+// box asks nothing, whether the extension was typed or added.
+TEST_F(CommonDialogFiles, NoReplaceQuestionWithoutThePromptFlag) {
+    dialog.Filter = General::LoadResText(584);
+    dialog.DefaultExt = QStringLiteral("TBH");
+    dialog.Flags = 0x288804;
+    WindowDriving::KeyedAnswers noQuestion({});
+    for (const char* typed : {"lower", "lower.tbh"}) {
+        SCOPED_TRACE(typed);
+        WindowDriving::FileDialogSteps dialogSteps({[typed](QFileDialog& shown) {
+            WindowDriving::TypeFileName(shown, QString::fromLatin1(typed));
+            WindowDriving::PressEnter(shown);
+        }});
+        ASSERT_TRUE(dialog.ShowSave(nullptr));
+        EXPECT_EQ(folder.filePath("lower.tbh"), dialog.FileName);
+    }
+    EXPECT_TRUE(noQuestion.Boxes().empty());
 }
 
 TEST(CommonDialogFilters, NameEachPatternOnce) {

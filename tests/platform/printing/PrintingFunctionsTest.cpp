@@ -6,12 +6,14 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <vector>
 
 #include "common/PdfPrinting.h"
 #include "common/TestSupport.h"
+#include "common/WindowDriving.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/printing/Printer.h"
 #include "platform/printing/PrintingFunctions.h"
@@ -243,4 +245,35 @@ TEST(PrintRichText, ABoxPrintsOntoThePdfPrinterAtItsPlaceInTwips) {
     EXPECT_TRUE(InkBands(page, QRect(boxOnPage.right() + 2, 0, page.width() - boxOnPage.right() - 2,
                                      page.height()))
                     .empty());
+}
+
+// The PDF printer's box asks before replacing a file of the name it would write, and No keeps
+// the box open, where Esc cancels the print.
+TEST(StartPrinter, ThePdfFilesBoxAsksBeforeReplacingAFile) {
+    ScopedPrinters printers({}, QString(), true);
+    const QString before = Printers::CurrentDeviceName();
+    Printers::SetCurrentDeviceName(QString::fromLatin1(Printers::kPdfPrinterName));
+    Printers::SetPdfOutputFile(QString());
+    QTemporaryDir folder;
+    {
+        QFile earlier(folder.filePath(QStringLiteral("lesson.pdf")));
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("%PDF-1.4 earlier");
+    }
+    WindowDriving::KeyedAnswers answers({{Qt::Key_N}});
+    bool openAfterNo = false;
+    WindowDriving::FileDialogSteps steps({[&](QFileDialog& shown) {
+        WindowDriving::TypeFileName(shown, folder.filePath(QStringLiteral("lesson")));
+        WindowDriving::PressEnter(shown);
+        openAfterNo = shown.isVisible();
+        QTest::keyClick(&WindowDriving::FileNameBox(shown), Qt::Key_Escape);
+    }});
+    EXPECT_EQ(nullptr, Printers::StartPrinter());
+    Printers::SetCurrentDeviceName(before);
+    ASSERT_EQ(1u, answers.Boxes().size());
+    EXPECT_EQ(QStringLiteral("lesson.pdf already exists.\nDo you want to replace it?"),
+              answers.Boxes()[0].text);
+    EXPECT_TRUE(openAfterNo);
+    EXPECT_EQ(QByteArray("%PDF-1.4 earlier"),
+              TestSupport::ReadFile(folder.filePath(QStringLiteral("lesson.pdf"))));
 }

@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QImage>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "common/FileFaults.h"
+#include "common/WindowDriving.h"
 #include "frame/DocumentWindow.h"
 #include "frame/Documents.h"
 #include "frame/frmMDI.h"
@@ -81,4 +83,29 @@ TEST_F(PlotterInFrame, NoRegularFileAndNoOversizedFileIsOpenedAsAGraph) {
         TestSupport::MakeHostileFiles(folder, QStringLiteral(".tbh")),
         [](const QString& path) { General::OpenDocumentWindow(kGraphPlotter, path); });
     EXPECT_EQ(windowsBefore, frame->MdiArea()->subWindowList().size());
+}
+
+// The frame's close asks every window first; No in one and Cancel in a later one leave the first
+// graph marked modified, so that closing it later still asks.
+TEST_F(PlotterInFrame, ACancelInAnotherWindowKeepsTheGraphModified) {
+    frmChartora* windows[2] = {};
+    for (frmChartora*& opened : windows) {
+        const int32_t slot = General::OpenDocumentWindow(kGraphPlotter, QString());
+        opened = dynamic_cast<frmChartora*>(General::Documents[slot].Form);
+        ASSERT_NE(nullptr, opened);
+        opened->StartCellEdit("5");
+        opened->CommitCellEdit();
+    }
+    {
+        WindowDriving::KeyedAnswers answers({{Qt::Key_N}, {Qt::Key_Escape}});
+        EXPECT_FALSE(frame->close());
+        EXPECT_EQ(2u, answers.Boxes().size());
+    }
+    EXPECT_TRUE(windows[0]->Modified());
+    EXPECT_TRUE(windows[1]->Modified());
+    WindowDriving::KeyedAnswers answers({{Qt::Key_N}});
+    EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(windows[0]->parentWidget())->close());
+    ASSERT_EQ(1u, answers.Boxes().size());
+    EXPECT_EQ("This graph has not been saved.\r\nDo you wish to save your data?",
+              answers.Boxes()[0].text);
 }

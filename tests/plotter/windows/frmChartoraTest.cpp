@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+#include <functional>
 
 #include "common/FileFaults.h"
 #include "common/TestSupport.h"
+#include "common/WindowDriving.h"
 #include "frame/DocumentWindow.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/LimitedLineEdit.h"
@@ -286,7 +288,8 @@ TEST_F(PlotterWindowTest, ClosePromptAnswers) {
     window->CommitCellEdit();
     MessageBox::ScopedResponder boxes([](const MessageBox::Shown&) { return MessageBox::kNo; });
     EXPECT_TRUE(window->QueryUnload());
-    EXPECT_FALSE(window->Modified());
+    // The changes go with the window, not before: another window may still cancel the close.
+    EXPECT_TRUE(window->Modified());
 }
 
 TEST_F(PlotterWindowTest, ChangingOnlyTheTypeStillAsksToSave) {
@@ -378,6 +381,34 @@ TEST_F(PlotterWindowTest, ADroppedFileAsksToSaveAModifiedGraphFirst) {
     window->HandleOLEDrop(&one, true);
     EXPECT_EQ(1u, boxes.Boxes().size());
     EXPECT_EQ("5", window->GraphObject()->Data(0, 0));
+}
+
+// No to "Do you wish to save your data?" gives the changes up only with the graph it was asked
+// for: a file dropped or opened that is no graph leaves the window's graph marked modified.
+TEST_F(PlotterWindowTest, NoToSavingBeforeAFileThatCannotBeLoadedKeepsTheGraphModified) {
+    const QString path = folder.filePath("notes.tbh");
+    QFile notes(path);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("just some notes\r\n");
+    notes.close();
+    QMimeData dropped;
+    dropped.setUrls({QUrl::fromLocalFile(path)});
+    const std::function<void()> opens[] = {[&] {
+                                               AnswerDialog(path);
+                                               window->OpenFileDialog();
+                                           },
+                                           [&] { window->HandleOLEDrop(&dropped, true); }};
+    for (const auto& open : opens) {
+        window->StartCellEdit("5");
+        window->CommitCellEdit();
+        ASSERT_TRUE(window->Modified());
+        WindowDriving::KeyedAnswers answers({{Qt::Key_N}, {Qt::Key_Return}});
+        open();
+        ASSERT_EQ(2u, answers.Boxes().size());
+        EXPECT_TRUE(answers.Boxes()[1].text.contains("notes.tbh"));
+        EXPECT_EQ("5", window->GraphObject()->Data(0, 0));
+        EXPECT_TRUE(window->Modified());
+    }
 }
 
 TEST_F(PlotterWindowTest, OpenReplacesTheGraphWholeAfterTheQuestion) {

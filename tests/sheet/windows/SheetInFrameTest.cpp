@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "common/WindowDriving.h"
 #include "frame/Documents.h"
 #include "frame/GridHookTable.h"
 #include "frame/LinkServer.h"
@@ -69,6 +70,32 @@ TEST_F(SheetInFrame, CancelledSaveQuestionStopsTheFramesClosing) {
     EXPECT_EQ(frame->Caption(), boxes.Boxes()[0].title);
     EXPECT_EQ(sheet, General::Documents[0].Form);
     EXPECT_EQ(1, frame->MdiArea()->subWindowList().size());
+}
+
+// The frame's close asks every window first; No in one sheet and Cancel in a later one leave the
+// first sheet as it was: still modified, with the entry being typed still open in its cell.
+TEST_F(SheetInFrame, ACancelInAnotherWindowLeavesTheSheetAndItsEntryAsTheyWere) {
+    sheet->show();
+    QTest::keyClicks(sheet->DataGrid, QStringLiteral("1"));
+    QTest::keyClicks(sheet->txtEdit, QStringLiteral("2"));
+    QTest::keyClick(sheet->txtEdit, Qt::Key_Return);
+    ASSERT_TRUE(General::SlotOf(*sheet)->Modified);
+    QTest::keyClicks(sheet->DataGrid, QStringLiteral("3"));
+    QTest::keyClicks(sheet->txtEdit, QStringLiteral("4"));
+    ASSERT_TRUE(sheet->Editing);
+    const QString typed = sheet->txtEdit->text();
+    const int slot = General::OpenDocumentWindow(kSpreadsheet, QString());
+    General::Documents[slot].Modified = true;
+    {
+        WindowDriving::KeyedAnswers answers({{Qt::Key_N}, {Qt::Key_Escape}});
+        EXPECT_FALSE(frame->close());
+        EXPECT_EQ(2u, answers.Boxes().size());
+    }
+    EXPECT_EQ(2, frame->MdiArea()->subWindowList().size());
+    EXPECT_TRUE(General::SlotOf(*sheet)->Modified);
+    EXPECT_TRUE(sheet->Editing);
+    EXPECT_EQ(typed, sheet->txtEdit->text());
+    EXPECT_TRUE(typed.endsWith(QStringLiteral("34")));
 }
 
 TEST_F(SheetInFrame, ClosingTheSheetAsksOnceAndFreesItsSlot) {

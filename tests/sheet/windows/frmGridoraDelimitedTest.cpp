@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "common/FileFaults.h"
+#include "common/WindowDriving.h"
 #include "platform/controls/CommonDialog.h"
 #include "platform/controls/MessageBox.h"
 #include "sheet/model/SheetDelimited.h"
@@ -168,6 +169,23 @@ TEST_F(SheetDelimitedCommands, ExportWritesShownValuesQuotedWhereNeeded) {
     EXPECT_EQ("budget", shown.FileName);
     EXPECT_EQ("CSV", shown.DefaultExt);
     EXPECT_EQ(QByteArray("\"Smith, John\",4\r\n,12\r\n\"say \"\"hi\"\"\",\r\n"), Contents(path));
+}
+
+// Export Data with the tab-delimited type chosen in the box and a name typed without an
+// extension writes a ".txt" file, not a ".csv" one holding tabs.
+TEST_F(SheetDelimitedCommands, ExportTypedWithoutAnExtensionTakesTheChosenTypes) {
+    ASSERT_TRUE(sheet->Cells.EnterCellText(1, 1, "a"));
+    ASSERT_TRUE(sheet->Cells.EnterCellText(1, 2, "b"));
+    WindowDriving::KeyedAnswers noQuestion({});
+    WindowDriving::FileDialogSteps dialogSteps({[this](QFileDialog& shown) {
+        WindowDriving::ChooseFileType(shown, 1);
+        WindowDriving::TypeFileName(shown, folder.filePath("scores"));
+        WindowDriving::PressEnter(shown);
+    }});
+    Export();
+    EXPECT_EQ(QByteArray("a\tb\r\n"), Contents(folder.filePath("scores.txt")));
+    EXPECT_FALSE(QFile::exists(folder.filePath("scores.csv")));
+    EXPECT_TRUE(noQuestion.Boxes().empty());
 }
 
 TEST_F(SheetDelimitedCommands, ExportIsWindows1252UnlessACharacterNeedsUtf8) {

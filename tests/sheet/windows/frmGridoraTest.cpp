@@ -164,8 +164,13 @@ TEST_F(SheetWindow, ClosingDropsAnOpenEditOnlyWhenTheClosingGoesOn) {
     }
     EXPECT_TRUE(sheet->Editing);
     MessageBox::ScopedResponder no([](const MessageBox::Shown&) { return int(MessageBox::kNo); });
+    // Agreeing to close is not yet the close: another window of the frame may still cancel it.
     EXPECT_TRUE(sheet->QueryUnload());
+    EXPECT_TRUE(sheet->Editing);
+    EXPECT_TRUE(SlotOf(sheet).Modified);
+    EXPECT_TRUE(sheet->close());
     EXPECT_FALSE(sheet->Editing);
+    delete sheet;
 }
 
 TEST_F(SheetWindow, GridHooksAreReusedAfterASheetCloses) {
