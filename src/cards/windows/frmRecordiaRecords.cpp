@@ -8,6 +8,7 @@
 
 #include "cards/model/CardFile.h"
 #include "cards/model/CardLayout.h"
+#include "cards/model/FieldCaptions.h"
 #include "cards/model/FieldKind.h"
 #include "cards/model/FieldValues.h"
 #include "cards/model/StoredPicture.h"
@@ -90,11 +91,6 @@ void frmRecordia::ShowCurrentCard() {
     if (position >= 0) ReportOverlongTexts();
 }
 
-QString frmRecordia::LabelOrName(const jet::Field& field) const {
-    const QString label = FieldLabel(field);
-    return label.isEmpty() ? field.Name() : label;
-}
-
 qsizetype frmRecordia::OverlongTextIn(QWidget* control, int ordinal) const {
     if (control != txtName && qobject_cast<LimitedLineEdit*>(control) == nullptr) return 0;
     const jet::FieldSpec& spec = MainTable()->FieldInfo(ordinal);
@@ -116,7 +112,7 @@ void frmRecordia::ReportOverlongTexts() {
         if (length == 0) continue;
         const jet::Field field = MainField(ordinal);
         named << QStringLiteral("The field '%1' holds %2 characters, more than the %3 it takes.")
-                     .arg(LabelOrName(field))
+                     .arg(FieldCaptions::Of(field))
                      .arg(length)
                      .arg(field.Size());
     }
@@ -378,7 +374,7 @@ bool frmRecordia::SaveRecord() {
     return true;
 }
 
-// A text too long for its field is named by the field's label.
+// A text too long for its field is named by the field's name on the card.
 void frmRecordia::WriteControlNamingTooLong(QWidget* control, int ordinal,
                                             std::vector<CountChange>& counts) {
     try {
@@ -388,7 +384,7 @@ void frmRecordia::WriteControlNamingTooLong(QWidget* control, int ordinal,
         const jet::Field field = MainField(ordinal);
         throw AppError(Error::kFieldTooSmall,
                        QStringLiteral("The field '%1' takes at most %2 characters.")
-                           .arg(LabelOrName(field))
+                           .arg(FieldCaptions::Of(field))
                            .arg(field.Size()),
                        error.Source());
     }
