@@ -516,6 +516,7 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
 
     // Showing, moving and saving cards (frmRecordiaRecords.cpp).
     void ShowCurrentCard();
+    void ShowRecordNumber();
     // A text another program stored beyond its field's size, in a box that shows it: its length,
     // else 0.
     qsizetype OverlongTextIn(QWidget* control, int ordinal) const;

@@ -76,19 +76,26 @@ void frmRecordia::ShowCurrentCard() {
         SetDataControlsReadOnly(readOnlyFile_ || (position < 0 && !adding));
     }
     const int count = cards != nullptr ? cards->RecordCount() : 0;
-    const QString total = QString::number(count);
-    txtRecordNo->setText(position < 0 ? QStringLiteral("--") : QString::number(position + 1));
-    lblNoOfRecords->setText(QStringLiteral("/") + total);
-    // Wide enough for every digit of a large file's count.
-    lblNoOfRecords->resize(
-        std::max(Px(CardLayout::kNoOfRecords).width(), lblNoOfRecords->sizeHint().width()),
-        lblNoOfRecords->height());
+    ShowRecordNumber();
     const bool backward = count != 0 && position != 0;
     Buttons[4]->setEnabled(backward);
     Buttons[5]->setEnabled(backward);
     SubRecordMenu[0]->setEnabled(backward);
     SubRecordMenu[1]->setEnabled(backward);
     if (position >= 0) ReportOverlongTexts();
+}
+
+// The number of the card shown, "--" for none, and the number of cards.
+void frmRecordia::ShowRecordNumber() {
+    const jet::Recordset* cards = MainTable();
+    const int position = cards != nullptr ? cards->AbsolutePosition() : -1;
+    const int count = cards != nullptr ? cards->RecordCount() : 0;
+    txtRecordNo->setText(position < 0 ? QStringLiteral("--") : QString::number(position + 1));
+    lblNoOfRecords->setText(QStringLiteral("/") + QString::number(count));
+    // Wide enough for every digit of a large file's count.
+    lblNoOfRecords->resize(
+        std::max(Px(CardLayout::kNoOfRecords).width(), lblNoOfRecords->sizeHint().width()),
+        lblNoOfRecords->height());
 }
 
 qsizetype frmRecordia::OverlongTextIn(QWidget* control, int ordinal) const {
@@ -344,6 +351,7 @@ void frmRecordia::txtRecordNo_KeyPress(int& keyAscii) {
     const int number = txtRecordNo->text().toInt(&ok);
     if (!ok || number < 1 || number > count) {
         MessageBox::Show(DialogParent(this), General::LoadResText(852), MessageBox::kExclamation);
+        ShowRecordNumber();  // the box shows the card still shown, not the number typed
         return;
     }
     if (!SettlePendingCard()) return;

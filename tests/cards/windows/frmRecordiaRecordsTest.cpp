@@ -259,26 +259,32 @@ TEST_F(CardRecords, NumberAndCurrencyFieldsStoreWhatTheTextMeans) {
     EXPECT_TRUE(StoredValue(path, "D", "Field8").isNull());
 }
 
+// The box then shows the number of the card shown, also after a number that names no card.
 TEST_F(CardRecords, TheRecordNumberBoxJumpsToACard) {
     frmRecordia* window = Open(CardFileWith(QStringLiteral("eleven.tbr"), Numbered(11)));
     MessageBox::ScopedResponder boxes;
     const struct {
         const char* typed;
         const char* shown;
+        const char* number;
         size_t messages;
-    } rows[] = {{"3", "Card 03", 0},
-                {"11", "Card 11", 0},
-                {"12", "Card 11", 1},
-                {"0", "Card 11", 2},
-                {"x2", "Card 02", 2}};
+    } rows[] = {{"3", "Card 03", "3", 0},  {"11", "Card 11", "11", 0}, {"12", "Card 11", "11", 1},
+                {"0", "Card 11", "11", 2}, {"", "Card 11", "11", 3},   {"x2", "Card 02", "2", 3}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);
         TypeInto(window->txtRecordNo, QLatin1String(row.typed));
         QTest::keyClick(window->txtRecordNo, Qt::Key_Return);
         EXPECT_EQ(window->txtName->text(), QLatin1String(row.shown));
+        EXPECT_EQ(window->txtRecordNo->text(), QLatin1String(row.number));
         EXPECT_EQ(boxes.Boxes().size(), row.messages);
     }
     EXPECT_EQ(boxes.Boxes().back().text, General::LoadResText(852));
+    // On the blank card after the last, a number that names no card leaves "--".
+    window->AddRecord();
+    TypeInto(window->txtRecordNo, QStringLiteral("40"));
+    QTest::keyClick(window->txtRecordNo, Qt::Key_Return);
+    EXPECT_EQ(boxes.Boxes().size(), 4u);
+    EXPECT_EQ(window->txtRecordNo->text(), QStringLiteral("--"));
 }
 
 TEST_F(CardRecords, PicturesAreStoredWholeAndAPendingPictureWaitsForASave) {
