@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 #include "cards/model/CardFile.h"
@@ -35,6 +37,20 @@ namespace {
 
 bool SameText(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The width a text box needs to show a number of that many digits whole, inside its frame and
+// the margins it keeps beside its text and for its cursor.
+int WidthForDigits(const QLineEdit& box, int digits) {
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    frame.lineWidth = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &box);
+    constexpr int kTextMargins = 2 * 2 + 1;
+    const QMargins margins = box.textMargins();
+    const QSize text(box.fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('0'))) +
+                         kTextMargins + margins.left() + margins.right(),
+                     box.height());
+    return box.style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, &box).width();
 }
 
 }  // namespace
@@ -85,15 +101,26 @@ void frmRecordia::ShowCurrentCard() {
     if (position >= 0) ReportOverlongTexts();
 }
 
-// The number of the card shown, "--" for none, and the number of cards.
+// The number of the card shown, "--" for none, and the number of cards. The record box shows
+// every card's number whole and takes a digit more than the count has, so that a number typed
+// too long is refused rather than cut to another card's; the count stands beside it.
 void frmRecordia::ShowRecordNumber() {
     const jet::Recordset* cards = MainTable();
     const int position = cards != nullptr ? cards->AbsolutePosition() : -1;
-    const int count = cards != nullptr ? cards->RecordCount() : 0;
+    const QString count = QString::number(cards != nullptr ? cards->RecordCount() : 0);
+    constexpr int kFewestDigits = 5;
+    const auto digits = static_cast<int>(count.size());
+    txtRecordNo->SetTypingLimit(std::max(kFewestDigits, digits + 1));
+    txtRecordNo->resize(
+        std::max(Px(CardLayout::kRecordNo).width(), WidthForDigits(*txtRecordNo, digits)),
+        txtRecordNo->height());
     txtRecordNo->setText(position < 0 ? QStringLiteral("--") : QString::number(position + 1));
-    lblNoOfRecords->setText(QStringLiteral("/") + QString::number(count));
+    const int gap = Px(CardLayout::kNoOfRecords.left() - CardLayout::kRecordNo.left() -
+                       CardLayout::kRecordNo.width());
+    lblNoOfRecords->setText(QStringLiteral("/") + count);
     // Wide enough for every digit of a large file's count.
-    lblNoOfRecords->resize(
+    lblNoOfRecords->setGeometry(
+        txtRecordNo->x() + txtRecordNo->width() + gap, lblNoOfRecords->y(),
         std::max(Px(CardLayout::kNoOfRecords).width(), lblNoOfRecords->sizeHint().width()),
         lblNoOfRecords->height());
 }
