@@ -160,6 +160,17 @@ void frmMDI::updateMenus() {
     if (menus.isEmpty()) menus = {FileMenu, UtilitiesMenu, HelpMenu};
     menuBar()->clear();
     for (QMenu* menu : menus) menuBar()->addMenu(menu);
+    ShowModifiedMarkOfMaximisedChild();
+}
+
+// A maximised child's caption stands in the frame's, with the child's modified mark. A
+// sub-window that goes clears the frame's mark as it is destroyed, also when another maximised
+// child has set it by then: the mark is set again from the active child.
+void frmMDI::ShowModifiedMarkOfMaximisedChild() {
+    const QMdiSubWindow* active = mdiArea_->activeSubWindow();
+    const bool named = windowTitle().contains(QLatin1String("[*]"));
+    setWindowModified(named && active != nullptr && active->isMaximized() &&
+                      active->isWindowModified());
 }
 
 ToolWindow* frmMDI::ActiveToolWindow() const {

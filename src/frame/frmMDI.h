@@ -89,6 +89,7 @@ class frmMDI : public QMainWindow {
     void createMenus();
     void connectSignals();
     void updateMenus();
+    void ShowModifiedMarkOfMaximisedChild();
     void OpenFileByName(const QString& path);
     void OpenFileReporting(const QString& path);
     bool MDIForm_QueryUnload();

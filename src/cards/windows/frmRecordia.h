@@ -517,6 +517,7 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
 
     // Showing, moving and saving cards (frmRecordiaRecords.cpp).
     void ShowCurrentCard();
+    void ShowRecordNumber();
     // A text another program stored beyond its field's size, in a box that shows it: its length,
     // else 0.
     qsizetype OverlongTextIn(QWidget* control, int ordinal) const;
@@ -531,8 +532,6 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     };
     void WriteControl(QWidget* control, int ordinal, std::vector<CountChange>& counts);
     void WriteControlNamingTooLong(QWidget* control, int ordinal, std::vector<CountChange>& counts);
-    // The field's label, or its name when it has none.
-    QString LabelOrName(const jet::Field& field) const;
     void ReportSaveFailure(const AppError& error);
     // The card shown was deleted by another user: says so and shows a card that exists.
     void RecoverFromDeletedCard();

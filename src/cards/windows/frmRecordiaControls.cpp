@@ -63,6 +63,9 @@ void frmRecordia::CreateControls() {
     picPicture = new QLabel(this);
     picPicture->setFrameShape(QFrame::Box);
     picPicture->setScaledContents(true);
+    // Why a stored picture cannot be shown, in lines that fit the box.
+    picPicture->setWordWrap(true);
+    picPicture->setAlignment(Qt::AlignCenter);
     picPicture->setGeometry(Px(CardLayout::kPicture));
 
     lblKeyPictures =

@@ -4,10 +4,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 
 #include "cards/model/CardFile.h"
 #include "cards/model/CardLayout.h"
+#include "cards/model/FieldCaptions.h"
 #include "cards/model/FieldKind.h"
 #include "cards/model/FieldValues.h"
 #include "cards/model/StoredPicture.h"
@@ -34,6 +37,20 @@ namespace {
 
 bool SameText(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// The width a text box needs to show a number of that many digits whole, inside its frame and
+// the margins it keeps beside its text and for its cursor.
+int WidthForDigits(const QLineEdit& box, int digits) {
+    QStyleOptionFrame frame;
+    frame.initFrom(&box);
+    frame.lineWidth = box.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, &box);
+    constexpr int kTextMargins = 2 * 2 + 1;
+    const QMargins margins = box.textMargins();
+    const QSize text(box.fontMetrics().horizontalAdvance(QString(digits, QLatin1Char('0'))) +
+                         kTextMargins + margins.left() + margins.right(),
+                     box.height());
+    return box.style()->sizeFromContents(QStyle::CT_LineEdit, &frame, text, &box).width();
 }
 
 }  // namespace
@@ -75,13 +92,7 @@ void frmRecordia::ShowCurrentCard() {
         SetDataControlsReadOnly(readOnlyFile_ || (position < 0 && !adding));
     }
     const int count = cards != nullptr ? cards->RecordCount() : 0;
-    const QString total = QString::number(count);
-    txtRecordNo->setText(position < 0 ? QStringLiteral("--") : QString::number(position + 1));
-    lblNoOfRecords->setText(QStringLiteral("/") + total);
-    // Wide enough for every digit of a large file's count.
-    lblNoOfRecords->resize(
-        std::max(Px(CardLayout::kNoOfRecords).width(), lblNoOfRecords->sizeHint().width()),
-        lblNoOfRecords->height());
+    ShowRecordNumber();
     const bool backward = count != 0 && position != 0;
     Buttons[4]->setEnabled(backward);
     Buttons[5]->setEnabled(backward);
@@ -90,9 +101,28 @@ void frmRecordia::ShowCurrentCard() {
     if (position >= 0) ReportOverlongTexts();
 }
 
-QString frmRecordia::LabelOrName(const jet::Field& field) const {
-    const QString label = FieldLabel(field);
-    return label.isEmpty() ? field.Name() : label;
+// The number of the card shown, "--" for none, and the number of cards. The record box shows
+// every card's number whole and takes a digit more than the count has, so that a number typed
+// too long is refused rather than cut to another card's; the count stands beside it.
+void frmRecordia::ShowRecordNumber() {
+    const jet::Recordset* cards = MainTable();
+    const int position = cards != nullptr ? cards->AbsolutePosition() : -1;
+    const QString count = QString::number(cards != nullptr ? cards->RecordCount() : 0);
+    constexpr int kFewestDigits = 5;
+    const auto digits = static_cast<int>(count.size());
+    txtRecordNo->SetTypingLimit(std::max(kFewestDigits, digits + 1));
+    txtRecordNo->resize(
+        std::max(Px(CardLayout::kRecordNo).width(), WidthForDigits(*txtRecordNo, digits)),
+        txtRecordNo->height());
+    txtRecordNo->setText(position < 0 ? QStringLiteral("--") : QString::number(position + 1));
+    const int gap = Px(CardLayout::kNoOfRecords.left() - CardLayout::kRecordNo.left() -
+                       CardLayout::kRecordNo.width());
+    lblNoOfRecords->setText(QStringLiteral("/") + count);
+    // Wide enough for every digit of a large file's count.
+    lblNoOfRecords->setGeometry(
+        txtRecordNo->x() + txtRecordNo->width() + gap, lblNoOfRecords->y(),
+        std::max(Px(CardLayout::kNoOfRecords).width(), lblNoOfRecords->sizeHint().width()),
+        lblNoOfRecords->height());
 }
 
 qsizetype frmRecordia::OverlongTextIn(QWidget* control, int ordinal) const {
@@ -116,7 +146,7 @@ void frmRecordia::ReportOverlongTexts() {
         if (length == 0) continue;
         const jet::Field field = MainField(ordinal);
         named << QStringLiteral("The field '%1' holds %2 characters, more than the %3 it takes.")
-                     .arg(LabelOrName(field))
+                     .arg(FieldCaptions::Of(field))
                      .arg(length)
                      .arg(field.Size());
     }
@@ -348,6 +378,7 @@ void frmRecordia::txtRecordNo_KeyPress(int& keyAscii) {
     const int number = txtRecordNo->text().toInt(&ok);
     if (!ok || number < 1 || number > count) {
         MessageBox::Show(DialogParent(this), General::LoadResText(852), MessageBox::kExclamation);
+        ShowRecordNumber();  // the box shows the card still shown, not the number typed
         return;
     }
     if (!SettlePendingCard()) return;
@@ -378,7 +409,7 @@ bool frmRecordia::SaveRecord() {
     return true;
 }
 
-// A text too long for its field is named by the field's label.
+// A text too long for its field is named by the field's name on the card.
 void frmRecordia::WriteControlNamingTooLong(QWidget* control, int ordinal,
                                             std::vector<CountChange>& counts) {
     try {
@@ -388,7 +419,7 @@ void frmRecordia::WriteControlNamingTooLong(QWidget* control, int ordinal,
         const jet::Field field = MainField(ordinal);
         throw AppError(Error::kFieldTooSmall,
                        QStringLiteral("The field '%1' takes at most %2 characters.")
-                           .arg(LabelOrName(field))
+                           .arg(FieldCaptions::Of(field))
                            .arg(field.Size()),
                        error.Source());
     }

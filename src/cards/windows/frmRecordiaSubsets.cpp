@@ -1,6 +1,7 @@
 // The card window's queries: applying and releasing them, the changes of the list, and the
 // list's fate when the file is opened again or the window closes. The Create Query dialog and
 // the queries window open through the satellite factory (frmRecordiaSatellites.cpp).
+#include "cards/model/FieldCaptions.h"
 #include "cards/windows/RecordiaSupport.h"
 #include "cards/windows/frmRecordia.h"
 #include "platform/base/AppError.h"
@@ -37,10 +38,13 @@ bool frmRecordia::SetQueryApplied(size_t index, bool applied) {
         // The card set opens the new cards before it lets the old ones go: they are still
         // the ones shown.
         query.SetApplied(!applied);
-        MessageBox::Show(DialogParent(this),
-                         QStringLiteral("The query '%1' cannot be applied.\n%2")
-                             .arg(query.QueryName(), error.Description()),
-                         MessageBox::kExclamation);
+        // Told with the names the card shows its fields by.
+        QString problem = FieldCaptions::ConditionProblem(MainTableDef(), query.SQLQuery());
+        if (problem.isEmpty()) problem = error.Description();
+        MessageBox::Show(
+            DialogParent(this),
+            QStringLiteral("The query '%1' cannot be applied.\n%2").arg(query.QueryName(), problem),
+            MessageBox::kExclamation);
         return false;
     }
     GetRecordData();

@@ -65,6 +65,13 @@ void frmRecordia::SetView(int32_t view) {
 void frmRecordia::ApplyViewLayout() {
     const CardLayout::View& view = CardLayout::ViewFor(viewType_);
     try {
+        // The icon comes before the new size: for a moment after a resize the sub-window draws
+        // its title bar as it was at the resize, and would show the icon of the view left.
+        setWindowIcon(General::DocumentIcon(viewType_));
+        if (parentWidget() != nullptr) parentWidget()->setWindowIcon(windowIcon());
+        QString caption = QLatin1String(view.CaptionPrefix) + cardFileTitle_;
+        if (readOnlyFile_) caption += QLatin1Char(' ') + General::LoadResText(1082);
+        SetCaption(caption);
         // The library is made again, for the keywords of this view, when next shown.
         UnloadCompanion(Satellite::PictureLibrary);
         for (int k = 0; k < 6; ++k) {
@@ -88,11 +95,6 @@ void frmRecordia::ApplyViewLayout() {
         }
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()); sub && IsInNormalState())
             KeepInsideFrame(*sub);
-        setWindowIcon(General::DocumentIcon(viewType_));
-        if (parentWidget() != nullptr) parentWidget()->setWindowIcon(windowIcon());
-        QString caption = QLatin1String(view.CaptionPrefix) + cardFileTitle_;
-        if (readOnlyFile_) caption += QLatin1Char(' ') + General::LoadResText(1082);
-        SetCaption(caption);
     } catch (const AppError&) {
         // The layout ends where it failed; the card is still shown below.
     }

@@ -12,6 +12,7 @@
 
 #include "cards/model/CardSet.h"
 #include "cards/model/CardTableModel.h"
+#include "cards/model/FieldCaptions.h"
 #include "cards/windows/RecordiaSupport.h"
 #include "cards/windows/frmRecordia.h"
 #include "platform/base/AppError.h"
@@ -136,17 +137,23 @@ void frmTableView::FillFilters() {
     for (QRadioButton* option : optBoolean) option->setEnabled(!queries.empty());
 }
 
-QString frmTableView::GridStatement() const {
-    if (!owner_) return {};
-    const std::vector<tbQuery>& queries = owner_->Queries();
+QStringList frmTableView::ChosenConditions() const {
     QStringList conditions;
+    if (!owner_) return conditions;
+    const std::vector<tbQuery>& queries = owner_->Queries();
     for (const QComboBox* list : cmbFilter) {
         const int k = list->currentIndex();
         if (k > 0 && static_cast<size_t>(k) <= queries.size())
             conditions << queries[static_cast<size_t>(k - 1)].SQLQuery();
     }
+    return conditions;
+}
+
+QString frmTableView::GridStatement() const {
+    if (!owner_) return {};
     return CardSet::Statement(
-        conditions, optBoolean[0]->isChecked() ? QStringLiteral("AND") : QStringLiteral("OR"),
+        ChosenConditions(),
+        optBoolean[0]->isChecked() ? QStringLiteral("AND") : QStringLiteral("OR"),
         owner_->SortField(), owner_->SortOrder());
 }
 
@@ -158,11 +165,17 @@ void frmTableView::RefreshGrid(bool announce) {
     try {
         rows = db->OpenRecordset(GridStatement());
     } catch (const AppError& error) {
-        // A stored condition the file cannot apply: the grid shows no row.
-        MessageBox::Show(
-            DialogParent(this),
-            QStringLiteral("The filters cannot be applied.\n%1").arg(error.Description()),
-            MessageBox::kExclamation);
+        // A stored condition the file cannot apply: the grid shows no row. The message names
+        // the fields as the card shows them.
+        QString problem;
+        for (const QString& condition : ChosenConditions()) {
+            problem = FieldCaptions::ConditionProblem(owner_->MainTableDef(), condition);
+            if (!problem.isEmpty()) break;
+        }
+        if (problem.isEmpty()) problem = error.Description();
+        MessageBox::Show(DialogParent(this),
+                         QStringLiteral("The filters cannot be applied.\n%1").arg(problem),
+                         MessageBox::kExclamation);
         return;
     }
     const bool filtered =

@@ -60,6 +60,8 @@ class frmTableView : public QWidget {
     void Form_Resize();
     // Refills both lists from the card window's queries, none selected; the grid stays.
     void FillFilters();
+    // The conditions of the queries chosen in the lists, in the lists' order.
+    QStringList ChosenConditions() const;
     // Reads the grid's rows afresh for the filters chosen. When announce is set (the user
     // chose), filters that leave no card say so.
     void RefreshGrid(bool announce);

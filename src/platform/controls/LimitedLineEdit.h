@@ -20,6 +20,8 @@ class LimitedLineEdit : public QLineEdit {
     explicit LimitedLineEdit(int typingLimit, QWidget* parent = nullptr);
 
     int TypingLimit() const { return typingLimit_; }
+    // Takes effect for what is put in next; the text the box holds stays.
+    void SetTypingLimit(int limit) { typingLimit_ = limit; }
     void SetKeyFilter(KeyFilter filter) { keyFilter_ = std::move(filter); }
 
     // What putting text in place of replaced characters would take in: its first line, the

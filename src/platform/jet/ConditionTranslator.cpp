@@ -333,8 +333,10 @@ class Parser {
         try {
             literal.params = {ToStorage(type, literal.literal)};
         } catch (const AppError&) {
+            const ConditionTranslator::Column& column = *other.column;
             Refuse(QStringLiteral("the value '%1' does not suit the field '%2'.")
-                       .arg(literal.literal.toString(), other.column->Name));
+                       .arg(literal.literal.toString(),
+                            column.Caption.isEmpty() ? column.Name : column.Caption));
         }
     }
 
@@ -421,6 +423,8 @@ class Parser {
     Operand ColumnOperand(const QString& name, qsizetype position) {
         const ConditionTranslator::Column* column = table_.Find(name);
         if (column == nullptr) {
+            const QString refusal = table_.UnknownNameRefusal(name);
+            if (!refusal.isEmpty()) Refuse(refusal);
             Refuse(QStringLiteral("the card file has no field '%1' (position %2).")
                        .arg(name)
                        .arg(position));
@@ -549,8 +553,12 @@ QString TextLiteral(const QString& text) {
     return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
-ConditionTranslator::ConditionTranslator(std::vector<Column> columns)
-    : columns_(std::move(columns)) {}
+ConditionTranslator::ConditionTranslator(std::vector<Column> columns, UnknownName unknownName)
+    : columns_(std::move(columns)), unknownName_(std::move(unknownName)) {}
+
+QString ConditionTranslator::UnknownNameRefusal(const QString& name) const {
+    return unknownName_ ? unknownName_(name) : QString();
+}
 
 const ConditionTranslator::Column* ConditionTranslator::Find(const QString& name) const {
     for (const Column& column : columns_) {

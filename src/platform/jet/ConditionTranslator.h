@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <vector>
 
 #include "platform/jet/JetType.h"
@@ -37,17 +38,27 @@ class ConditionTranslator {
         // The column of the field's stored sort keys (SortKeys.h), when they are current:
         // comparisons of the field with a literal then read that column's index.
         QString SortKey = {};
+        // What a refusal calls the column; its Name when empty.
+        QString Caption = {};
     };
 
-    explicit ConditionTranslator(std::vector<Column> columns);
+    // The whole refusal for a name that is no column, given the name as written; empty for the
+    // translator's own words, which name it with its place.
+    using UnknownName = std::function<QString(const QString& name)>;
+
+    explicit ConditionTranslator(std::vector<Column> columns, UnknownName unknownName = {});
 
     TranslatedCondition Translate(const QString& condition) const;
 
     // The column of that name, or nullptr.
     const Column* Find(const QString& name) const;
 
+    // The caller's refusal for a name that is no column; empty when it has none.
+    QString UnknownNameRefusal(const QString& name) const;
+
   private:
     std::vector<Column> columns_;
+    UnknownName unknownName_;
 };
 
 // A name written as an SQL identifier, in double quotes with inner quotes doubled.

@@ -421,7 +421,12 @@ bool frmGridora::AllCellsSelected() const {
 
 // Fill handle -------------------------------------------------------------------------------
 
+// The open editor covers the current cell: the handle would stand over its last characters.
 void frmGridora::PositionFillHandle() {
+    if (Editing) {
+        HideFillHandle();
+        return;
+    }
     const int left = DataGrid->CellLeft() + DataGrid->CellWidth() - kFillHandleInset;
     const int top = DataGrid->CellTop() + DataGrid->CellHeight() - kFillHandleInset;
     imgFill->move(left / kTwips, top / kTwips);

@@ -74,6 +74,7 @@ void frmGridora::StartCellEdit(const QString& text) {
     font.setBold(DataGrid->CellFontBold());
     font.setItalic(DataGrid->CellFontItalic());
     txtEdit->setFont(font);
+    HideFillHandle();
     txtEdit->show();
     txtEdit->raise();
     txtEdit->setCursorPosition(static_cast<int>(txtEdit->text().size()));

@@ -166,6 +166,37 @@ TEST_F(CardWindowTest, AValueLongerThanItsFieldIsNamedAndTheOtherFieldsStayEdita
     EXPECT_EQ(StoredValue(path, "Card 02", "Field1"), QVariant(QStringLiteral("short")));
 }
 
+// A card name that another program stored longer than the name takes is named as the card
+// shows it, by the caption beside its box.
+TEST_F(CardWindowTest, ACardNameLongerThanItsFieldIsNamedAsTheCardShowsIt) {
+    if (!TestSupport::HasStockSqlite()) GTEST_SKIP() << "the stock sqlite3 is not installed";
+    const QString path = CardFileWith(QStringLiteral("name.tbr"), {"Card 01", "Card 02"});
+    bool ok = false;
+    TestSupport::RunStockSqlite(path,
+                                QStringLiteral("UPDATE Tabulon_Card SET CardName = printf('%.*c', "
+                                               "5000, 'x') WHERE CardName = 'Card 02'"),
+                                &ok);
+    ASSERT_TRUE(ok);
+    frmRecordia* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    MessageBox::ScopedResponder boxes;
+    QTest::keyClick(window->txtName, Qt::Key_PageDown);
+    ASSERT_EQ(window->txtName->text().size(), 5000);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text.toStdString(),
+              "The field 'Name' holds 5000 characters, more than the 30 it takes.\r\nSuch a "
+              "text is kept as it is stored unless you change it.");
+    // Shortened, but still too long.
+    window->txtName->setFocus();
+    QTest::keyClick(window->txtName, Qt::Key_End);
+    QTest::keyClick(window->txtName, Qt::Key_Backspace);
+    QTest::keyClick(window->txtName, Qt::Key_PageUp);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[1].text.toStdString(),
+              "Error 3163: The field 'Name' takes at most 30 characters.");
+    EXPECT_EQ(window->txtName->text().size(), 4999) << "the user stays on the card";
+}
+
 // A file whose tables hold what would act on Tabulon's own writes opens read-only, with a
 // message naming what it holds, and stays as it was.
 TEST_F(CardWindowTest, AFileHoldingWhatWouldActOnWritesOpensReadOnlyAndSaysWhy) {

@@ -292,6 +292,57 @@ TEST_F(CardPictures, MetafilesOfOtherProgramsShowAndWindowsMetafilesAreRefused) 
         << "the stored picture stays as it was";
 }
 
+// The words of a label all show inside it: its lines, wrapped as the label wraps them, fit its
+// width and its height.
+bool ShowsWhole(const QLabel* label) {
+    const int margin = label->margin();
+    const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    const int flags = static_cast<int>(label->alignment()) |
+                      (label->wordWrap() ? static_cast<int>(Qt::TextWordWrap) : 0);
+    return room.contains(label->fontMetrics().boundingRect(room, flags, label->text()));
+}
+
+// Stored pictures that cannot be shown: the picture box says why, in words that fit the box.
+TEST_F(CardPictures, APictureThatCannotBeShownIsExplainedInWordsThatFitTheBox) {
+    // An enhanced metafile's header record with its signature and nothing else: no frame, no
+    // records.
+    QByteArray emptyMetafile(88, '\0');
+    emptyMetafile[0] = 1;
+    emptyMetafile.replace(40, 4, " EMF");
+    const struct {
+        const char* card;
+        QByteArray stored;
+        QString said;
+    } rows[] = {
+        {"A bitmap", StoredPicture::Header(QStringLiteral("a.png")) + "no picture in here",
+         QStringLiteral("The file holds no picture that can be shown.")},
+        {"B metafile", StoredPicture::Header(QStringLiteral("b.emf")) + emptyMetafile,
+         QStringLiteral("The enhanced metafile cannot be read.")},
+        {"C windows metafile",
+         StoredPicture::Header(QStringLiteral("c.wmf")) +
+             QByteArray::fromHex("d7cdc69a0000000000000010e80300000000000000000900"),
+         QStringLiteral("Windows metafile pictures (.wmf) cannot be shown. Save the picture as an "
+                        "enhanced metafile (.emf) or a bitmap and load it again.")},
+    };
+    QStringList names;
+    for (const auto& row : rows) names << QLatin1String(row.card);
+    const QString path = CardFileWith(QStringLiteral("unshown.tbr"), names);
+    for (const auto& row : rows) StorePicture(path, QLatin1String(row.card), row.stored);
+    frmRecordia* window = Open(path);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->txtName->setFocus();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.card);
+        ASSERT_EQ(window->txtName->text(), QLatin1String(row.card));
+        EXPECT_TRUE(window->picPicture->pixmap().isNull());
+        EXPECT_EQ(window->picPicture->text(), row.said);
+        EXPECT_TRUE(window->picPicture->isVisible());
+        EXPECT_TRUE(ShowsWhole(window->picPicture));
+        QTest::keyClick(window->txtName, Qt::Key_PageDown);
+    }
+}
+
 // With the dictionary held by another user for longer than the retries last, a save waits
 // ten times and then says "Cannot add keyword "; the card is not stored with a dead number.
 TEST_F(CardPictures, KeywordThatStaysLockedIsReportedAfterTenWaits) {

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextFragment>
@@ -14,6 +16,7 @@
 #include "cards/model/FieldKind.h"
 #include "cards/model/StoredPicture.h"
 #include "cards/windows/CardWindowSupport.h"
+#include "common/StockSqlite.h"
 #include "platform/controls/LimitedLineEdit.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/jet/Recordset.h"
@@ -259,26 +262,91 @@ TEST_F(CardRecords, NumberAndCurrencyFieldsStoreWhatTheTextMeans) {
     EXPECT_TRUE(StoredValue(path, "D", "Field8").isNull());
 }
 
+// The box then shows the number of the card shown, also after a number that names no card.
 TEST_F(CardRecords, TheRecordNumberBoxJumpsToACard) {
     frmRecordia* window = Open(CardFileWith(QStringLiteral("eleven.tbr"), Numbered(11)));
     MessageBox::ScopedResponder boxes;
     const struct {
         const char* typed;
         const char* shown;
+        const char* number;
         size_t messages;
-    } rows[] = {{"3", "Card 03", 0},
-                {"11", "Card 11", 0},
-                {"12", "Card 11", 1},
-                {"0", "Card 11", 2},
-                {"x2", "Card 02", 2}};
+    } rows[] = {{"3", "Card 03", "3", 0},  {"11", "Card 11", "11", 0}, {"12", "Card 11", "11", 1},
+                {"0", "Card 11", "11", 2}, {"", "Card 11", "11", 3},   {"x2", "Card 02", "2", 3}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.typed);
         TypeInto(window->txtRecordNo, QLatin1String(row.typed));
         QTest::keyClick(window->txtRecordNo, Qt::Key_Return);
         EXPECT_EQ(window->txtName->text(), QLatin1String(row.shown));
+        EXPECT_EQ(window->txtRecordNo->text(), QLatin1String(row.number));
         EXPECT_EQ(boxes.Boxes().size(), row.messages);
     }
     EXPECT_EQ(boxes.Boxes().back().text, General::LoadResText(852));
+    // On the blank card after the last, a number that names no card leaves "--".
+    window->AddRecord();
+    TypeInto(window->txtRecordNo, QStringLiteral("40"));
+    QTest::keyClick(window->txtRecordNo, Qt::Key_Return);
+    EXPECT_EQ(boxes.Boxes().size(), 4u);
+    EXPECT_EQ(window->txtRecordNo->text(), QStringLiteral("--"));
+}
+
+namespace {
+
+// Whether a text box shows its whole text at once: the text's width fits the room the box keeps
+// for text inside its frame and margins.
+bool ShowsWhole(const QLineEdit* box) {
+    QStyleOptionFrame frame;
+    frame.initFrom(box);
+    frame.lineWidth = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box);
+    const QRect inside = box->style()->subElementRect(QStyle::SE_LineEditContents, &frame, box);
+    constexpr int kTextMargin = 2;  // the box's own, either side of its text
+    const QMargins margins = box->textMargins();
+    const int room = inside.width() - margins.left() - margins.right() - 2 * kTextMargin;
+    return box->fontMetrics().horizontalAdvance(box->text()) <= room;
+}
+
+}  // namespace
+
+// A file of more than 99,999 cards: the record box takes and shows the whole number of any card,
+// and the count beside it moves aside for it.
+TEST_F(CardRecords, TheRecordNumberBoxTakesEveryDigitOfALargeFile) {
+    if (!TestSupport::HasStockSqlite()) GTEST_SKIP() << "the stock sqlite3 is not installed";
+    const QString path = CardFileWith(QStringLiteral("large.tbr"), {});
+    bool ok = false;
+    TestSupport::RunStockSqlite(
+        path,
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                       "100003) INSERT INTO Tabulon_Card(CardName, FreeText) SELECT "
+                       "printf('Card %06d', i), '{\\rtf1 }' FROM n;"),
+        &ok);
+    ASSERT_TRUE(ok);
+    frmRecordia* window = Open(path);
+    ASSERT_NE(window, nullptr);
+    window->show();
+    ASSERT_EQ(window->lblNoOfRecords->text(), QStringLiteral("/100003"));
+    ASSERT_EQ(window->txtRecordNo->text(), QStringLiteral("1"));
+    MessageBox::ScopedResponder boxes;
+    const struct {
+        const char* typed;
+        const char* shown;
+        const char* number;
+        size_t messages;
+    } rows[] = {{"100003", "Card 100003", "100003", 0},
+                {"100001", "Card 100001", "100001", 0},
+                {"99999", "Card 099999", "99999", 0},
+                {"1000001", "Card 099999", "99999", 1},
+                {"100004", "Card 099999", "99999", 2}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        TypeInto(window->txtRecordNo, QLatin1String(row.typed));
+        QTest::keyClick(window->txtRecordNo, Qt::Key_Return);
+        EXPECT_EQ(window->txtName->text(), QLatin1String(row.shown));
+        EXPECT_EQ(window->txtRecordNo->text(), QLatin1String(row.number));
+        EXPECT_EQ(boxes.Boxes().size(), row.messages);
+        EXPECT_TRUE(ShowsWhole(window->txtRecordNo));
+        EXPECT_GT(window->lblNoOfRecords->x(),
+                  window->txtRecordNo->x() + window->txtRecordNo->width());
+    }
 }
 
 TEST_F(CardRecords, PicturesAreStoredWholeAndAPendingPictureWaitsForASave) {

@@ -307,6 +307,30 @@ TEST_F(CardSubsets, ClosingTheQueriesWindowReleasesItsToolbarButton) {
     EXPECT_TRUE(window->QueriesWindow()->isVisible());
 }
 
+// Stored queries that no longer fit the card file, one on a field deleted since, one comparing
+// a field that now holds numbers with a word: ticking each says why it cannot be applied, with
+// the fields named as the card shows them, and the cards stay.
+TEST_F(CardSubsets, AQueryThatNoLongerFitsIsRefusedNamingFieldsAsTheCardDoes) {
+    Store({Stored("Owners", "[Field1] = 'Sam'"), Stored("Many", "[Field3] = 'many'")});
+    {
+        auto design = CardFile::OpenDatabase(animals.path, true);
+        design->MainTableDef().DeleteField(QStringLiteral("Field1"));
+    }
+    frmRecordia* window = OpenAnimals();
+    MessageBox::ScopedResponder boxes;
+    ToggleRow(window, 0);
+    ToggleRow(window, 1);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text.toStdString(),
+              "The query 'Owners' cannot be applied.\nThe condition cannot be read: it names a "
+              "field the cards no longer have.");
+    EXPECT_EQ(boxes.Boxes()[1].text.toStdString(),
+              "The query 'Many' cannot be applied.\nThe condition cannot be read: the value "
+              "'many' does not suit the field 'Legs'.");
+    EXPECT_EQ(Rows(window), (QStringList{"Owners", "Many"}));
+    EXPECT_EQ(Count(window), QStringLiteral("/6"));
+}
+
 // Query definitions stored by another program: those that are no condition are refused when
 // ticked and the cards stay; the file's bytes do not change.
 TEST_F(CardSubsets, HostileStoredQueriesChangeNothing) {

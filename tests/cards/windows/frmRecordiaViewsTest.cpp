@@ -1,5 +1,8 @@
+#include <QImage>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QStyle>
 #include <QTest>
 
 #include "cards/model/CardTestFiles.h"
@@ -8,6 +11,7 @@
 #include "platform/controls/LimitedLineEdit.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/jet/Recordset.h"
+#include "platform/pictures/ToolbarImages.h"
 #include "platform/resources/InterfaceTexts.h"
 
 namespace {
@@ -170,5 +174,48 @@ TEST_F(CardViews, EveryCardWindowOpensInsideTheFramesFreeArea) {
         EXPECT_TRUE(area.contains(placed))
             << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height()
             << " in " << area.width() << "x" << area.height();
+    }
+}
+
+namespace {
+
+// The left end of a sub-window's title bar, where its icon stands, as the sub-window draws it.
+QImage TitleBarIcon(QMdiSubWindow* sub) {
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    return sub->grab(QRect(0, 0, 2 * height, height)).toImage();
+}
+
+}  // namespace
+
+// The title bar shows the icon of the view chosen as soon as the view changes, not the icon of
+// the view left until something draws the title bar again.
+TEST_F(CardViews, TheTitleBarShowsTheIconOfTheViewAtOnce) {
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    frmRecordia* window =
+        Open(CardFileWith(QStringLiteral("icons.tbr"), {QStringLiteral("Ant")}), kCardCardView);
+    QMdiSubWindow* sub = SubWindowOf(window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sub));
+    const struct {
+        Qt::Key item;
+        int32_t view;
+    } rows[] = {{Qt::Key_O, kCardPictureView},
+                {Qt::Key_S, kCardFindView},
+                {Qt::Key_R, kCardCardView},
+                {Qt::Key_S, kCardFindView}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.view);
+        const QImage before = TitleBarIcon(sub);
+        ChooseView(row.item);
+        ASSERT_EQ(window->ViewType(), row.view);
+        EXPECT_EQ(sub->windowIcon().pixmap(16).toImage(),
+                  General::DocumentIcon(row.view).pixmap(16).toImage());
+        const QImage shown = TitleBarIcon(sub);
+        // An activation draws the whole title bar afresh.
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(sub, &activate);
+        const QImage afresh = TitleBarIcon(sub);
+        EXPECT_NE(afresh, before) << "the views' icons differ";
+        EXPECT_EQ(shown, afresh);
     }
 }

@@ -203,6 +203,30 @@ TEST_F(TableView, StoredQueryTheFileCannotApply) {
     EXPECT_EQ(TestSupport::ReadFile(animals.path), before);
 }
 
+// Filters whose queries no longer fit the card file say why, with the fields named as the card
+// shows them.
+TEST_F(TableView, FiltersThatNoLongerFitNameFieldsAsTheCardDoes) {
+    {
+        auto file = CardFile::OpenDatabase(animals.path, true);
+        ASSERT_TRUE(file->SaveQueries(
+            {Stored("Owners", "[Field1] = 'Sam'"), Stored("Many", "[Field3] = 'many'")}));
+        file->MainTableDef().DeleteField(QStringLiteral("Field1"));
+    }
+    frmRecordia* window = nullptr;
+    frmTableView* view = ShowView(window);
+    MessageBox::ScopedResponder boxes;
+    ChooseEntry(view->cmbFilter[0], QStringLiteral("Owners"));
+    ChooseEntry(view->cmbFilter[0], QStringLiteral("Many"));
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_EQ(boxes.Boxes()[0].text.toStdString(),
+              "The filters cannot be applied.\nThe condition cannot be read: it names a "
+              "field the cards no longer have.");
+    EXPECT_EQ(boxes.Boxes()[1].text.toStdString(),
+              "The filters cannot be applied.\nThe condition cannot be read: the value 'many' "
+              "does not suit the field 'Legs'.");
+    EXPECT_EQ(view->Cards()->rowCount(), 0);
+}
+
 TEST_F(TableView, WithoutQueriesTheFiltersAreOff) {
     frmRecordia* window = nullptr;
     frmTableView* view = ShowView(window);

@@ -126,6 +126,40 @@ TEST(JetCondition, RefusesWhatItCannotRead) {
     }
 }
 
+// Refusals call a column by the caption its caller gives it, and a name that is no column by
+// the caller's words for it when it has them.
+TEST(JetCondition, RefusalsNameColumnsAsTheCallerShowsThem) {
+    const ConditionTranslator translator({{"CardName", JetType::Text},
+                                          {"Field4", JetType::Double, {}, "Height"},
+                                          {"Field7", JetType::Date}},
+                                         [](const QString& name) {
+                                             return name == QLatin1String("Field9")
+                                                        ? QStringLiteral("the field is gone.")
+                                                        : QString();
+                                         });
+    struct Row {
+        const char* condition;
+        const char* refusal;
+    };
+    const Row rows[] = {
+        {"[Field4] = 'ten'", "the value 'ten' does not suit the field 'Height'."},
+        {"[Field7] = 'soon'", "the value 'soon' does not suit the field 'Field7'."},
+        {"[CardName] = 'x' OR [Field9] = 1", "the field is gone."},
+        {"[Nowhere] = 1", "the card file has no field 'Nowhere' (position 1)."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.condition);
+        try {
+            translator.Translate(QString::fromUtf8(row.condition));
+            ADD_FAILURE() << "accepted";
+        } catch (const AppError& error) {
+            EXPECT_EQ(error.Number(), jet::Error::kBadCondition);
+            EXPECT_EQ(error.Description().toStdString(),
+                      std::string("The condition cannot be read: ") + row.refusal);
+        }
+    }
+}
+
 TEST(JetCondition, LiteralsWrittenInCodeReadBack) {
     struct Row {
         QDateTime when;

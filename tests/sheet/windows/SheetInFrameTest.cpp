@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -176,4 +177,31 @@ TEST_F(SheetInFrame, ImportDataOffersNoLeftoverNameAndListsOnlyItsFiles) {
     sheet->SubDataMenu[4]->trigger();
     EXPECT_EQ(QString(), offeredName);
     EXPECT_EQ(QStringList{QStringLiteral("heights.csv")}, listed);
+}
+
+// A sheet changed by the user and maximised, then a second sheet opened over it and closed with
+// Ctrl+F4: the frame's caption, which names the maximised sheet, keeps the mark of its unsaved
+// changes.
+TEST_F(SheetInFrame, TheFramesCaptionKeepsTheMarkOfTheSheetShownAgain) {
+    QMdiSubWindow* sub = frame->MdiArea()->subWindowList().front();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    sheet->DataGrid->setFocus();
+    QTest::keyClicks(sheet->DataGrid, QStringLiteral("5"));
+    QTest::keyClick(sheet->txtEdit, Qt::Key_Return);
+    ASSERT_TRUE(General::SlotOf(*sheet)->Modified);
+    sub->showMaximized();
+    const auto shownCaption = [this] { return frame->windowHandle()->title().toStdString(); };
+    EXPECT_EQ("Tabulon Plus - [Gridora- Untitled:1*]", shownCaption());
+
+    const int slot = General::OpenDocumentWindow(kSpreadsheet, QString());
+    QMdiSubWindow* other =
+        qobject_cast<QMdiSubWindow*>(General::Documents[slot].Form->Widget()->parentWidget());
+    ASSERT_EQ(other, frame->MdiArea()->activeSubWindow());
+    EXPECT_EQ("Tabulon Plus - [Gridora- Untitled:2]", shownCaption());
+    QPointer<QMdiSubWindow> closing = other;
+    QTest::keyClick(General::Documents[slot].Form->Widget(), Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return closing.isNull(); }));
+    EXPECT_EQ(sub, frame->MdiArea()->activeSubWindow());
+    EXPECT_EQ("Tabulon Plus - [Gridora- Untitled:1*]", shownCaption());
 }

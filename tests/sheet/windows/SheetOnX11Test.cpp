@@ -391,3 +391,68 @@ TEST_F(OnX11, CopyCellTakesTheKeyboardAndEnterCopiesOnceOkIsEnabled) {
     for (int row = 10; row <= 13; ++row) EXPECT_EQ(5.0, sheet->Cells.Cell(row, 5).Value) << row;
     EXPECT_EQ(QStringLiteral("5"), grid.TextMatrix(13, 5));
 }
+
+namespace {
+
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject {
+  public:
+    EventCounter(QWidget* widget, QEvent::Type type) : type_(type) {
+        widget->installEventFilter(this);
+    }
+    int count = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) ++count;
+        return false;
+    }
+
+  private:
+    QEvent::Type type_;
+};
+
+}  // namespace
+
+// A click on the cell that is current already, then a number too large to enter: the message
+// box stands over the grid and goes with an Esc. The grid drawn again where the box stood shows
+// no fill handle over the editor, which keeps the cell and its text.
+TEST_F(OnX11, TheFillHandleStaysHiddenWhileTheEditorIsOpen) {
+    frmGridora* sheet = OpenActiveSheet();
+    ASSERT_FALSE(HasFailure());
+    FlexGrid& grid = *sheet->DataGrid;
+    ASSERT_TRUE(sheet->imgFill->isVisible());
+    EventCounter releases(grid.viewport(), QEvent::MouseButtonRelease);
+    ClickCell(grid, 1, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return releases.count == 1; }, kWaitMs));
+    EventCounter paints(grid.viewport(), QEvent::Paint);
+    int paintsWhileShown = 0;
+    bool closed = false;
+    MessageBox::ScopedResponder boxes([&](const MessageBox::Shown& shown) {
+        QMessageBox box(QMessageBox::Warning, shown.title, shown.text, QMessageBox::Ok);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.adjustSize();
+        box.move(grid.viewport()->mapToGlobal(QPoint(0, 0)));
+        box.show();
+        if (QTest::qWaitForWindowActive(&box)) Key(QStringLiteral("Escape"));
+        paintsWhileShown = paints.count;
+        closed = QTest::qWaitFor([&] { return !box.isVisible(); }, kWaitMs);
+        return int{MessageBox::kOk};
+    });
+    Type(QStringLiteral("3000000000"));
+    Key(QStringLiteral("Return"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !boxes.Boxes().empty(); }, kWaitMs));
+    ASSERT_TRUE(closed);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return paints.count > paintsWhileShown; }, kWaitMs))
+        << "the grid under the box is drawn again";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->txtEdit->hasFocus(); }, kWaitMs));
+    EXPECT_TRUE(sheet->Editing);
+    EXPECT_EQ(QStringLiteral("3000000000"), sheet->txtEdit->text());
+    EXPECT_FALSE(sheet->imgFill->isVisible());
+    Key(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !sheet->Editing; }, kWaitMs));
+    // The next cell entered shows the handle again.
+    Key(QStringLiteral("Down"));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return grid.Row() == 2 && sheet->imgFill->isVisible(); }, kWaitMs));
+}
