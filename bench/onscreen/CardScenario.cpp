@@ -44,6 +44,16 @@ void Figure(const char* name, double value) {
     Line(QStringLiteral("FIGURE %1 %2").arg(QLatin1String(name)).arg(value, 0, 'f', 3));
 }
 
+// The resident memory at a point of the scenario, with the heap's share of it.
+void Memory(const char* point) {
+    Figure(qPrintable(QStringLiteral("rss_%1_MiB").arg(QLatin1String(point))),
+           ProcessMemory::ResidentMebibytes());
+    Figure(qPrintable(QStringLiteral("heap_used_%1_MiB").arg(QLatin1String(point))),
+           ProcessMemory::HeapInUseMebibytes());
+    Figure(qPrintable(QStringLiteral("heap_free_%1_MiB").arg(QLatin1String(point))),
+           ProcessMemory::HeapFreeHeldMebibytes());
+}
+
 void Wrong(const char* name, const QString& what) {
     Line(QStringLiteral("WRONG %1 %2").arg(QLatin1String(name), what));
 }
@@ -143,7 +153,7 @@ class Run : public QObject {
                 frame_->MDIForm_Load(false);
             },
             [this] { return frame_->isVisible() && frame_->windowHandle()->isExposed(); },
-            [] { Figure("rss_before_MiB", ProcessMemory::ResidentMebibytes()); });
+            [] { Memory("before"); });
         Plan(
             "open",
             [this] {
@@ -153,7 +163,7 @@ class Run : public QObject {
             },
             [this] { return window_ != nullptr && window_->isVisible(); },
             [this] {
-                Figure("rss_open_MiB", ProcessMemory::ResidentMebibytes());
+                Memory("open");
                 if (window_->MainTable()->RecordCount() != scenario_.cards)
                     Wrong("open", QStringLiteral("the card set does not hold every card"));
             });
@@ -181,7 +191,7 @@ class Run : public QObject {
             [this] { return firstPageAt_ >= 0; },
             [this] {
                 if (okAt_ >= 0) Figure("first_page_s", (firstPageAt_ - okAt_) / 1000);
-                Figure("rss_report_shown_MiB", ProcessMemory::ResidentMebibytes());
+                Memory("report_shown");
                 Figure("rss_peak_report_MiB", ProcessMemory::PeakMebibytes());
                 display_ = frmReportDisplay::Existing();
                 if (QApplication::focusWidget() != display_->txtRichText)
@@ -193,7 +203,7 @@ class Run : public QObject {
         if (scenario_.print) PlanPrint();
         Plan(
             "close_report", [this] { display_->close(); }, nullptr,
-            [] { Figure("rss_report_closed_MiB", ProcessMemory::ResidentMebibytes()); });
+            [] { Memory("report_closed"); });
     }
 
     void AnswerReportDialog() {
@@ -354,8 +364,7 @@ class Run : public QObject {
                 watched_ = window_;
                 if (auto* sub = qobject_cast<QMdiSubWindow*>(window_->parentWidget())) sub->close();
             },
-            [this] { return watched_.isNull(); },
-            [] { Figure("rss_window_closed_MiB", ProcessMemory::ResidentMebibytes()); });
+            [this] { return watched_.isNull(); }, [] { Memory("window_closed"); });
     }
 
     const CardScenario& scenario_;

@@ -156,7 +156,12 @@ const std::vector<std::string>& TableFigures() {
                                                 "rss_open_MiB",
                                                 "rss_peak_report_MiB",
                                                 "rss_report_closed_MiB",
-                                                "rss_window_closed_MiB"};
+                                                "rss_window_closed_MiB",
+                                                "heap_used_before_MiB",
+                                                "heap_used_report_closed_MiB",
+                                                "heap_free_report_closed_MiB",
+                                                "heap_used_window_closed_MiB",
+                                                "heap_free_window_closed_MiB"};
     return names;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <malloc.h>
 #include <QByteArray>
 #include <QFile>
 
@@ -22,6 +23,17 @@ inline double ResidentMebibytes() {
 }
 inline double PeakMebibytes() {
     return StatusMebibytes("VmHWM:");
+}
+
+// The heap as malloc keeps it, over every arena: what is in use, and what is free but still
+// held from the system (the part of the resident memory that only malloc_trim gives back).
+inline double HeapInUseMebibytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024 * 1024);
+}
+inline double HeapFreeHeldMebibytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.fordblks) / (1024 * 1024);
 }
 
 // Starts the peak again from what is resident now.
