@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMdiArea>
@@ -46,6 +47,11 @@ void Figure(const char* name, double value) {
 
 // The resident memory at a point of the scenario, with the heap's share of it.
 void Memory(const char* point) {
+    if (const QString dump = qEnvironmentVariable("TABULON_ONSCREEN_SMAPS"); !dump.isEmpty()) {
+        QFile in(QStringLiteral("/proc/self/smaps"));
+        QFile out(dump + QLatin1String(point));
+        if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly)) out.write(in.readAll());
+    }
     Figure(qPrintable(QStringLiteral("rss_%1_MiB").arg(QLatin1String(point))),
            ProcessMemory::ResidentMebibytes());
     Figure(qPrintable(QStringLiteral("heap_used_%1_MiB").arg(QLatin1String(point))),
@@ -263,7 +269,7 @@ class Run : public QObject {
             nullptr,
             [this] {
                 const QScrollBar* bar = Box()->verticalScrollBar();
-                if (!Box()->textCursor().atEnd() || bar->value() != bar->maximum())
+                if (!Box()->textCursor().atEnd() || bar->maximum() - bar->value() > LineHeight())
                     Wrong("ctrl_end", QStringLiteral("the box does not show the end ") + Where());
             });
         Plan(

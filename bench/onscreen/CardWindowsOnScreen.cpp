@@ -28,6 +28,8 @@
 #include "CardScenario.h"
 #include "OnScreenCards.h"
 
+#include "platform/base/FreedMemory.h"
+
 namespace {
 
 // What one scenario's process printed.
@@ -256,6 +258,8 @@ int main(int argc, char* argv[]) {
     }
     CardScenario scenario;
     if (ParseScenario(arguments, &scenario)) {
+        // As the program starts.
+        General::KeepFreedMemoryReturnable();
         QApplication app(argc, argv);
         QApplication::setApplicationName(QStringLiteral("Tabulon"));
         QApplication::setOrganizationName(QStringLiteral("Morvane Soft"));
