@@ -1,0 +1,32 @@
+#include "platform/base/FreedMemory.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace General {
+
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+}
+
+void KeepFreedMemoryReturnable() {
+#if defined(__GLIBC__)
+    // Setting the mapping limit fixes the trimming limit at its default too.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+#endif
+}
+
+void ReturnFreedMemoryWhenIdle() {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr) return ReturnFreedMemory();
+    // The events posted before it, deferred deletes among them, are handled first.
+    QTimer::singleShot(0, application, [] { ReturnFreedMemory(); });
+}
+
+}  // namespace General

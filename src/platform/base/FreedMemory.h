@@ -1,0 +1,25 @@
+#pragma once
+
+// Memory given back to the system once a large document is closed. The C library keeps the
+// memory a program frees for its next allocations, and each thread that ever allocated (the
+// workers of a long job, ParallelParts) leaves an arena of its own: after a report of a large
+// card file, or the card file itself, is closed, hundreds of megabytes stay resident although
+// nothing uses them. Giving them back costs a walk over the free memory, a few milliseconds.
+namespace General {
+
+// Called once, first thing in the program: blocks of 1 MiB and more are mapped on their own and
+// go back to the system as soon as they are freed, and the free top of every arena goes back
+// past 128 KiB. Left to itself the C library raises both limits after each large block freed
+// (up to 32 and 64 MiB), so that the top of a worker thread's arena, which nothing else gives
+// back, keeps tens of megabytes after a large report.
+void KeepFreedMemoryReturnable();
+
+// Hands every free page of every arena back to the system, now.
+void ReturnFreedMemory();
+
+// The same, once the event loop is back from what it is doing (the closing windows and
+// whatever they leave to the loop, deferred deletes included, are gone by then); at once
+// when there is no event loop.
+void ReturnFreedMemoryWhenIdle();
+
+}  // namespace General
