@@ -19,6 +19,9 @@ void KeepFreedMemoryReturnable() {
 #if defined(__GLIBC__)
     // Setting the mapping limit fixes the trimming limit at its default too.
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // Small blocks freed join their free neighbours at once instead of waiting in lists of
+    // their size: freed into a worker's arena, they reach its top, which is then given back.
+    mallopt(M_MXFAST, 0);
 #endif
 }
 

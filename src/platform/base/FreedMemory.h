@@ -8,9 +8,10 @@
 namespace General {
 
 // Called once, first thing in the program: blocks of 1 MiB and more are mapped on their own and
-// go back to the system as soon as they are freed, and the free top of every arena goes back
-// past 128 KiB. Left to itself the C library raises both limits after each large block freed
-// (up to 32 and 64 MiB), so that the top of a worker thread's arena, which nothing else gives
+// go back to the system as soon as they are freed, small blocks join their free neighbours
+// as they are freed, and the free top of every arena goes back past 128 KiB. Left to itself the C
+// library raises both limits after each large block freed (up to 32 and 64 MiB) and keeps small
+// freed blocks apart, so that the top of a worker thread's arena, which malloc_trim does not give
 // back, keeps tens of megabytes after a large report.
 void KeepFreedMemoryReturnable();
 
