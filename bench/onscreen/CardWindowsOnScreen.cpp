@@ -42,7 +42,7 @@ struct Outcome {
 // The time a whole scenario may take, beyond which its process is stopped: its steps each
 // have their own limit inside it.
 double ScenarioLimitS(int cards) {
-    return cards >= 100000 ? 240 : 90;
+    return cards >= 100000 ? 150 : 90;
 }
 double StepLimitS(int cards) {
     return cards >= 100000 ? 60 : 20;
