@@ -17,8 +17,8 @@ void ReturnFreedMemory() {
 
 void KeepFreedMemoryReturnable() {
 #if defined(__GLIBC__)
-    // Setting the mapping limit fixes the trimming limit at its default too.
-    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    // Setting the mapping limit fixes the trimming limit at its default (128 KiB) too.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     // Small blocks freed join their free neighbours at once instead of waiting in lists of
     // their size: freed into a worker's arena, they reach its top, which is then given back.
     mallopt(M_MXFAST, 0);

@@ -7,12 +7,14 @@
 // nothing uses them. Giving them back costs a walk over the free memory, a few milliseconds.
 namespace General {
 
-// Called once, first thing in the program: blocks of 1 MiB and more are mapped on their own and
-// go back to the system as soon as they are freed, small blocks join their free neighbours
-// as they are freed, and the free top of every arena goes back past 128 KiB. Left to itself the C
-// library raises both limits after each large block freed (up to 32 and 64 MiB) and keeps small
-// freed blocks apart, so that the top of a worker thread's arena, which malloc_trim does not give
-// back, keeps tens of megabytes after a large report.
+// Called once, first thing in the program: blocks of 32 MiB and more are mapped on their own
+// and go back to the system as soon as they are freed, small blocks join their free neighbours
+// as they are freed, and the free top of every arena goes back past 128 KiB. Left to itself the
+// C library raises its limit for giving back the top of an arena after each large block freed
+// (up to 64 MiB) and keeps small freed blocks apart, so that the top of a worker thread's arena,
+// which malloc_trim does not give back, keeps tens of megabytes after a large report. (32 MiB
+// is the highest the library itself would raise the mapping limit to: below it, printing a
+// large report maps and unmaps its blocks again and again, a third slower.)
 void KeepFreedMemoryReturnable();
 
 // Hands every free page of every arena back to the system, now.
