@@ -9,6 +9,7 @@
 #include "frame/LinkServer.h"
 #include "frame/frmMDI.h"
 #include "frame/frmSplash.h"
+#include "platform/base/FreedMemory.h"
 #include "plotter/windows/PlotterTool.h"
 #include "sheet/windows/SheetTool.h"
 
@@ -37,6 +38,7 @@ void OpenAtStart(const QStringList& requests) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    General::KeepFreedMemoryReturnable();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tabulon"));
     QApplication::setOrganizationName(QStringLiteral("Morvane Soft"));

@@ -6,7 +6,11 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "platform/base/FreedMemory.h"
+
 int main(int argc, char** argv) {
+    // The program's own way with freed memory.
+    General::KeepFreedMemoryReturnable();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));

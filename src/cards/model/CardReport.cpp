@@ -93,6 +93,9 @@ std::vector<QString> PieceBodies(const std::vector<Card>& cards, const WriteCard
                                     std::min(cards.size(), (piece + 1) * kCardsPerPiece);
                                 for (size_t i = piece * kCardsPerPiece; i < last; ++i)
                                     writeCard(bodies[piece], cards[i]);
+                                // The room the appending grew beyond the text goes: the
+                                // bodies are kept while the report is read for showing.
+                                bodies[piece].squeeze();
                             }
                         });
     return bodies;

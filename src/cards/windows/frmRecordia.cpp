@@ -11,6 +11,7 @@
 #include "cards/windows/frmPictureLibrary.h"
 #include "frame/Documents.h"
 #include "platform/base/AppError.h"
+#include "platform/base/FreedMemory.h"
 #include "platform/controls/CommonDialog.h"
 #include "platform/controls/HandlerGuard.h"
 #include "platform/controls/LimitedLineEdit.h"
@@ -49,6 +50,8 @@ frmRecordia::~frmRecordia() {
     Form_Unload();
     General::FreeSlot(*this);
     General::DisconnectChildren(*this);
+    // The card set, its caches and its controls are gone once the loop is back.
+    General::ReturnFreedMemoryWhenIdle();
 }
 
 void frmRecordia::SetTag(const QString& tag) {

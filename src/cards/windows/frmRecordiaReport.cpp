@@ -11,6 +11,7 @@
 #include "cards/windows/frmRecordia.h"
 #include "cards/windows/frmReportDisplay.h"
 #include "platform/base/AppError.h"
+#include "platform/base/FreedMemory.h"
 #include "platform/base/ParallelParts.h"
 #include "platform/controls/HandlerGuard.h"
 #include "platform/controls/RichTextBox.h"
@@ -263,22 +264,35 @@ void frmRecordiaReport::cmdOK_Click() {
     // A card that cannot be saved keeps the report from being made; the owner has said why.
     if (owner == nullptr || !owner->SettleForReading()) return cmdCancel_Click();
     const CardReport::ItemList list = Items();
-    std::vector<CardReport::Card> cards;
-    if (std::unique_ptr<jet::Recordset> reader = owner->CardReader()) {
-        cards = CardReading(*owner, *reader, list, ItemFields()).ReadAll(*reader);
+    // The cards read go once their text is made, before the display reads the text.
+    QString exportText;
+    CardReport::ReportPieces report;
+    {
+        std::vector<CardReport::Card> cards;
+        if (std::unique_ptr<jet::Recordset> reader = owner->CardReader()) {
+            cards = CardReading(*owner, *reader, list, ItemFields()).ReadAll(*reader);
+        }
+        if (exportType_ == CardReport::kCommaSeparated) {
+            exportText = CardReport::ExportText(list, cards);
+        } else if (labelLayout_) {
+            report = CardReport::LabelReportPieces(list, cards,
+                                                   CardReport::LabelLines::OneParagraphACard);
+        } else {
+            report = CardReport::TableReportPieces(list, cards, ReportMeasure());
+        }
     }
     frmReportDisplay& display = frmReportDisplay::Instance();
     display.txtRichText->setFont(QFont(QStringLiteral("Arial"), 10));
     if (exportType_ == CardReport::kCommaSeparated) {
-        display.SetExportText(CardReport::ExportText(list, cards));
-    } else if (labelLayout_) {
-        display.SetWrap(true);
-        display.SetReportPieces(
-            CardReport::LabelReportPieces(list, cards, CardReport::LabelLines::OneParagraphACard));
+        display.SetExportText(exportText);
     } else {
-        display.SetWrap(false);
-        display.SetReportPieces(CardReport::TableReportPieces(list, cards, ReportMeasure()));
+        display.SetWrap(labelLayout_);
+        display.SetReportPieces(report);
     }
+    // What the reading and the display's reading freed is not kept while the report is shown.
+    report = {};
+    exportText.clear();
+    General::ReturnFreedMemoryWhenIdle();
     accept();
     display.setWindowTitle(owner->windowTitle() + QStringLiteral(" [") + General::LoadResText(971) +
                            QLatin1Char(']'));

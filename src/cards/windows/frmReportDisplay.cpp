@@ -20,6 +20,7 @@
 #include "frame/frmMDI.h"
 #include "platform/base/AppError.h"
 #include "platform/base/FileSaving.h"
+#include "platform/base/FreedMemory.h"
 #include "platform/base/ParallelParts.h"
 #include "platform/controls/CommonDialog.h"
 #include "platform/controls/HandlerGuard.h"
@@ -247,6 +248,7 @@ void frmReportDisplay::closeEvent(QCloseEvent* event) {
     exportText_.clear();
     reportPieces_.clear();
     txtRichText->SetText(QString());
+    General::ReturnFreedMemoryWhenIdle();
     QWidget::closeEvent(event);
 }
 

@@ -1,0 +1,86 @@
+// What a large report and its card window leave behind once they are closed: the program's
+// resident memory comes back to within a fifth of what it was before the file was opened.
+#include <QFile>
+#include <QPointer>
+#include <QTest>
+
+#include "cards/windows/CardWindowSupport.h"
+#include "cards/windows/ModalDialogSupport.h"
+#include "cards/windows/frmRecordiaReport.h"
+#include "cards/windows/frmReportDisplay.h"
+#include "platform/base/FreedMemory.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Transaction.h"
+
+namespace {
+
+double ResidentMebibytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    }
+    return -1;
+}
+
+class CardMemoryTest : public CardWindowTest {
+  protected:
+    // A find-view card file of count cards, each with a line of free text and six fields.
+    QString ManyCards(const QString& name, int count) {
+        const QString path = folder.filePath(name);
+        CardFile::CreateNewDataBase(path, kCardFindView);
+        auto file = CardFile::OpenDatabase(path, false);
+        jet::Transaction transaction(file->DataBase());
+        auto cards = file->DataBase().OpenDynaset(CardFile::kCardTable);
+        for (int i = 0; i < count; ++i) {
+            cards->AddNew();
+            cards->SetValue(QStringLiteral("CardName"), QStringLiteral("Card %1").arg(i, 6));
+            cards->SetValue(QStringLiteral("FreeText"),
+                            QStringLiteral("{\\rtf1\\ansi\\f0\\fs20 Card {\\b %1}\\par}").arg(i));
+            for (int n = 1; n <= 6; ++n) {
+                cards->SetValue(QStringLiteral("Field%1").arg(n),
+                                QStringLiteral("value %1.%2").arg(i).arg(n));
+            }
+            cards->Update();
+        }
+        transaction.Commit();
+        return path;
+    }
+
+    // The file opened in the find view, its label report made through the Create Report
+    // dialog (OK with Enter) and shown, then the report and the card window closed, as a user
+    // does; returns once the loop has had what the closing left to it.
+    void ReportAndClose(const QString& path) {
+        frmRecordia* window = Open(path, kCardFindView);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(WithModalDialog<frmRecordiaReport>(
+            [&] { window->ShowExportDialog(0); },
+            [](frmRecordiaReport* dialog) { QTest::keyClick(dialog, Qt::Key_Return); }));
+        frmReportDisplay* display = frmReportDisplay::Existing();
+        ASSERT_NE(display, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(display));
+        display->close();
+        const QPointer<frmRecordia> watched = window;
+        SubWindowOf(window)->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 20000));
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    }
+};
+
+TEST_F(CardMemoryTest, ClosingALargeReportAndItsCardWindowGivesTheirMemoryBack) {
+    // A first report loads what stays for good (fonts, code, Qt's caches, the memory pools of
+    // the threads that read reports); what the program then holds free is given back, so
+    // that only the second report of the same file counts.
+    const QString large = ManyCards(QStringLiteral("many.tbr"), 20000);
+    ReportAndClose(large);
+    General::ReturnFreedMemory();
+    const double before = ResidentMebibytes();
+    ASSERT_GT(before, 0);
+    ReportAndClose(large);
+    EXPECT_LE(ResidentMebibytes(), before * 1.2)
+        << "before the file was opened: " << before << " MiB";
+}
+
+}  // namespace
