@@ -353,14 +353,14 @@ class Run : public QObject {
             },
             [this] { return count_ != nullptr && count_->isVisible(); },
             [this] {
-                Figure("count_lines", count_->lstCount->count());
+                Figure("count_lines", count_->ListCount());
                 window_->activateWindow();
                 field_ = window_->DataControls.isEmpty() ? window_ : window_->DataControls.front();
                 field_->setFocus();
             });
         Plan(
             "count_f5", [this] { QTest::keyClick(field_, Qt::Key_F5); }, nullptr,
-            [this] { Figure("count_lines_after_f5", count_->lstCount->count()); });
+            [this] { Figure("count_lines_after_f5", count_->ListCount()); });
     }
 
     void PlanCloseCardWindow() {
