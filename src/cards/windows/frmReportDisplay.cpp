@@ -210,7 +210,7 @@ void frmReportDisplay::ShowDocument(
     fill(*shown, previous->defaultFont());
     // The box deletes the document it made itself; an earlier one of this window's goes here.
     const bool earlier = previous->parent() == txtRichText;
-    txtRichText->setDocument(shown);
+    txtRichText->SetDocument(shown);
     if (earlier) delete previous;
     txtRichText->moveCursor(QTextCursor::Start);
 }
