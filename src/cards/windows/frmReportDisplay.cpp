@@ -157,34 +157,50 @@ void frmReportDisplay::SetWrap(bool wrap) {
 }
 
 void frmReportDisplay::SetReportMarkup(const QString& markup) {
-    SetReport({markup});
+    QByteArray piece = markup.toUtf8();
+    piece.squeeze();
+    SetReport({piece});
 }
 
-void frmReportDisplay::SetReportPieces(const CardReport::ReportPieces& report) {
-    std::vector<QString> pieces;
+// The pieces are kept in UTF-8, half the room of the text they hold, each made as its body goes,
+// so that the report is not held twice.
+void frmReportDisplay::SetReportPieces(CardReport::ReportPieces report) {
+    std::vector<QByteArray> pieces;
     pieces.reserve(report.Bodies.size());
-    for (size_t i = 0; i < report.Bodies.size(); ++i) pieces.push_back(report.Piece(i));
+    for (QString& body : report.Bodies) {
+        // A conversion keeps room for three bytes a character; the piece keeps its own length.
+        pieces.push_back((report.Head + body + QLatin1Char('}')).toUtf8());
+        pieces.back().squeeze();
+        body = QString();
+    }
     SetReport(std::move(pieces));
 }
 
-void frmReportDisplay::SetReport(std::vector<QString> pieces) {
+void frmReportDisplay::SetReport(std::vector<QByteArray> pieces) {
     exportText_.clear();
     reportPieces_ = std::move(pieces);
     ShowDocument([this](QTextDocument& shown, const QFont& font) { ReadReport(shown, font); });
 }
 
-// The pieces are read by several threads at once; only the document, which is not shared, is
-// filled piece after piece.
+// The pieces are read by several threads at once, a batch of a few for each thread at a time;
+// only the document, which is not shared, is filled piece after piece, and each batch read goes
+// once it is in, so that what is read ahead stays small however long the report is.
 void frmReportDisplay::ReadReport(QTextDocument& document, const QFont& font) const {
     document.setDefaultFont(font);
-    std::vector<RtfParagraphs> read(reportPieces_.size());
-    General::RunInParts(General::PartsFor(read.size(), CardReport::ReportPieces::kPiecesPerThread),
-                        read.size(), [&](size_t, size_t begin, size_t end) {
-                            for (size_t i = begin; i < end; ++i)
-                                RtfParser(read[i]).Parse(reportPieces_[i]);
-                        });
+    const size_t count = reportPieces_.size();
+    const size_t perThread = CardReport::ReportPieces::kPiecesPerThread;
+    const size_t batch = General::PartsFor(count, perThread) * perThread;
     RtfDocumentBuilder builder(document);
-    for (const RtfParagraphs& piece : read) builder.Append(piece);
+    for (size_t first = 0; first < count; first += batch) {
+        std::vector<RtfParagraphs> read(std::min(batch, count - first));
+        General::RunInParts(
+            General::PartsFor(read.size(), perThread), read.size(),
+            [&](size_t, size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    RtfParser(read[i]).Parse(QString::fromUtf8(reportPieces_[first + i]));
+            });
+        for (const RtfParagraphs& piece : read) builder.Append(piece);
+    }
 }
 
 void frmReportDisplay::SetExportText(const QString& text) {

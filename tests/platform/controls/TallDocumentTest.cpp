@@ -7,23 +7,20 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <ostream>
 
+#include "common/ChildScenario.h"
 #include "platform/controls/RichTextBox.h"
 
 namespace {
 
-constexpr char kScenarioVariable[] = "TABULON_TALL_DOCUMENT_SCENARIO";
 // The whole scenario, and each step of it (generous, for builds with sanitizers).
 constexpr int kScenarioLimitMs = 120000;
 constexpr qint64 kStepLimitMs = 5000;
@@ -88,24 +85,14 @@ Pitch QtPitch(const Tall& tall, const QFont& font, double width) {
     return pitch;
 }
 
-// Runs each step with its name printed before it, so that the parent can tell which one
-// stopped answering, and checks that it answered promptly.
 void Step(const char* name, const std::function<void()>& step) {
-    std::printf("STEP %s\n", name);
-    std::fflush(stdout);
-    QElapsedTimer clock;
-    clock.start();
-    step();
-    const qint64 took = clock.elapsed();
-    std::printf("DONE %s in %lld ms\n", name, static_cast<long long>(took));
-    std::fflush(stdout);
-    EXPECT_LT(took, kStepLimitMs) << name;
+    ChildScenario::Step(name, kStepLimitMs, step);
 }
 
 class TallDocumentScenario : public ::testing::TestWithParam<Tall> {
   protected:
     void SetUp() override {
-        if (!qEnvironmentVariableIsSet(kScenarioVariable)) {
+        if (!ChildScenario::InChild()) {
             GTEST_SKIP() << "run in a child process by TallDocument.EveryKeyAndClickAnswers";
         }
         font = QFont(QStringLiteral("Liberation Sans"), 10);
@@ -228,22 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Tall>& info) { return std::string(info.param.Name); });
 
 TEST(TallDocument, EveryKeyAndClickAnswers) {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromLatin1(kScenarioVariable), QStringLiteral("1"));
-    child.setProcessEnvironment(environment);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=Documents/TallDocumentScenario.*")});
-    ASSERT_TRUE(child.waitForStarted());
-    const bool finished = child.waitForFinished(kScenarioLimitMs);
-    if (!finished) {
-        child.kill();
-        child.waitForFinished();
-    }
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    ASSERT_TRUE(finished) << "the box stopped answering; the child's last words:\n"
-                          << output.right(2000).toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 2 tests"))) << output.toStdString();
+    ChildScenario::ExpectPassed(
+        ChildScenario::Run(QStringLiteral("Documents/TallDocumentScenario.*"), kScenarioLimitMs),
+        2);
 }
