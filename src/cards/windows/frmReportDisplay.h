@@ -13,6 +13,7 @@
 
 class QAction;
 class QMenu;
+class RtfParagraphs;
 class QMenuBar;
 class QToolBar;
 
@@ -79,6 +80,8 @@ class frmReportDisplay : public QWidget {
     void ApplyWrap();
     // Shows the markup pieces, read one after another into a new document.
     void SetReport(std::vector<QByteArray> pieces);
+    // The report's pieces read a batch at a time, each batch handed on in turn.
+    void ReadReport(const std::function<void(const std::vector<RtfParagraphs>& batch)>& take) const;
     // The report's pieces read into a document, in the font given.
     void ReadReport(QTextDocument& document, const QFont& font) const;
     // Shows a new document that fill makes, in the box's font.

@@ -66,11 +66,12 @@ double ReferenceDpi() {
     return 100;
 }
 
-Frame Frame::Of(const QTextDocument& document, double width, QPaintDevice* device) {
-    const QTextFrameFormat format = document.rootFrame()->frameFormat();
-    // The frame's margins, border and padding are scaled to the device in whole pixels.
+Frame Frame::Of(const QTextDocument& document, double width, QPaintDevice* device,
+                std::optional<double> margin) {
+    QTextFrameFormat format = document.rootFrame()->frameFormat();
+    if (margin) format.setMargin(*margin);
+    // The frame's margins, border and padding are taken in whole pixels of the device.
     const auto scaled = [device](double length) {
-        if (device == nullptr) return FromReal(length);
         return Units(std::lround(length * DeviceScale(device))) * kUnitsPerPixel;
     };
     const Units border = scaled(format.border());
@@ -135,7 +136,7 @@ LineSpacing SpacingOf(const QTextBlockFormat& format, const QTextLine& line, QPa
     return spacing;
 }
 
-Result LayOut(const QTextBlock& block, QTextLayout& layout, const Frame& frame) {
+Result LayOut(const QTextBlock& block, QTextLayout& layout, const Frame& frame, Units maxHeight) {
     Result result;
     const QTextBlockFormat format = block.blockFormat();
     const Qt::LayoutDirection direction = block.textDirection();
@@ -172,7 +173,7 @@ Result LayOut(const QTextBlock& block, QTextLayout& layout, const Frame& frame) 
     Units widest = 0;
     bool firstLine = true;
     layout.beginLayout();
-    while (y < kMaxHeight) {
+    while (y < std::min(maxHeight, kMaxHeight)) {
         QTextLine line = layout.createLine();
         if (!line.isValid()) break;
         line.setLeadingIncluded(true);

@@ -3,6 +3,7 @@
 #include <QTextOption>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QPaintDevice;
 class QTextBlock;
@@ -60,10 +61,15 @@ struct Frame {
     double IndentScale = 1;
 
     // The root frame of the document at the width given (its page width; 0 or less leaves
-    // lines unwrapped).
-    static Frame Of(const QTextDocument& document, double width, QPaintDevice* device);
+    // lines unwrapped), with its own margins or the one given on every side.
+    static Frame Of(const QTextDocument& document, double width, QPaintDevice* device,
+                    std::optional<double> margin = std::nullopt);
     friend bool operator==(const Frame& a, const Frame& b);
 };
+
+// The tallest a paragraph is laid out: lines below it are cut off. Qt's lengths are 32-bit
+// 64ths of a pixel; this leaves a margin below that.
+inline constexpr Units kMaxHeight = Units(8'000'000) * kUnitsPerPixel;
 
 // One laid-out paragraph.
 struct Result {
@@ -79,9 +85,12 @@ struct Result {
 };
 
 // Lays out the paragraph's lines into layout, placed from the layout's own top and from the
-// text area's left edge; the caller puts the layout at its place. A paragraph taller than
-// kMaxHeight is cut there, so that no line is placed beyond what Qt's lengths hold.
-Result LayOut(const QTextBlock& block, QTextLayout& layout, const Frame& frame);
+// text area's left edge; the caller puts the layout at its place. No line starts at or below
+// maxHeight from the paragraph's top: a paragraph taller than kMaxHeight is cut there, so that
+// no line is placed beyond what Qt's lengths hold, and a caller that needs only the lines that
+// fit a height lays out no more.
+Result LayOut(const QTextBlock& block, QTextLayout& layout, const Frame& frame,
+              Units maxHeight = kMaxHeight);
 
 // A layout of the paragraph's text alone, in its formats, that lays out as the paragraph's own
 // layout does; it holds nothing of the document.
@@ -100,9 +109,5 @@ struct LineSpacing {
     Units Bottom = 0;
 };
 LineSpacing SpacingOf(const QTextBlockFormat& format, const QTextLine& line, QPaintDevice* device);
-
-// The tallest a paragraph is laid out: lines below it are cut off. Qt's lengths are 32-bit
-// 64ths of a pixel; this leaves a margin below that.
-inline constexpr Units kMaxHeight = Units(8'000'000) * kUnitsPerPixel;
 
 }  // namespace BlockLines

@@ -28,7 +28,8 @@ namespace {
 struct Sample {
     const char* name;
     QString rtf;
-    double width;  // 0: lines are not wrapped
+    double width;       // 0: lines are not wrapped
+    double margin = 4;  // the document's
 };
 
 const QString kWords = QStringLiteral(
@@ -64,6 +65,7 @@ const Sample kSamples[] = {
      300},
     {"a word longer than the line",
      "{\\rtf1 short " + QString(120, QLatin1Char('w')) + " after\\par}", 200},
+    {"a margin of a fraction of a pixel", "{\\rtf1 one\\par two}", 300, 4.6},
     {"a table report's lines, unwrapped",
      "{\\fswiss\\fs20\\pard \\tx1770\\tx3750 {\\b Card Name\\tab Colour\\tab Legs}\\par \\par "
      "Ant\\tab red\\tab 6\\par Daddy longlegs\\tab brown\\tab 8\\par }",
@@ -85,6 +87,7 @@ struct Pair {
                                                 : QTextOption::NoWrap);
             document->setDefaultTextOption(option);
             Rtf::Read(sample.rtf, *document);
+            document->setDocumentMargin(sample.margin);
         }
         layout = new LazyDocumentLayout(&lazy);
         layout->setPaintDevice(device);
