@@ -147,13 +147,23 @@ TEST_F(ReportDisplayAtScale, KeysAnswerAtOnceAndTheReportIsSavedAsMade) {
     EXPECT_EQ(TestSupport::ReadFile(saved),
               RtfWriter::WriteMarkup(pieces, box()->document()->defaultFont()));
 
-    // Left alone, the display lays the rest out a little at a time; what shows stays put.
+    // Left alone, the display lays the rest out, a little at a time, until its scroll range
+    // holds still; what shows stays put.
     const QTextBlock top = TopBlock();
     const double topAt = TopOf(top) - box()->verticalScrollBar()->value();
-    Step("idle", [&] {
+    Step("left alone", [&] {
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 500) QCoreApplication::processEvents();
+        QElapsedTimer still;
+        still.start();
+        int range = box()->verticalScrollBar()->maximum();
+        while (still.elapsed() < 1000 && clock.elapsed() < kStepLimitMs) {
+            QCoreApplication::processEvents();
+            if (box()->verticalScrollBar()->maximum() != range) {
+                range = box()->verticalScrollBar()->maximum();
+                still.restart();
+            }
+        }
     });
     EXPECT_EQ(TopBlock(), top);
     EXPECT_DOUBLE_EQ(TopOf(top) - box()->verticalScrollBar()->value(), topAt);
