@@ -8,8 +8,8 @@
 
 #include "platform/controls/RichTextBox.h"
 #include "platform/printing/Printer.h"
-#include "platform/richtext/RichTextPrinting.h"
 #include "platform/resources/InterfaceTexts.h"
+#include "platform/richtext/RichTextPrinting.h"
 #include "platform/text/SharedFunctions.h"
 
 namespace General {
