@@ -5,6 +5,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <utility>
 
 #include "cards/model/FieldValues.h"
 #include "cards/windows/RecordiaSupport.h"
@@ -287,7 +288,7 @@ void frmRecordiaReport::cmdOK_Click() {
         display.SetExportText(exportText);
     } else {
         display.SetWrap(labelLayout_);
-        display.SetReportPieces(report);
+        display.SetReportPieces(std::move(report));
     }
     // What the reading and the display's reading freed is not kept while the report is shown.
     report = {};

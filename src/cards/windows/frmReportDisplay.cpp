@@ -1,6 +1,5 @@
 #include "cards/windows/frmReportDisplay.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QCloseEvent>
 #include <QMenu>
@@ -9,7 +8,6 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QTextDocument>
-#include <QTextFrame>
 #include <QToolBar>
 #include <algorithm>
 #include <memory>
@@ -29,6 +27,7 @@
 #include "platform/pictures/ToolbarImages.h"
 #include "platform/printing/Printer.h"
 #include "platform/resources/InterfaceTexts.h"
+#include "platform/richtext/RichTextPrinting.h"
 #include "platform/richtext/RtfDocumentBuilder.h"
 #include "platform/richtext/RtfParser.h"
 #include "platform/richtext/RtfWriter.h"
@@ -49,32 +48,10 @@ QPointer<frmReportDisplay>& TheWindow() {
     return window;
 }
 
-// The document on the printer's pages, 2 cm in from each edge, page after page: it is laid out
-// at the reference screen's 96 dots to the inch and drawn scaled to the printer's.
-void PrintPages(QTextDocument& document, QPrinter& printer) {
-    QPainter painter(&printer);
-    if (!painter.isActive()) return;
-    constexpr double kReferenceDpi = 96;
-    const double scaleX = printer.logicalDpiX() / kReferenceDpi;
-    const double scaleY = printer.logicalDpiY() / kReferenceDpi;
-    const QRectF page = printer.pageRect(QPrinter::DevicePixel);
-    const QSizeF body(page.width() / scaleX, page.height() / scaleY);
-    QTextFrameFormat frame = document.rootFrame()->frameFormat();
-    frame.setMargin(2 / 2.54 * kReferenceDpi);
-    document.rootFrame()->setFrameFormat(frame);
-    document.setPageSize(body);
-    const int pages = document.pageCount();
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0 && !printer.newPage()) return;
-        painter.save();
-        painter.scale(scaleX, scaleY);
-        painter.translate(0, -i * body.height());
-        QAbstractTextDocumentLayout::PaintContext context;
-        context.clip = QRectF(QPointF(0, i * body.height()), body);
-        document.documentLayout()->draw(&painter, context);
-        painter.restore();
-    }
-}
+// Pages are laid out at the reference screen's 96 dots to the inch, 2 cm in from each edge,
+// and drawn scaled to the printer's.
+constexpr double kReferenceDpi = 96;
+constexpr double kPageMargin = 2 / 2.54 * kReferenceDpi;
 
 }  // namespace
 
@@ -158,34 +135,59 @@ void frmReportDisplay::SetWrap(bool wrap) {
 }
 
 void frmReportDisplay::SetReportMarkup(const QString& markup) {
-    SetReport({markup});
+    QByteArray piece = markup.toUtf8();
+    piece.squeeze();
+    SetReport({piece});
 }
 
-void frmReportDisplay::SetReportPieces(const CardReport::ReportPieces& report) {
-    std::vector<QString> pieces;
+// The pieces are kept in UTF-8, half the room of the text they hold, each made as its body goes,
+// so that the report is not held twice.
+void frmReportDisplay::SetReportPieces(CardReport::ReportPieces report) {
+    std::vector<QByteArray> pieces;
     pieces.reserve(report.Bodies.size());
-    for (size_t i = 0; i < report.Bodies.size(); ++i) pieces.push_back(report.Piece(i));
+    for (QString& body : report.Bodies) {
+        // A conversion keeps room for three bytes a character; the piece keeps its own length.
+        pieces.push_back((report.Head + body + QLatin1Char('}')).toUtf8());
+        pieces.back().squeeze();
+        body = QString();
+    }
     SetReport(std::move(pieces));
 }
 
-void frmReportDisplay::SetReport(std::vector<QString> pieces) {
+void frmReportDisplay::SetReport(std::vector<QByteArray> pieces) {
     exportText_.clear();
     reportPieces_ = std::move(pieces);
     ShowDocument([this](QTextDocument& shown, const QFont& font) { ReadReport(shown, font); });
 }
 
-// The pieces are read by several threads at once; only the document, which is not shared, is
-// filled piece after piece.
+// The pieces are read by several threads at once, a batch of a few for each thread at a time;
+// each batch read goes to take, in order, and is let go before the next is read, so that what
+// is read ahead stays small however long the report is.
+void frmReportDisplay::ReadReport(
+    const std::function<void(const std::vector<RtfParagraphs>& batch)>& take) const {
+    const size_t count = reportPieces_.size();
+    const size_t perThread = CardReport::ReportPieces::kPiecesPerThread;
+    const size_t batch = General::PartsFor(count, perThread) * perThread;
+    for (size_t first = 0; first < count; first += batch) {
+        std::vector<RtfParagraphs> read(std::min(batch, count - first));
+        General::RunInParts(
+            General::PartsFor(read.size(), perThread), read.size(),
+            [&](size_t, size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i) {
+                    RtfParser(read[i]).Parse(QString::fromUtf8(reportPieces_[first + i]));
+                }
+            });
+        take(read);
+    }
+}
+
+// Only the document, which is not shared, is filled piece after piece.
 void frmReportDisplay::ReadReport(QTextDocument& document, const QFont& font) const {
     document.setDefaultFont(font);
-    std::vector<RtfParagraphs> read(reportPieces_.size());
-    General::RunInParts(General::PartsFor(read.size(), CardReport::ReportPieces::kPiecesPerThread),
-                        read.size(), [&](size_t, size_t begin, size_t end) {
-                            for (size_t i = begin; i < end; ++i)
-                                RtfParser(read[i]).Parse(reportPieces_[i]);
-                        });
     RtfDocumentBuilder builder(document);
-    for (const RtfParagraphs& piece : read) builder.Append(piece);
+    ReadReport([&builder](const std::vector<RtfParagraphs>& batch) {
+        for (const RtfParagraphs& piece : batch) builder.Append(piece);
+    });
 }
 
 void frmReportDisplay::SetExportText(const QString& text) {
@@ -211,7 +213,7 @@ void frmReportDisplay::ShowDocument(
     fill(*shown, previous->defaultFont());
     // The box deletes the document it made itself; an earlier one of this window's goes here.
     const bool earlier = previous->parent() == txtRichText;
-    txtRichText->setDocument(shown);
+    txtRichText->SetDocument(shown);
     if (earlier) delete previous;
     txtRichText->moveCursor(QTextCursor::Start);
 }
@@ -305,20 +307,40 @@ void frmReportDisplay::SaveReport(const QString& path, RichTextBox::FileFormat f
     }
 }
 
-// The whole text onto the program's current printer, page after page.
+// The whole text onto the program's current printer, page after page. A report goes onto the
+// pages a batch of its pieces at a time, never held whole a second time.
 void frmReportDisplay::PrintReport() {
     std::unique_ptr<QPrinter> printer = Printers::StartPrinter();
     if (!printer) return;  // the PDF file's name was not given
-    // The text shown, read again into a document for the pages: a copy of the box's document
-    // would take time that grows faster than the report.
-    QTextDocument pages;
-    if (reportPieces_.empty()) {
-        pages.setDefaultFont(txtRichText->document()->defaultFont());
-        pages.setPlainText(txtRichText->Text());
-    } else {
-        ReadReport(pages, txtRichText->document()->defaultFont());
+    {
+        QPainter painter(printer.get());
+        if (!painter.isActive()) return;
+        const double scaleX = printer->logicalDpiX() / kReferenceDpi;
+        const double scaleY = printer->logicalDpiY() / kReferenceDpi;
+        const QRectF page = printer->pageRect(QPrinter::DevicePixel);
+        RichTextPrinting::Pages pages(
+            painter, QSizeF(page.width() / scaleX, page.height() / scaleY), kPageMargin, scaleX,
+            scaleY, [&printer] { return printer->newPage(); });
+        const QFont font = txtRichText->document()->defaultFont();
+        if (reportPieces_.empty()) {
+            QTextDocument text;
+            text.setDefaultFont(font);
+            text.setPlainText(txtRichText->Text());
+            pages.Add(text);
+        } else {
+            bool printing = true;
+            ReadReport([&](const std::vector<RtfParagraphs>& batch) {
+                if (!printing) return;
+                QTextDocument part;
+                part.setDefaultFont(font);
+                {
+                    RtfDocumentBuilder builder(part);
+                    for (const RtfParagraphs& piece : batch) builder.Append(piece);
+                }
+                printing = pages.Add(part);
+            });
+        }
     }
-    PrintPages(pages, *printer);
     if (printer->printerState() == QPrinter::Error) {
         throw AppError(482, QStringLiteral("The report could not be printed on %1.")
                                 .arg(Printers::CurrentDeviceName()));

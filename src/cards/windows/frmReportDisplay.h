@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -12,6 +13,7 @@
 
 class QAction;
 class QMenu;
+class RtfParagraphs;
 class QMenuBar;
 class QToolBar;
 
@@ -49,7 +51,7 @@ class frmReportDisplay : public QWidget {
     // stands.
     void SetReportMarkup(const QString& markup);
     // A report of any number of cards, read piece after piece.
-    void SetReportPieces(const CardReport::ReportPieces& report);
+    void SetReportPieces(CardReport::ReportPieces report);
     void SetExportText(const QString& text);
 
     QMenuBar* MenuBar = nullptr;
@@ -77,7 +79,9 @@ class frmReportDisplay : public QWidget {
     void Form_Resize();
     void ApplyWrap();
     // Shows the markup pieces, read one after another into a new document.
-    void SetReport(std::vector<QString> pieces);
+    void SetReport(std::vector<QByteArray> pieces);
+    // The report's pieces read a batch at a time, each batch handed on in turn.
+    void ReadReport(const std::function<void(const std::vector<RtfParagraphs>& batch)>& take) const;
     // The report's pieces read into a document, in the font given.
     void ReadReport(QTextDocument& document, const QFont& font) const;
     // Shows a new document that fill makes, in the box's font.
@@ -91,5 +95,5 @@ class frmReportDisplay : public QWidget {
     bool wrap_ = false;
     int32_t exportType_ = 0;
     QString exportText_;
-    std::vector<QString> reportPieces_;  // the report shown, as SetReport read it
+    std::vector<QByteArray> reportPieces_;  // the report shown, as SetReport read it, in UTF-8
 };

@@ -6,16 +6,21 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFragment>
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <optional>
 
 #include "platform/base/AppError.h"
 #include "platform/base/FileSaving.h"
+#include "platform/richtext/LazyDocumentLayout.h"
 #include "platform/richtext/Rtf.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/SharedFunctions.h"
@@ -25,6 +30,8 @@ namespace {
 constexpr double kTwipsPerPixel = 15.0;
 // RTF's default tab stops, every half inch.
 constexpr double kDefaultTabStopPixels = 720 / kTwipsPerPixel;
+// How long the box lays out at a time while the program waits for the user.
+constexpr std::chrono::microseconds kRefineSlice{4000};
 
 QString WithLineFeeds(QString text) {
     text.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
@@ -114,12 +121,78 @@ void SwitchStyle(QTextEdit& box, Style style) {
 
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
     setAcceptRichText(false);  // RTF comes through insertFromMimeData, other rich text as text
+    refining_.setInterval(0);
+    connect(&refining_, &QTimer::timeout, this, &RichTextBox::RefineLayout);
+    // The box's own document takes its fonts at the viewport's resolution, as QTextEdit sets it.
+    InstallLayout(*document(), viewport());
     QTextOption option = document()->defaultTextOption();
     option.setTabStopDistance(kDefaultTabStopPixels);
     document()->setDefaultTextOption(option);
     connect(this, &QTextEdit::textChanged, this, [this] {
         if (!quiet_) emit Change();
     });
+}
+
+void RichTextBox::InstallLayout(QTextDocument& document, QPaintDevice* device) {
+    auto* layout = document.findChild<LazyDocumentLayout*>(QString(), Qt::FindDirectChildrenOnly);
+    if (layout == nullptr) {
+        // The cursor keeps the width the text control gave the layout before.
+        int cursorWidth = 1;
+        if (const auto* old = document.findChild<QAbstractTextDocumentLayout*>(
+                QString(), Qt::FindDirectChildrenOnly)) {
+            bool ok = false;
+            const int width = old->property("cursorWidth").toInt(&ok);
+            if (ok) cursorWidth = width;
+        }
+        layout = new LazyDocumentLayout(&document);
+        layout->setPaintDevice(device);
+        layout->SetCursorWidth(cursorWidth);
+        document.setDocumentLayout(layout);
+    }
+    connect(layout, &LazyDocumentLayout::Unsettled, this, &RichTextBox::StartRefining,
+            Qt::UniqueConnection);
+}
+
+void RichTextBox::StartRefining() {
+    if (isVisible()) refining_.start();
+}
+
+void RichTextBox::SetDocument(QTextDocument* document) {
+    // A document given keeps the reference resolution, as QTextEdit leaves it.
+    InstallLayout(*document, nullptr);
+    setDocument(document);
+    StartRefining();
+}
+
+void RichTextBox::showEvent(QShowEvent* event) {
+    QTextEdit::showEvent(event);
+    refining_.start();
+}
+
+void RichTextBox::hideEvent(QHideEvent* event) {
+    refining_.stop();
+    QTextEdit::hideEvent(event);
+}
+
+// The paragraphs above the view that grow or shrink as they are laid out move what shows; the
+// view moves with them, and is drawn anew where it stands.
+void RichTextBox::RefineLayout() {
+    auto* layout = qobject_cast<LazyDocumentLayout*>(document()->documentLayout());
+    if (layout == nullptr || layout->Settled() || !isVisible()) {
+        refining_.stop();
+        return;
+    }
+    QScrollBar* bar = verticalScrollBar();
+    const double before = bar->value() + scrollCarry_;
+    const double after = layout->Refine(before, kRefineSlice);
+    if (after != before) {
+        const double value = std::floor(after);
+        scrollCarry_ = after - value;
+        const QSignalBlocker quiet(bar);
+        bar->setValue(static_cast<int>(value));
+        viewport()->update();
+    }
+    if (layout->Settled()) refining_.stop();
 }
 
 template <typename Edit>
@@ -211,8 +284,11 @@ void RichTextBox::SetRightMargin(int twips) {
         setLineWrapMode(QTextEdit::NoWrap);
         return;
     }
+    // The same width again lays nothing out again.
+    const int width = std::max(1, General::NearestInt(twips / kTwipsPerPixel));
+    if (lineWrapMode() == QTextEdit::FixedPixelWidth && lineWrapColumnOrWidth() == width) return;
+    setLineWrapColumnOrWidth(width);
     setLineWrapMode(QTextEdit::FixedPixelWidth);
-    setLineWrapColumnOrWidth(std::max(1, General::NearestInt(twips / kTwipsPerPixel)));
 }
 
 void RichTextBox::SaveFile(const QString& path, FileFormat format) const {

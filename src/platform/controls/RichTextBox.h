@@ -2,9 +2,11 @@
 
 #include <QString>
 #include <QTextEdit>
+#include <QTimer>
 
 class QKeyEvent;
 class QMimeData;
+class QPaintDevice;
 
 // The rich-text box: a QTextEdit whose rich text is read and written as RTF by Tabulon's own
 // reader and writer. Text and selection are counted in characters of Text(), where each
@@ -21,11 +23,21 @@ class QMimeData;
 // Ctrl+B, Ctrl+I and Ctrl+U switch bold, italic and underline: for the whole selection (on,
 // unless every selected character has it already), or, with nothing selected, for what is
 // typed next.
+//
+// The box lays its documents out with a layout of Tabulon's own (LazyDocumentLayout), its own
+// document and every one given to SetDocument: only what shows is laid out at once, the rest
+// a few milliseconds at a time while the program waits for the user, so that a document of any
+// length shows at once and never makes the box stop answering (Qt's own layout never returns
+// once a document grows past about 8.39 million pixels).
 class RichTextBox : public QTextEdit {
     Q_OBJECT
 
   public:
     explicit RichTextBox(QWidget* parent = nullptr);
+
+    // Shows the document, which stays its owner's (QTextEdit::setDocument), laid out by the
+    // box's own layout. Documents are given to the box through this only.
+    void SetDocument(QTextDocument* document);
 
     QString TextRTF() const;
     // Raises AppError for a text too long to read; the box is then unchanged.
@@ -69,6 +81,8 @@ class RichTextBox : public QTextEdit {
 
   protected:
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
@@ -81,6 +95,12 @@ class RichTextBox : public QTextEdit {
     // Runs a change made by the program, with one Change() after it.
     template <typename Edit>
     void ProgramChange(Edit edit);
+    void InstallLayout(QTextDocument& document, QPaintDevice* device);
+    // Lays out a few more paragraphs whose heights are estimated, keeping what shows in place.
+    void RefineLayout();
+    void StartRefining();
 
     bool quiet_ = false;  // set while the program changes the content
+    QTimer refining_;
+    double scrollCarry_ = 0;  // the part of a pixel the text has moved and the view has not
 };

@@ -1,19 +1,15 @@
 #include "platform/printing/PrintingFunctions.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
-#include <memory>
 
 #include "platform/controls/RichTextBox.h"
 #include "platform/printing/Printer.h"
 #include "platform/resources/InterfaceTexts.h"
+#include "platform/richtext/RichTextPrinting.h"
 #include "platform/text/SharedFunctions.h"
 
 namespace General {
@@ -41,62 +37,15 @@ PageRect RichTextPageRect(double left, double top, double width, double height) 
     return {NearestInt(left), NearestInt(top), NearestInt(left + width), NearestInt(top + height)};
 }
 
-namespace {
-
-// The height of the whole lines, from the first, that fit into the height given.
-double HeightOfWholeLines(const QTextDocument& document, double height) {
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const QTextLayout* layout = block.layout();
-        if (layout == nullptr) continue;
-        const double top = layout->position().y();
-        for (int i = 0; i < layout->lineCount(); ++i) {
-            const QTextLine line = layout->lineAt(i);
-            if (top + line.y() + line.height() > height) return top + line.y();
-        }
-    }
-    return height;
-}
-
-// Qt's layout scales a paragraph's space above and below and its tab stops from the 96-dpi
-// reference pixels to the device, but takes its left and right indents and its first line's
-// indent as device units; these are scaled here, so that indented and hanging paragraphs
-// print as they show.
-void ScaleIndentsToDevice(QTextDocument& document, double scale) {
-    QTextCursor cursor(&document);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        QTextBlockFormat format = block.blockFormat();
-        if (format.leftMargin() == 0 && format.rightMargin() == 0 && format.textIndent() == 0) {
-            continue;
-        }
-        format.setLeftMargin(format.leftMargin() * scale);
-        format.setRightMargin(format.rightMargin() * scale);
-        format.setTextIndent(format.textIndent() * scale);
-        cursor.setPosition(block.position());
-        cursor.setBlockFormat(format);
-    }
-}
-
-}  // namespace
-
+// Laid out a paragraph at a time, only as far as the box reaches: a long text never makes the
+// printing wait on lines it does not print.
 void PrintRichText(QPainter& painter, const QTextDocument& text, const QRect& boxTwips) {
     QPaintDevice* device = painter.device();
     const double dotsPerTwipX = device->logicalDpiX() / 1440.0;
     const double dotsPerTwipY = device->logicalDpiY() / 1440.0;
     const QRectF target(boxTwips.left() * dotsPerTwipX, boxTwips.top() * dotsPerTwipY,
-                        (boxTwips.width()) * dotsPerTwipX, (boxTwips.height()) * dotsPerTwipY);
-    // Lay the text out at the box's width in device units, then draw only what fits the box.
-    std::unique_ptr<QTextDocument> copy(text.clone());
-    copy->setPageSize(QSizeF(target.width(), 1e9));
-    ScaleIndentsToDevice(*copy, device->logicalDpiX() / 96.0);
-    copy->documentLayout()->setPaintDevice(device);
-    copy->setTextWidth(target.width());
-    (void)copy->size();  // lays the whole text out
-    painter.save();
-    painter.translate(target.topLeft());
-    const QRectF clip(0, 0, target.width(), HeightOfWholeLines(*copy, target.height()));
-    painter.setClipRect(clip);
-    copy->drawContents(&painter, clip);
-    painter.restore();
+                        boxTwips.width() * dotsPerTwipX, boxTwips.height() * dotsPerTwipY);
+    RichTextPrinting::DrawWholeLines(painter, text, target);
 }
 
 void PrintRichText(QPainter& painter, const RichTextBox& box) {

@@ -70,32 +70,49 @@ QString RtfWriter::Write() {
     return Document(fonts_, colours_, body_);
 }
 
-QByteArray RtfWriter::WriteMarkup(const std::vector<QString>& pieces, const QFont& defaultFont) {
-    qsizetype length = 0;
-    for (const QString& piece : pieces) length += piece.size();
+QByteArray RtfWriter::MarkupStart(const QFont& defaultFont, qsizetype markupLength) {
     QString start;
     AppendNumber(start, QLatin1StringView("\\plain\\f0\\fs"), HalfPoints(defaultFont));
     start += QLatin1Char(' ');
     QString document = Document({defaultFont.family()}, {}, start);
     document.chop(1);  // the closing brace, which goes after the markup
     QByteArray bytes = document.toLatin1();
-    bytes.reserve(bytes.size() + length + length / 8 + 8);
+    bytes.reserve(bytes.size() + markupLength + markupLength / 8 + 8);
+    return bytes;
+}
+
+// The markup goes over as it stands, stretch by stretch between the characters beyond printable
+// ASCII.
+void RtfWriter::AppendMarkup(QByteArray& bytes, QStringView piece) {
     QString escaped;
-    for (const QString& piece : pieces) {
-        // The markup goes over as it stands, stretch by stretch between the characters beyond
-        // printable ASCII.
-        const QChar* const end = piece.constEnd();
-        for (const QChar* from = piece.constBegin(); from != end;) {
-            const QChar* beyond = std::find_if(
-                from, end, [](QChar c) { return c.unicode() < 0x20 || c.unicode() >= 0x7F; });
-            bytes += QStringView(from, beyond).toLatin1();
-            if (beyond == end) break;
-            escaped.clear();
-            AppendBeyondAscii(escaped, beyond->unicode());
-            bytes += escaped.toLatin1();
-            from = beyond + 1;
-        }
+    const QChar* const end = piece.end();
+    for (const QChar* from = piece.begin(); from != end;) {
+        const QChar* beyond = std::find_if(
+            from, end, [](QChar c) { return c.unicode() < 0x20 || c.unicode() >= 0x7F; });
+        bytes += QStringView(from, beyond).toLatin1();
+        if (beyond == end) break;
+        escaped.clear();
+        AppendBeyondAscii(escaped, beyond->unicode());
+        bytes += escaped.toLatin1();
+        from = beyond + 1;
     }
+}
+
+QByteArray RtfWriter::WriteMarkup(const std::vector<QString>& pieces, const QFont& defaultFont) {
+    qsizetype length = 0;
+    for (const QString& piece : pieces) length += piece.size();
+    QByteArray bytes = MarkupStart(defaultFont, length);
+    for (const QString& piece : pieces) AppendMarkup(bytes, piece);
+    bytes += "\r\n}";
+    return bytes;
+}
+
+QByteArray RtfWriter::WriteMarkup(const std::vector<QByteArray>& utf8Pieces,
+                                  const QFont& defaultFont) {
+    qsizetype length = 0;
+    for (const QByteArray& piece : utf8Pieces) length += piece.size();
+    QByteArray bytes = MarkupStart(defaultFont, length);
+    for (const QByteArray& piece : utf8Pieces) AppendMarkup(bytes, QString::fromUtf8(piece));
     bytes += "\r\n}";
     return bytes;
 }

@@ -38,12 +38,18 @@ class RtfWriter {
     // it stands, but for each character outside printable ASCII, which becomes what
     // AppendEscaped makes of it.
     static QByteArray WriteMarkup(const std::vector<QString>& pieces, const QFont& defaultFont);
+    // The same of pieces kept in UTF-8.
+    static QByteArray WriteMarkup(const std::vector<QByteArray>& utf8Pieces,
+                                  const QFont& defaultFont);
 
     // Text as RTF: backslash and braces escaped, tabs, line breaks and special spaces as
     // their control words, everything outside printable ASCII as \uN?.
     static void AppendEscaped(QString& out, QStringView text);
 
   private:
+    // The document's start, before the markup, with room for markupLength characters after.
+    static QByteArray MarkupStart(const QFont& defaultFont, qsizetype markupLength);
+    static void AppendMarkup(QByteArray& bytes, QStringView piece);
     // The character beyond printable ASCII as its control word, or as \uN?.
     static void AppendBeyondAscii(QString& out, char16_t c);
     // The whole document: its font and colour tables, then the body.

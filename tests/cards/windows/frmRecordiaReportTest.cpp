@@ -1,3 +1,4 @@
+#include <QAbstractTextDocumentLayout>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QMenu>
@@ -126,8 +127,10 @@ void Type(QWidget* box, const QString& text) {
     }
 }
 
-// Where the text at a position of a laid-out block starts, in pixels.
+// Where the text at a position of a block starts, in pixels, the block laid out as the text
+// cursor has it laid out.
 double XAt(const QTextBlock& block, int position) {
+    (void)block.document()->documentLayout()->blockBoundingRect(block);
     const QTextLine line = block.layout()->lineForTextPosition(position);
     return line.cursorToX(position);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -278,8 +279,8 @@ TEST_F(ReportDisplayTest, WrapsLongLinesShortOfTheWindowsWidthOnlyWhenAskedAndNe
                              QStringLiteral("\\par }"));
     const auto lines = [this] {
         QTextDocument* shown = display->txtRichText->document();
-        shown->documentLayout();  // the box lays its text out as it shows it
-        (void)shown->size();
+        // The block laid out as the text cursor has it laid out.
+        (void)shown->documentLayout()->blockBoundingRect(shown->begin());
         return shown->begin().layout()->lineCount();
     };
     display->SetWrap(true);

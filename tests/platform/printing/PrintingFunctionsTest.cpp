@@ -1,16 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
+#include <memory>
 #include <vector>
 
+#include "common/ChildScenario.h"
 #include "common/PdfPrinting.h"
 #include "common/TestSupport.h"
 #include "common/WindowDriving.h"
@@ -276,4 +282,115 @@ TEST(StartPrinter, ThePdfFilesBoxAsksBeforeReplacingAFile) {
     EXPECT_TRUE(openAfterNo);
     EXPECT_EQ(QByteArray("%PDF-1.4 earlier"),
               TestSupport::ReadFile(folder.filePath(QStringLiteral("lesson.pdf"))));
+}
+
+namespace {
+
+// The rich text printed into a box as Qt's own layout printed it: the whole text laid out at
+// the box's width on the device, indents scaled to it, drawn down to the first line that does
+// not fit.
+void QtPrintRichText(QPainter& painter, const QTextDocument& text, const QRect& boxTwips) {
+    QPaintDevice* device = painter.device();
+    const QRectF target(boxTwips.left() * device->logicalDpiX() / 1440.0,
+                        boxTwips.top() * device->logicalDpiY() / 1440.0,
+                        boxTwips.width() * device->logicalDpiX() / 1440.0,
+                        boxTwips.height() * device->logicalDpiY() / 1440.0);
+    std::unique_ptr<QTextDocument> copy(text.clone());
+    const double scale = device->logicalDpiX() / 96.0;
+    QTextCursor cursor(copy.get());
+    for (QTextBlock block = copy->begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        format.setLeftMargin(format.leftMargin() * scale);
+        format.setRightMargin(format.rightMargin() * scale);
+        format.setTextIndent(format.textIndent() * scale);
+        cursor.setPosition(block.position());
+        cursor.setBlockFormat(format);
+    }
+    copy->documentLayout()->setPaintDevice(device);
+    copy->setTextWidth(target.width());
+    double cut = target.height();
+    for (QTextBlock block = copy->begin(); block.isValid() && cut == target.height();
+         block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            if (layout->position().y() + line.y() + line.height() > target.height()) {
+                cut = layout->position().y() + line.y();
+                break;
+            }
+        }
+    }
+    painter.save();
+    painter.translate(target.topLeft());
+    const QRectF clip(0, 0, target.width(), cut);
+    painter.setClipRect(clip);
+    copy->drawContents(&painter, clip);
+    painter.restore();
+}
+
+}  // namespace
+
+// Indents, tab stops, paragraph spacing, fonts and sizes, a box too small for the text: a card's
+// free text prints as it always has, on a printer's resolution and on the screen's.
+TEST(PrintRichText, PrintsAsQtsOwnLayoutPrintedIt) {
+    RichTextBox box;
+    box.SetTextRTF(
+        "{\\rtf1{\\fonttbl{\\f0 Liberation Sans;}{\\f1 Liberation Serif;}}\\f0\\fs24 "
+        "\\pard\\li720\\fi-360\\tx2160 {\\b Oak}\\tab a tree of many years and "
+        "many leaves, which grows slowly\\par\\pard\\sb240\\qc {\\f1\\fs32 centred} "
+        "line\\line broken\\par\\pard\\ri1440 " +
+        QStringLiteral("Lorem ipsum dolor sit amet. ").repeated(20) + "\\par}");
+    for (const double dpi : {96.0, 600.0}) {
+        SCOPED_TRACE(dpi);
+        const QRect place(1440, 1440, 4320, 2400);
+        QImage qt(int(8.5 * dpi), int(4 * dpi), QImage::Format_RGB32);
+        qt.setDotsPerMeterX(qRound(dpi / 0.0254));
+        qt.setDotsPerMeterY(qRound(dpi / 0.0254));
+        qt.fill(Qt::white);
+        QImage ours = qt;
+        {
+            QPainter painter(&qt);
+            QtPrintRichText(painter, *box.document(), place);
+        }
+        {
+            QPainter painter(&ours);
+            General::PrintRichText(painter, *box.document(), place);
+        }
+        EXPECT_EQ(qt, ours);
+    }
+}
+
+namespace {
+
+constexpr int kLongTextLimitMs = 120000;
+
+}  // namespace
+
+// A free text far taller than Qt's own layout can take at a printer's resolution (60,000
+// paragraphs, 20 million device pixels at 1200 dots an inch) prints its first lines into its box
+// at once. Run in a child process, so that printing that never returns fails after a time limit.
+TEST(PrintRichTextLongText, PrintsItsFirstLinesAtOnce) {
+    if (!ChildScenario::InChild()) GTEST_SKIP() << "run in a child process by PrintRichTextLong";
+    QTextDocument text;
+    text.setDefaultFont(QFont(QStringLiteral("Liberation Sans"), 10));
+    QString lines = QStringLiteral("The first line\n");
+    for (int i = 0; i < 60000; ++i) lines += QLatin1Char('\n');
+    text.setPlainText(lines + QStringLiteral("the last line"));
+    QImage page(int(8.5 * 1200), int(3 * 1200), QImage::Format_RGB32);
+    page.setDotsPerMeterX(qRound(1200 / 0.0254));
+    page.setDotsPerMeterY(qRound(1200 / 0.0254));
+    page.fill(Qt::white);
+    ChildScenario::Step("printing", 5000, [&] {
+        QPainter painter(&page);
+        General::PrintRichText(painter, text, QRect(1440, 1440, 4320, 1440));
+    });
+    // The first line printed, at the box's top.
+    const auto bands = InkBands(page, QRect(1200, 1200, 3600, 1200));
+    ASSERT_FALSE(bands.empty());
+    EXPECT_LT(bands.front().first, 1200 + 60 * 1200 / 1440 + 40);
+}
+
+TEST(PrintRichTextLong, AFreeTextTallerThanQtsLayoutTakesPrintsAtOnce) {
+    ChildScenario::ExpectPassed(
+        ChildScenario::Run(QStringLiteral("PrintRichTextLongText.*"), kLongTextLimitMs), 1);
 }

@@ -307,6 +307,20 @@ TEST(RtfWriter, WritesReportMarkupAsAWholeDocumentThatReadsAsTheMarkupShows) {
     EXPECT_EQ(Str(LibreOffice::DescribeLooks(shown)), Str(LibreOffice::DescribeFlatText(fodt)));
 }
 
+// Markup kept in UTF-8 (half the room) is written as the markup itself is, characters beyond
+// the basic plane included.
+TEST(RtfWriter, WritesMarkupKeptInUtf8AsTheMarkupItself) {
+    std::vector<QString> pieces = kReportPieces;
+    pieces.push_back(QStringLiteral("{\\fswiss\\fs20 smile \U0001F600 and \u00e9t\u00e9\\par }"));
+    std::vector<QByteArray> utf8;
+    for (const QString& piece : pieces) utf8.push_back(piece.toUtf8());
+    const QFont font(QStringLiteral("Liberation Sans"), 10);
+    const QByteArray saved = RtfWriter::WriteMarkup(pieces, font);
+    EXPECT_EQ(RtfWriter::WriteMarkup(utf8, font), saved);
+    EXPECT_TRUE(saved.contains("smile \\u-10179?\\u-8704? and \\u233?t\\u233?"))
+        << saved.constData();
+}
+
 // Texts read ahead by several threads at once, then put into a document one after another,
 // give the document that reading them into it directly gives.
 TEST(RtfParagraphs, ReadAheadInThreadsAndAppendedGiveTheDocumentReadDirectly) {
