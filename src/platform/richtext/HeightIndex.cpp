@@ -12,12 +12,14 @@ void HeightIndex::Replace(int first, int count, const std::vector<Height>& heigh
     const auto begin = heights_.begin() + first;
     heights_.erase(begin, begin + count);
     heights_.insert(heights_.begin() + first, heights.begin(), heights.end());
+    // Room left by a long run made short goes.
+    if (heights_.capacity() > 2 * heights_.size() + 64) heights_.shrink_to_fit();
     Rebuild();
 }
 
 void HeightIndex::Rebuild() {
     const size_t n = heights_.size();
-    tree_.assign(n + 1, 0);
+    tree_ = std::vector<Height>(n + 1, 0);
     total_ = 0;
     for (size_t i = 1; i <= n; ++i) {
         tree_[i] += heights_[i - 1];

@@ -24,6 +24,9 @@ constexpr int kRefineWindow = 200;
 // A paragraph's rectangle is asked for when the box goes to it: the paragraphs within this
 // many pixels above it are laid out first, so that what shows around it does not move after.
 constexpr double kSettleAbovePixels = 2000;
+// Spare room for paragraphs kept after an edit; more goes, so that a long text made short does
+// not hold the long one's room.
+constexpr size_t kKeptSpareParagraphs = 1024;
 // The room a paragraph's lines must keep at a new width to be taken as they were.
 constexpr BlockLines::Units kReflowSlack = 8 * BlockLines::kUnitsPerPixel;
 
@@ -113,7 +116,8 @@ void LazyDocumentLayout::documentChanged(int from, int charsRemoved, int charsAd
 void LazyDocumentLayout::Rebuild() {
     drawn_.clear();
     ForgetAllBlockLayouts();
-    paragraphs_.clear();
+    // A fresh vector: a long document replaced by a short one leaves no room behind.
+    paragraphs_ = std::vector<Paragraph>();
     paragraphs_.reserve(static_cast<size_t>(document()->blockCount()));
     std::vector<Units> heights;
     heights.reserve(paragraphs_.capacity());
@@ -202,6 +206,9 @@ void LazyDocumentLayout::ReplaceParagraphs(int from, int charsAdded) {
     const auto at = paragraphs_.begin() + first;
     paragraphs_.erase(at, at + (oldLast - first + 1));
     paragraphs_.insert(paragraphs_.begin() + first, fresh.begin(), fresh.end());
+    if (paragraphs_.capacity() > 2 * paragraphs_.size() + kKeptSpareParagraphs) {
+        paragraphs_.shrink_to_fit();
+    }
     heights_.Replace(first, oldLast - first + 1, heights);
     // The paragraph after keeps its height; the space before it may change.
     if (last + 1 < count) {

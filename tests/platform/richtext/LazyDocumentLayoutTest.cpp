@@ -1,6 +1,7 @@
 // The rich-text box's own layout against Qt's: for documents Qt's layout can take, every
 // paragraph's lines, line breaks, tab stops, heights, hit tests and drawn pixels are Qt's.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QGlyphRun>
@@ -258,4 +259,36 @@ TEST(LazyDocumentLayout, EstimatesUnwrappedParagraphsOfOneFontExactly) {
         EXPECT_EQ(pair.qt.documentLayout()->documentSize(),
                   pair.lazy.documentLayout()->documentSize());
     }
+}
+
+namespace {
+
+// The bytes the C library has handed out and not had back.
+size_t HeapInUse() {
+    return mallinfo2().uordblks;
+}
+
+}  // namespace
+
+// A long document made short (a report closed, a card's long free text replaced) leaves its
+// layout no room it held for the long one.
+TEST(LazyDocumentLayout, ALongDocumentMadeShortKeepsNoRoomForIt) {
+    QTextDocument document;
+    document.setDocumentLayout(new LazyDocumentLayout(&document));
+    document.setPageSize(QSizeF(400, -1));
+    const size_t before = HeapInUse();
+    QString lines;
+    for (int i = 0; i < 300000; ++i) lines += QStringLiteral("Card %1\n").arg(i);
+    document.setPlainText(lines);
+    lines.clear();
+    ASSERT_EQ(300001, document.blockCount());
+    // Once by a change of the text (the box's own text set), once by a document made anew.
+    document.setPlainText(QStringLiteral("short"));
+    const size_t afterEdit = HeapInUse();
+    document.setPageSize(QSizeF(300, -1));
+    document.clear();
+    const size_t afterClear = HeapInUse();
+    constexpr size_t kSlack = 2 * 1024 * 1024;
+    EXPECT_LT(afterEdit, before + kSlack) << "held after the edit: " << afterEdit - before;
+    EXPECT_LT(afterClear, before + kSlack) << "held after clearing: " << afterClear - before;
 }
