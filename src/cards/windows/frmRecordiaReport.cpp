@@ -282,6 +282,8 @@ void frmRecordiaReport::cmdOK_Click() {
             report = CardReport::TableReportPieces(list, cards, ReportMeasure());
         }
     }
+    // The cards' room goes back to the system before the display takes the text.
+    General::ReturnFreedMemory();
     frmReportDisplay& display = frmReportDisplay::Instance();
     display.txtRichText->setFont(QFont(QStringLiteral("Arial"), 10));
     if (exportType_ == CardReport::kCommaSeparated) {

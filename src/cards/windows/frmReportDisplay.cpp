@@ -210,7 +210,12 @@ void frmReportDisplay::ShowDocument(
     auto* shown = new QTextDocument(txtRichText);
     shown->setUndoRedoEnabled(false);
     shown->setDefaultTextOption(previous->defaultTextOption());
-    fill(*shown, previous->defaultFont());
+    const QFont font = previous->defaultFont();
+    // The report shown before goes first, and what it and the report's making freed goes back
+    // to the system, so that the new report is not made on top of them.
+    if (!previous->isEmpty()) previous->clear();
+    General::ReturnFreedMemory();
+    fill(*shown, font);
     // The box deletes the document it made itself; an earlier one of this window's goes here.
     const bool earlier = previous->parent() == txtRichText;
     txtRichText->SetDocument(shown);
