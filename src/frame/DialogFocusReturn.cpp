@@ -34,8 +34,24 @@ bool DialogFocusReturn::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type == QEvent::Show && widget->isModal()) Remember(widget);
+    if (type == QEvent::Show && !widget->isModal() && TakesTheKeyboard(*widget)) {
+        // A window the dialog's outcome shows (a report, say) keeps the keyboard it asks for.
+        closed_.reset();
+    }
     if (type == QEvent::Hide) DialogClosed(widget);
     return false;
+}
+
+bool DialogFocusReturn::TakesTheKeyboard(const QWidget& window) {
+    switch (window.windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::SplashScreen:
+        case Qt::Desktop:
+            return false;
+        default:
+            return !window.testAttribute(Qt::WA_ShowWithoutActivating);
+    }
 }
 
 void DialogFocusReturn::Remember(QWidget* dialog) {

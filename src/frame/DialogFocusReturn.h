@@ -18,7 +18,7 @@ class QWidget;
 // the tools' own dialogs), so no caller needs to do this itself. A window manager activates the
 // frame again a moment after the dialog has gone, and the frame's document area then activates
 // a document of its own choosing; that activation is set right once more, unless a document was
-// opened in between (the dialog's own outcome).
+// opened or a window shown in between (the dialog's own outcome, as a report made by it).
 class DialogFocusReturn : public QObject {
   public:
     DialogFocusReturn(QMainWindow& frame, QMdiArea& documents);
@@ -37,6 +37,8 @@ class DialogFocusReturn : public QObject {
     void DialogClosed(QWidget* dialog);
     void ReturnTo(const Opener& opener);
     void FrameActivated();
+    // A window shown that asks for the keyboard: not a menu, tool tip or splash picture.
+    static bool TakesTheKeyboard(const QWidget& window);
 
     QMainWindow& frame_;
     QPointer<QMdiArea> documents_;  // goes before the frame's end

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QMdiArea>
@@ -8,6 +9,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QSet>
+#include <QTest>
 #include <QTimer>
 
 #include "FrameFixture.h"
@@ -335,4 +337,29 @@ TEST_F(Frame, CaptionStaysItsOwnWhileAChildIsMaximised) {
     // The title bar shows the child's caption beside the frame's; the questions' title does not.
     EXPECT_TRUE(frame->windowTitle().contains("Chartora"));
     EXPECT_EQ("Tabulon Plus", frame->Caption());
+}
+
+// A window that a dialog's outcome shows (a report made by a dialog's OK) keeps the keyboard
+// when the window manager activates the frame again after the dialog: the frame does not take
+// the keyboard back for the window that opened the dialog.
+TEST_F(Frame, AWindowShownByADialogKeepsTheKeyboardWhenTheFrameIsActivatedAgain) {
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    General::OpenDocumentWindow(kGraphPlotter, QString());
+    QWidget report(frame, Qt::Tool);
+    report.resize(300, 200);
+    QDialog dialog(frame);
+    QTimer::singleShot(0, &dialog, [&] {
+        dialog.accept();
+        report.show();
+        report.activateWindow();
+    });
+    dialog.exec();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+    // The window manager's activation of the frame once the dialog has gone.
+    QEvent activation(QEvent::WindowActivate);
+    QApplication::sendEvent(frame, &activation);
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    EXPECT_TRUE(report.isActiveWindow());
 }
