@@ -66,8 +66,10 @@ frmReportDisplay* frmReportDisplay::Existing() {
 }
 
 frmReportDisplay::frmReportDisplay(QWidget* parent) : QWidget(parent) {
-    // A window of its own beside the frame, kept off the task bar.
-    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+    // A window of its own beside the frame, kept off the task bar as a window the frame owns.
+    // Not a tool window: Qt lets the shortcuts of a tool window's parent work while the tool
+    // window is active, and the frame's menus have keys alike (Alt+F, Ctrl+S, Ctrl+P).
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowMinMaxButtonsHint);
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(9.75);

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <QTextLayout>
 #include <QToolBar>
 #include <memory>
+#include <utility>
 
 #include "cards/model/CardReport.h"
 #include "cards/model/ReportTestSupport.h"
@@ -317,4 +319,42 @@ TEST_F(ReportDisplayTest, PrintsFromItsToolbarOnlyAndClosingDiscardsTheTextButKe
     EXPECT_TRUE(display->txtRichText->Text().isEmpty());
     EXPECT_TRUE(display->Wrap());
     EXPECT_EQ(display->ExportType(), 1);
+}
+
+// The display is owned by the frame, whose menus have keys alike (Alt+F, Ctrl+S, Ctrl+P): while
+// the display is active its keys are its own and none of them reaches the frame's menus, where
+// Alt+F, C would close the card file instead of the report.
+TEST(ReportDisplayKeys, TheKeysOfTheActiveDisplayNeverReachTheMenusOfTheFrameThatOwnsIt) {
+    QMainWindow frame;
+    QMenu* frameFile = frame.menuBar()->addMenu(QStringLiteral("&File"));
+    int frameCommands = 0;
+    for (const auto& [text, key] : {std::pair{"&Close", QKeySequence()},
+                                    std::pair{"&Save", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                                    std::pair{"&Print...", QKeySequence(Qt::CTRL | Qt::Key_P)}}) {
+        QAction* command = frameFile->addAction(QString::fromLatin1(text));
+        command->setShortcut(key);
+        QObject::connect(command, &QAction::triggered, [&frameCommands] { ++frameCommands; });
+    }
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    auto display = std::make_unique<frmReportDisplay>(&frame);
+    display->SetReportMarkup(kReport);
+    display->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(display.get()));
+    WindowDriving::ActivateWindowOf(*display->txtRichText);
+    ASSERT_EQ(QApplication::activeWindow(), display.get());
+
+    QTest::keyClick(display->txtRichText, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(frameCommands, 0) << "Ctrl+P prints nothing from the display";
+    for (int press = 0; press < 2; ++press) {
+        QTest::keyClick(display->txtRichText, Qt::Key_F, Qt::AltModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        EXPECT_EQ(menu, display->mnuFile) << "Alt+F opens the display's own File menu";
+        if (menu != nullptr) menu->close();
+        WindowDriving::ActivateWindowOf(*display->txtRichText);
+    }
+    QTest::keyClick(display->txtRichText, Qt::Key_F, Qt::AltModifier);
+    if (QWidget* menu = QApplication::activePopupWidget()) QTest::keyClick(menu, Qt::Key_C);
+    EXPECT_FALSE(display->isVisible()) << "Alt+F, C closes the display";
+    EXPECT_EQ(frameCommands, 0) << "and nothing of the frame";
 }
