@@ -15,6 +15,7 @@
 #include "cards/windows/RecordiaSupport.h"
 #include "cards/windows/frmRecordia.h"
 #include "platform/base/AppError.h"
+#include "platform/controls/BusyCursor.h"
 #include "platform/controls/DateTimePicker.h"
 #include "platform/controls/LimitedLineEdit.h"
 #include "platform/controls/RichTextBox.h"
@@ -84,6 +85,7 @@ void frmRecordia::PrintCards(const CardPrintRange& range) {
     if (positions.First > positions.Last) return;
     const std::unique_ptr<QPrinter> printer = Printers::StartPrinter();
     if (!printer) return;  // the PDF file's name was not given
+    const BusyCursor busy;
     const auto failed = [&printer] {
         return AppError(482, QStringLiteral("The cards could not be printed on %1.")
                                  .arg(Printers::CurrentDeviceName()));

@@ -20,6 +20,7 @@
 #include "platform/base/FileSaving.h"
 #include "platform/base/FreedMemory.h"
 #include "platform/base/ParallelParts.h"
+#include "platform/controls/BusyCursor.h"
 #include "platform/controls/CommonDialog.h"
 #include "platform/controls/HandlerGuard.h"
 #include "platform/controls/RichTextBox.h"
@@ -319,6 +320,7 @@ void frmReportDisplay::SaveReport(const QString& path, RichTextBox::FileFormat f
 void frmReportDisplay::PrintReport() {
     std::unique_ptr<QPrinter> printer = Printers::StartPrinter();
     if (!printer) return;  // the PDF file's name was not given
+    const BusyCursor busy;
     {
         QPainter painter(printer.get());
         if (!painter.isActive()) return;

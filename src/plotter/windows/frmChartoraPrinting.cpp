@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QCheckBox>
 #include <QPrinter>
 #include <memory>
@@ -12,21 +11,9 @@
 #include "plotter/model/PlotterLayout.h"
 #include "plotter/windows/GraphPrintout.h"
 #include "plotter/windows/frmChartora.h"
+#include "platform/controls/BusyCursor.h"
 #include "plotter/windows/frmChartoraPrint.h"
 #include "plotter/windows/frmEditDataSeries.h"
-
-namespace {
-
-// Shows the busy pointer for as long as it lives.
-class BusyCursor {
-  public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-}  // namespace
 
 void frmChartora::ShowPrintDialog() {
     frmChartoraPrint& dialog = PrintDialogInstance<frmChartoraPrint>();
