@@ -1,11 +1,17 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
+#include <cstdint>
 
+#include "cards/model/CardFile.h"
 #include "cards/model/CountGrouping.h"
 #include "cards/model/CountTally.h"
+#include "cards/model/FieldKind.h"
 #include "cards/model/KeywordDictionary.h"
+#include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
+#include "platform/jet/Transaction.h"
 
 // What the card benchmarks share: a card as the browsing and job benchmarks store it, and the
 // ten groups they count numbers from 0 to 999.99 in.
@@ -26,6 +32,36 @@ inline void AddBrowsingCard(jet::Recordset& cards, KeywordDictionary& keywords, 
         cards.SetValue(QStringLiteral("Field%1").arg(n),
                        QStringLiteral("value %1.%2").arg(i).arg(n));
     }
+}
+
+// The name of card i of cards: the numbers in a scrambled order, six digits wide.
+inline QString ScrambledCardName(int i, int cards) {
+    return QStringLiteral("Card %1").arg((static_cast<int64_t>(i) * 7919) % cards, 6, 10,
+                                         QLatin1Char('0'));
+}
+
+// Writes a find-view card file of cards cards, in one transaction: browsing cards named in a
+// scrambled order, and a number field (Field7) from 0 to cards / 100 in another order.
+inline void WriteJobCardFile(const QString& file, int cards) {
+    constexpr int16_t kFindView = 4;
+    const QString numberField = QStringLiteral("Field7");
+    CardFile::CreateNewDataBase(file, kFindView);
+    auto card = CardFile::OpenDatabase(file, false);
+    jet::TableDef table = card->MainTableDef();
+    table.AppendField(CardFile::ColumnSpecFor(numberField, FieldKind::kDecimalNumber));
+    CardFile::SetProperty(table.FieldByName(numberField).FieldProperties(),
+                          QStringLiteral("FieldType"),
+                          QVariant::fromValue<qint32>(FieldKind::kDecimalNumber));
+    jet::Transaction transaction(card->DataBase());
+    auto keywordTable = card->OpenKeywordTable();
+    KeywordDictionary keywords(*keywordTable);
+    auto rs = card->DataBase().OpenDynaset(CardFile::kCardTable);
+    for (int i = 0; i < cards; ++i) {
+        AddBrowsingCard(*rs, keywords, i, ScrambledCardName(i, cards));
+        rs->SetValue(numberField, ((i * 7919) % cards) / 100.0);
+        rs->Update();
+    }
+    transaction.Commit();
 }
 
 inline CountSettings TenGroups() {

@@ -58,11 +58,6 @@ namespace {
 constexpr int kFindView = 4;
 const QString kNumberField = QStringLiteral("Field7");
 
-QString NameOf(int i, int cards) {
-    return QStringLiteral("Card %1").arg((static_cast<int64_t>(i) * 7919) % cards, 6, 10,
-                                         QLatin1Char('0'));
-}
-
 // The growth of each job: its seconds per iteration by size, and at each size the ratio to
 // the size a tenth of it, as a counter.
 void ReportGrowth(benchmark::State& state, const char* job, double secondsPerIteration) {
@@ -97,25 +92,7 @@ const QString& CardsFile(int cards) {
     static std::map<int, QString> files;
     if (const auto found = files.find(cards); found != files.end()) return found->second;
     const QString file = folder.filePath(QStringLiteral("cards%1.tbr").arg(cards));
-    CardFile::CreateNewDataBase(file, kFindView);
-    {
-        auto card = CardFile::OpenDatabase(file, false);
-        jet::TableDef table = card->MainTableDef();
-        table.AppendField(CardFile::ColumnSpecFor(kNumberField, FieldKind::kDecimalNumber));
-        CardFile::SetProperty(table.FieldByName(kNumberField).FieldProperties(),
-                              QStringLiteral("FieldType"),
-                              QVariant::fromValue<qint32>(FieldKind::kDecimalNumber));
-        jet::Transaction transaction(card->DataBase());
-        auto keywordTable = card->OpenKeywordTable();
-        KeywordDictionary keywords(*keywordTable);
-        auto rs = card->DataBase().OpenDynaset(CardFile::kCardTable);
-        for (int i = 0; i < cards; ++i) {
-            AddBrowsingCard(*rs, keywords, i, NameOf(i, cards));
-            rs->SetValue(kNumberField, ((i * 7919) % cards) / 100.0);
-            rs->Update();
-        }
-        transaction.Commit();
-    }
+    WriteJobCardFile(file, cards);
     return files.emplace(cards, file).first->second;
 }
 
@@ -335,7 +312,7 @@ const QString& ImportText(int rows) {
     out.write("Name,Field1,Field2,Field3,Field4,Field5,Field6\r\n");
     for (int i = 0; i < rows; ++i) {
         out.write(QStringLiteral("%1,colour %2,%3,2024-%4-01,\"garden, %5\",notes %6,x\r\n")
-                      .arg(NameOf(i, rows))
+                      .arg(ScrambledCardName(i, rows))
                       .arg(i % 17)
                       .arg(i % 100)
                       .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
