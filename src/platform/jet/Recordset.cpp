@@ -215,17 +215,30 @@ QVariant Recordset::Value(int index) const {
 
 std::vector<QVariant> Recordset::FieldValues(int index) const {
     const FieldSpec& field = FieldInfo(index);
-    Statement column(Db().Handle(), QStringLiteral("SELECT rowid, %1 FROM %2")
-                                        .arg(QuoteIdentifier(field.Name), QuoteIdentifier(table_)));
-    std::unordered_map<int64_t, QVariant> stored;
-    while (column.Step()) stored.emplace(column.Int64(0), column.Raw(1));
     keyset_->LoadAll();
-    std::vector<QVariant> values;
-    values.reserve(static_cast<size_t>(keyset_->Loaded()));
-    for (int64_t i = 0; i < keyset_->Loaded(); ++i) {
-        const auto found = stored.find(keyset_->At(i));
-        values.push_back(found == stored.end() ? QVariant()
-                                               : FromStorage(field.Type, found->second));
+    // The recordset's rows by row id, each with its place in the order: the table read in row
+    // id order meets them one after another, so that each value goes straight to its place.
+    const auto rows = static_cast<size_t>(keyset_->Loaded());
+    std::vector<std::pair<int64_t, size_t>> places(rows);
+    for (size_t i = 0; i < rows; ++i) places[i] = {keyset_->At(static_cast<int64_t>(i)), i};
+    std::sort(places.begin(), places.end());
+    std::vector<QVariant> values(rows);
+    if (rows == 0) return values;
+    Statement column(Db().Handle(),
+                     QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ? "
+                                    "ORDER BY rowid")
+                         .arg(QuoteIdentifier(field.Name), QuoteIdentifier(table_)));
+    column.BindInt64(1, places.front().first);
+    column.BindInt64(2, places.back().first);
+    auto place = places.cbegin();
+    while (place != places.cend() && column.Step()) {
+        const int64_t rowId = column.Int64(0);
+        // Rows of the order that the table no longer holds stay null.
+        while (place != places.cend() && place->first < rowId) ++place;
+        if (place == places.cend() || place->first != rowId) continue;
+        const QVariant value = FromStorage(field.Type, column.Raw(1));
+        for (; place != places.cend() && place->first == rowId; ++place)
+            values[place->second] = value;
     }
     return values;
 }

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
+#include <vector>
 
 #include "platform/jet/JetError.h"
 #include "platform/jet/JetTestTable.h"
@@ -281,6 +283,45 @@ TEST(JetLargeSet, PositionsCountsAndFindsAcrossTheRowsNotYetRead) {
         previous = name;
     }
     EXPECT_EQ(visited, kRows - 1) << "Aardvark has no age";
+}
+
+// One field of every row of a large subset, in its order: the rows read in chunks, a row
+// another set deletes meanwhile (null at its place) and a row the set added (last).
+TEST(JetLargeSet, FieldValuesFollowTheOrderOverEveryChunk) {
+    JetTestFile file;
+    auto db = file.Create();
+    constexpr int kRows = 700;
+    const auto nameOf = [](int age) {
+        return QStringLiteral("Card %1").arg((age * 7919) % kRows, 4, 10, QLatin1Char('0'));
+    };
+    {
+        jet::Transaction transaction(*db);
+        auto rs = db->OpenDynaset(QStringLiteral("People"));
+        for (int age = 0; age < kRows; ++age) {
+            rs->AddNew();
+            rs->SetValue(QStringLiteral("Name"), nameOf(age));
+            rs->SetValue(QStringLiteral("Age"), age);
+            rs->Update();
+        }
+        transaction.Commit();
+    }
+    auto rs = db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Age] >= 100"),
+                              {QStringLiteral("Name"), true});
+    rs->MoveLast();  // every row read before the deletion
+    db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Age] = 350"))->Delete();
+    rs->AddNew();
+    rs->SetValue(QStringLiteral("Name"), QStringLiteral("Aardvark"));
+    rs->SetValue(QStringLiteral("Age"), 1000);
+    rs->Update();
+
+    std::vector<int> ages;
+    for (int age = 100; age < kRows; ++age) ages.push_back(age);
+    std::sort(ages.begin(), ages.end(), [&](int a, int b) { return nameOf(a) > nameOf(b); });
+    ages.push_back(1000);
+    std::vector<QVariant> expected;
+    for (const int age : ages)
+        expected.push_back(age == 350 ? QVariant() : QVariant::fromValue<qint32>(age));
+    EXPECT_EQ(rs->FieldValues(rs->FieldIndex(QStringLiteral("Age"))), expected);
 }
 
 // A name equal to another letter case aside is refused, however the order of the locale
