@@ -104,7 +104,9 @@ void Keyset::ReadChunk() {
     while (statement->Step()) {
         ++rows;
         frontierRow_ = statement->Int64(0);
-        frontierKey_ = statement->Raw(1);
+        // The next chunk starts after the last row of a full one; a chunk that ends short ends
+        // the order, so only that row's key is kept.
+        if (rows == chunk_) frontierKey_ = statement->Raw(1);
         // A row renamed after it was read may come again further on.
         if (read_.insert(frontierRow_).second) keys_.push_back(frontierRow_);
     }
