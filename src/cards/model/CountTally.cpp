@@ -1,17 +1,19 @@
 #include "cards/model/CountTally.h"
 
-#include <QCollator>
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
+#include <string_view>
 
 #include "cards/model/CountGrouping.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ParallelParts.h"
 #include "platform/jet/JetType.h"
+#include "platform/jet/LocaleSortKeys.h"
 #include "platform/text/LocaleConversions.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/SharedFunctions.h"
@@ -293,33 +295,59 @@ void CountTally::SortKeywords() {
     Reorder(order);
 }
 
-// Texts in the locale's order with case ignored: each text's collation key is made once, and
-// the keys compared, as comparing two keys orders the two texts as the collator's comparison
-// does. A long tally is cut into parts, each part's keys made and sorted by a thread of its
-// own, and the sorted parts merged; every step keeps entries that compare equal in their order.
+// Texts in the locale's order with case ignored, entries whose texts compare equal in their
+// order: each text's sort key is made once, into a block of keys of its part of the tally, and
+// the keys compared. A long tally is cut into parts, each part's keys made and sorted by a
+// thread of its own, and the sorted parts merged two by two, the merges of a round side by side.
 std::vector<size_t> CountTally::TextOrder() const {
     const size_t count = entries_.size();
-    std::vector<std::optional<QCollatorSortKey>> keys(count);
+    std::vector<std::string_view> keys(count);
     std::vector<size_t> order(count);
     std::iota(order.begin(), order.end(), size_t{0});
-    const auto before = [&keys](size_t a, size_t b) { return keys[a]->compare(*keys[b]) < 0; };
+    const auto before = [&keys](size_t a, size_t b) {
+        const int compared = keys[a].compare(keys[b]);
+        return compared < 0 || (compared == 0 && a < b);
+    };
     const QLocale locale;
     const size_t parts = General::PartsFor(count, kTextsPerThread);
-    General::RunInParts(parts, count, [&](size_t, size_t begin, size_t end) {
-        QCollator collator{locale};
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        for (size_t i = begin; i < end; ++i) keys[i].emplace(collator.sortKey(entries_[i].Text));
-        std::stable_sort(order.begin() + static_cast<ptrdiff_t>(begin),
-                         order.begin() + static_cast<ptrdiff_t>(end), before);
-    });
-    // The parts as RunInParts cut them, merged two by two.
-    const auto start = [&](size_t part) {
-        return order.begin() + static_cast<ptrdiff_t>(count * std::min(part, parts) / parts);
-    };
-    for (size_t width = 1; width < parts; width *= 2) {
-        for (size_t part = 0; part + width < parts; part += 2 * width) {
-            std::inplace_merge(start(part), start(part + width), start(part + 2 * width), before);
+    std::vector<std::string> blocks(parts);
+    General::RunInParts(parts, count, [&](size_t part, size_t begin, size_t end) {
+        const jet::LocaleSortKeys sortKeys(locale);
+        std::string& block = blocks[part];
+        std::vector<size_t> ends;
+        ends.reserve(end - begin);
+        for (size_t i = begin; i < end; ++i) {
+            sortKeys.AppendKey(entries_[i].Text, block);
+            ends.push_back(block.size());
         }
+        // The views are made once the block has stopped growing.
+        size_t from = 0;
+        for (size_t i = begin; i < end; ++i) {
+            keys[i] = std::string_view(block).substr(from, ends[i - begin] - from);
+            from = ends[i - begin];
+        }
+        std::sort(order.begin() + static_cast<ptrdiff_t>(begin),
+                  order.begin() + static_cast<ptrdiff_t>(end), before);
+    });
+    // The parts as RunInParts cut them; each round merges neighbours into the other vector.
+    std::vector<size_t> bounds(parts + 1);
+    for (size_t part = 0; part <= parts; ++part) bounds[part] = count * part / parts;
+    std::vector<size_t> merged(count);
+    for (size_t width = 1; width < parts; width *= 2) {
+        const size_t merges = (parts + 2 * width - 1) / (2 * width);
+        General::RunInParts(merges, merges, [&](size_t, size_t first, size_t last) {
+            for (size_t m = first; m < last; ++m) {
+                const size_t low = bounds[m * 2 * width];
+                const size_t middle = bounds[std::min(m * 2 * width + width, parts)];
+                const size_t high = bounds[std::min(m * 2 * width + 2 * width, parts)];
+                std::merge(order.begin() + static_cast<ptrdiff_t>(low),
+                           order.begin() + static_cast<ptrdiff_t>(middle),
+                           order.begin() + static_cast<ptrdiff_t>(middle),
+                           order.begin() + static_cast<ptrdiff_t>(high),
+                           merged.begin() + static_cast<ptrdiff_t>(low), before);
+            }
+        });
+        order.swap(merged);
     }
     return order;
 }
