@@ -65,6 +65,8 @@ void CountTally::Reset(int32_t dataType, GroupKind grouping) {
     // large at once rather than grown step by step.
     const qsizetype lastCount = index_.size();
     entries_.clear();
+    entryAt_.clear();
+    placeOf_.clear();
     index_.clear();
     index_.reserve(lastCount);
     groups_.clear();
@@ -94,14 +96,14 @@ void CountTally::Clear(const CountSettings& settings) {
                settings.DateGroup == DateGrouping::kWeekday) {
         grouping_ = GroupKind::Weekdays;
         for (int day = 1; day <= 7; ++day) {
-            entries_.push_back({locale.dayName(day), 0, std::nullopt, {}});
+            Append({locale.dayName(day), 0, std::nullopt, {}});
             groups_.push_back({double(day), double(day)});
         }
     } else if (settings.DataType == CountDataType::kDate &&
                settings.DateGroup == DateGrouping::kMonth) {
         grouping_ = GroupKind::Months;
         for (int month = 1; month <= 12; ++month) {
-            entries_.push_back({locale.monthName(month), 0, std::nullopt, {}});
+            Append({locale.monthName(month), 0, std::nullopt, {}});
             groups_.push_back({double(month), double(month)});
         }
     } else if (settings.DataType == CountDataType::kDate &&
@@ -126,7 +128,7 @@ void CountTally::MakeRangeGroups(double bottom, double size, int32_t groups, int
     }
     const QStringList labels = CountGrouping::RangeLabels(bounds_, decimals, format);
     for (qsizetype k = 0; k < labels.size(); ++k) {
-        entries_.push_back({labels[k], 0, std::nullopt, {}});
+        Append({labels[k], 0, std::nullopt, {}});
         groups_.push_back({bounds_[static_cast<size_t>(k)], bounds_[static_cast<size_t>(k) + 1]});
     }
 }
@@ -138,11 +140,22 @@ std::optional<CountGroup> CountTally::Group(int index) const {
     return groups_[static_cast<size_t>(index)];
 }
 
+int CountTally::Append(TallyEntry entry) {
+    const int made = EntryCount();
+    entries_.push_back(std::move(entry));
+    entryAt_.push_back(made);
+    placeOf_.push_back(made);
+    return made;
+}
+
 int CountTally::FindText(const QString& text) const {
-    if (grouping_ == GroupKind::None) return index_.value(text.toCaseFolded(), -1);
+    if (grouping_ == GroupKind::None) {
+        const int made = index_.value(text.toCaseFolded(), -1);
+        return made < 0 ? -1 : placeOf_[static_cast<size_t>(made)];
+    }
     // Group labels: few, and never two alike.
     for (int i = 0; i < EntryCount(); ++i) {
-        if (entries_[static_cast<size_t>(i)].Text.compare(text, Qt::CaseInsensitive) == 0) return i;
+        if (Entry(i).Text.compare(text, Qt::CaseInsensitive) == 0) return i;
     }
     return -1;
 }
@@ -263,8 +276,7 @@ void CountTally::TallyUngrouped(const QString& text, std::optional<double> numbe
     int found = index_.value(key, -1);
     if (found < 0) {
         if (delta < 0) return;  // never counted: nothing to take away
-        found = EntryCount();
-        entries_.push_back({text, 0, number, {}});
+        found = Append({text, 0, number, {}});
         index_.insert(key, found);
     }
     TallyEntry& entry = entries_[static_cast<size_t>(found)];
@@ -279,7 +291,7 @@ void CountTally::TallyUngrouped(const QString& text, std::optional<double> numbe
 void CountTally::SortKeywords() {
     if (grouping_ != GroupKind::None) return;
     if (dataType_ == CountDataType::kText) {
-        Reorder(TextOrder());
+        Arrange(TextOrder());
         return;
     }
     const bool dates = dataType_ == CountDataType::kDate;
@@ -287,12 +299,12 @@ void CountTally::SortKeywords() {
     std::vector<size_t> order(entries_.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [this, &key](size_t i, size_t j) {
-        const std::optional<double>& a = entries_[i].Number;
-        const std::optional<double>& b = entries_[j].Number;
+        const std::optional<double>& a = Entry(static_cast<int>(i)).Number;
+        const std::optional<double>& b = Entry(static_cast<int>(j)).Number;
         if (!a || !b) return !a && b;
         return key(*a) < key(*b);
     });
-    Reorder(order);
+    Arrange(order);
 }
 
 // Texts in the locale's order with case ignored, entries whose texts compare equal in their
@@ -317,7 +329,7 @@ std::vector<size_t> CountTally::TextOrder() const {
         std::vector<size_t> ends;
         ends.reserve(end - begin);
         for (size_t i = begin; i < end; ++i) {
-            sortKeys.AppendKey(entries_[i].Text, block);
+            sortKeys.AppendKey(Entry(static_cast<int>(i)).Text, block);
             ends.push_back(block.size());
         }
         // The views are made once the block has stopped growing.
@@ -352,18 +364,13 @@ std::vector<size_t> CountTally::TextOrder() const {
     return order;
 }
 
-// The entries in their new order, order[k] being the entry that becomes entry k; the index
-// follows them without a text folded again.
-void CountTally::Reorder(const std::vector<size_t>& order) {
-    std::vector<TallyEntry> sorted;
-    sorted.reserve(order.size());
-    std::vector<int> placeOf(order.size());
+// The entries in their new places, order[k] being the place of the entry that moves to place
+// k; the entries themselves stay where they were made.
+void CountTally::Arrange(const std::vector<size_t>& order) {
+    std::vector<int> entryAt(order.size());
     for (size_t k = 0; k < order.size(); ++k) {
-        sorted.push_back(std::move(entries_[order[k]]));
-        placeOf[order[k]] = static_cast<int>(k);
+        entryAt[k] = entryAt_[order[k]];
+        placeOf_[static_cast<size_t>(entryAt[k])] = static_cast<int>(k);
     }
-    entries_ = std::move(sorted);
-    for (auto it = index_.begin(); it != index_.end(); ++it) {
-        it.value() = placeOf[static_cast<size_t>(it.value())];
-    }
+    entryAt_ = std::move(entryAt);
 }
