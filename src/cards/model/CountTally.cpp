@@ -63,12 +63,11 @@ bool StartsWithNumber(const QString& text) {
 void CountTally::Reset(int32_t dataType, GroupKind grouping) {
     // A count made again mostly finds as many values as the last: the index is made that
     // large at once rather than grown step by step.
-    const qsizetype lastCount = index_.size();
+    const size_t lastCount = textIndex_.Size();
     entries_.clear();
     entryAt_.clear();
     placeOf_.clear();
-    index_.clear();
-    index_.reserve(lastCount);
+    textIndex_.Clear(lastCount);
     groups_.clear();
     bounds_.clear();
     dataType_ = dataType;
@@ -150,7 +149,7 @@ int CountTally::Append(TallyEntry entry) {
 
 int CountTally::FindText(const QString& text) const {
     if (grouping_ == GroupKind::None) {
-        const int made = index_.value(text.toCaseFolded(), -1);
+        const int made = textIndex_.Find(text);
         return made < 0 ? -1 : placeOf_[static_cast<size_t>(made)];
     }
     // Group labels: few, and never two alike.
@@ -272,12 +271,14 @@ void CountTally::TallyValue(const QVariant& value, const QString& text, int delt
 }
 
 void CountTally::TallyUngrouped(const QString& text, std::optional<double> number, int delta) {
-    const QString key = text.toCaseFolded();
-    int found = index_.value(key, -1);
-    if (found < 0) {
-        if (delta < 0) return;  // never counted: nothing to take away
-        found = Append({text, 0, number, {}});
-        index_.insert(key, found);
+    int found = -1;
+    if (delta < 0) {
+        found = textIndex_.Find(text);
+        if (found < 0) return;  // never counted: nothing to take away
+    } else {
+        const auto [made, added] = textIndex_.Add(text);
+        // The index numbers the texts as the entries are made.
+        found = added ? Append({text, 0, number, {}}) : made;
     }
     TallyEntry& entry = entries_[static_cast<size_t>(found)];
     entry.Count += delta;

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
+
+#include "cards/model/CountTextIndex.h"
 
 // How the count window reads the values it is given (its DataType).
 namespace CountDataType {
@@ -143,7 +144,7 @@ class CountTally {
     std::vector<TallyEntry> entries_;  // in the order they were made
     std::vector<int> entryAt_;         // place -> entry made
     std::vector<int> placeOf_;         // entry made -> place
-    QHash<QString, int> index_;        // case-folded text -> entry made, ungrouped only
+    CountTextIndex textIndex_;         // text -> entry made, ungrouped only
     std::vector<CountGroup> groups_;   // by entry, grouped only (never sorted)
     std::vector<double> bounds_;       // range and year groups: lower bounds and the top
     int32_t dataType_ = CountDataType::kText;
