@@ -324,6 +324,62 @@ TEST(JetLargeSet, FieldValuesFollowTheOrderOverEveryChunk) {
     EXPECT_EQ(rs->FieldValues(rs->FieldIndex(QStringLiteral("Age"))), expected);
 }
 
+// A row renamed after the set read it, to a name further on in the order, stays where it was
+// read and is not met again, whether the set then reads on chunk by chunk, reads the rest of
+// the order at once, or reads on a little first; a row renamed before it was read shows at its
+// new name's place.
+TEST(JetLargeSet, ARowRenamedAfterItWasReadIsListedOnceWhereItWasRead) {
+    struct Row {
+        const char* name;
+        const char* renamed;  // the row renamed to "Card 0650b" once the first rows are read
+        int readOnTo;         // the place read to after the rename, before the rest
+        bool restAtOnce;      // the rest read by one reading of the whole order
+    };
+    const Row rows[] = {
+        {"read on chunk by chunk", "Card 0001", 0, false},
+        {"the rest read at once", "Card 0001", 0, true},
+        {"a chunk read, then the rest at once", "Card 0001", 300, true},
+        {"renamed before it was read", "Card 0400", 0, true},
+    };
+    constexpr int kRows = 700;  // several chunks
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        JetTestFile file;
+        auto db = file.Create();
+        QStringList names;
+        {
+            jet::Transaction transaction(*db);
+            auto rs = db->OpenDynaset(QStringLiteral("People"));
+            for (int i = 0; i < kRows; ++i) {
+                names << QStringLiteral("Card %1").arg(i, 4, 10, QLatin1Char('0'));
+                rs->AddNew();
+                rs->SetValue(QStringLiteral("Name"), names.back());
+                rs->SetValue(QStringLiteral("Age"), i);
+                rs->Update();
+            }
+            transaction.Commit();
+        }
+        auto rs = db->OpenDynaset(QStringLiteral("People"), {}, {QStringLiteral("Name"), false});
+        ASSERT_EQ(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("Card 0000"));
+        {
+            const QString renamed = QString::fromUtf8(row.renamed);
+            auto other = db->OpenDynaset(QStringLiteral("People"),
+                                         QStringLiteral("[Name] = '%1'").arg(renamed));
+            ASSERT_EQ(Store(*other, QStringLiteral("Card 0650b"), renamed), 0);
+            names.removeOne(renamed);
+            // Read already: it keeps its place, with its new name.
+            const bool read = renamed < QStringLiteral("Card 0064");
+            names.insert(read ? renamed.right(2).toInt() : 650, QStringLiteral("Card 0650b"));
+        }
+        if (row.readOnTo > 0) rs->SetAbsolutePosition(row.readOnTo);
+        std::vector<QVariant> ages;
+        if (row.restAtOnce) ages = rs->FieldValues(rs->FieldIndex(QStringLiteral("Age")));
+        EXPECT_EQ(NamesInOrder(*rs), names);
+        EXPECT_EQ(rs->RecordCount(), kRows);
+        if (row.restAtOnce) EXPECT_EQ(ages.size(), static_cast<size_t>(kRows));
+    }
+}
+
 // A name equal to another letter case aside is refused, however the order of the locale
 // treats the two: names beyond ASCII are looked up among the stored keys of their letters
 // where case variants share them, and compared row by row where they may not.
