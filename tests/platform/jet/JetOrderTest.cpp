@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "platform/jet/JetError.h"
@@ -286,42 +287,90 @@ TEST(JetLargeSet, PositionsCountsAndFindsAcrossTheRowsNotYetRead) {
 }
 
 // One field of every row of a large subset, in its order: the rows read in chunks, a row
-// another set deletes meanwhile (null at its place) and a row the set added (last).
+// another set deletes meanwhile (null at its place) and a row the set added (last); the row
+// ids of the subset close together, and spread thin among rows of the table outside it.
 TEST(JetLargeSet, FieldValuesFollowTheOrderOverEveryChunk) {
-    JetTestFile file;
-    auto db = file.Create();
+    struct Row {
+        const char* name;
+        int goneFrom;  // the ages [goneFrom, goneTo) deleted before the set opens
+        int goneTo;
+        int deletedMeanwhile;
+    };
+    const Row rows[] = {
+        {"row ids close together", 0, 0, 350},
+        {"row ids spread thin", 101, 650, 660},
+    };
     constexpr int kRows = 700;
     const auto nameOf = [](int age) {
         return QStringLiteral("Card %1").arg((age * 7919) % kRows, 4, 10, QLatin1Char('0'));
     };
-    {
-        jet::Transaction transaction(*db);
-        auto rs = db->OpenDynaset(QStringLiteral("People"));
-        for (int age = 0; age < kRows; ++age) {
-            rs->AddNew();
-            rs->SetValue(QStringLiteral("Name"), nameOf(age));
-            rs->SetValue(QStringLiteral("Age"), age);
-            rs->Update();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        JetTestFile file;
+        auto db = file.Create();
+        {
+            jet::Transaction transaction(*db);
+            auto rs = db->OpenDynaset(QStringLiteral("People"));
+            for (int age = 0; age < kRows; ++age) {
+                rs->AddNew();
+                rs->SetValue(QStringLiteral("Name"), nameOf(age));
+                rs->SetValue(QStringLiteral("Age"), age);
+                rs->Update();
+            }
+            transaction.Commit();
         }
-        transaction.Commit();
-    }
-    auto rs = db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Age] >= 100"),
-                              {QStringLiteral("Name"), true});
-    rs->MoveLast();  // every row read before the deletion
-    db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Age] = 350"))->Delete();
-    rs->AddNew();
-    rs->SetValue(QStringLiteral("Name"), QStringLiteral("Aardvark"));
-    rs->SetValue(QStringLiteral("Age"), 1000);
-    rs->Update();
+        std::vector<int> ages;
+        {
+            jet::Transaction transaction(*db);
+            for (int age = 100; age < kRows; ++age) {
+                if (age < row.goneFrom || age >= row.goneTo) {
+                    ages.push_back(age);
+                    continue;
+                }
+                db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Age] = %1").arg(age))
+                    ->Delete();
+            }
+            transaction.Commit();
+        }
+        auto rs = db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Age] >= 100"),
+                                  {QStringLiteral("Name"), true});
+        rs->MoveLast();  // every row read before the deletion
+        db->OpenDynaset(QStringLiteral("People"),
+                        QStringLiteral("[Age] = %1").arg(row.deletedMeanwhile))
+            ->Delete();
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("Name"), QStringLiteral("Aardvark"));
+        rs->SetValue(QStringLiteral("Age"), 1000);
+        rs->Update();
 
-    std::vector<int> ages;
-    for (int age = 100; age < kRows; ++age) ages.push_back(age);
-    std::sort(ages.begin(), ages.end(), [&](int a, int b) { return nameOf(a) > nameOf(b); });
-    ages.push_back(1000);
-    std::vector<QVariant> expected;
-    for (const int age : ages)
-        expected.push_back(age == 350 ? QVariant() : QVariant::fromValue<qint32>(age));
-    EXPECT_EQ(rs->FieldValues(rs->FieldIndex(QStringLiteral("Age"))), expected);
+        std::sort(ages.begin(), ages.end(), [&](int a, int b) { return nameOf(a) > nameOf(b); });
+        ages.push_back(1000);
+        std::vector<QVariant> expected;
+        for (const int age : ages) {
+            expected.push_back(age == row.deletedMeanwhile ? QVariant()
+                                                           : QVariant::fromValue<qint32>(age));
+        }
+        EXPECT_EQ(rs->FieldValues(rs->FieldIndex(QStringLiteral("Age"))), expected);
+    }
+}
+
+// A file's row ids may lie as far apart as row ids can: the values still come in the order.
+TEST(JetLargeSet, FieldValuesOfRowIdsAsFarApartAsTheyGo) {
+    JetTestFile file;
+    auto db = file.Create();
+    for (const int64_t rowId :
+         {std::numeric_limits<int64_t>::max(), int64_t{5}, std::numeric_limits<int64_t>::min()}) {
+        jet::Statement insert(
+            db->Handle(), QStringLiteral("INSERT INTO People (rowid, Name, Age) VALUES (?, ?, ?)"));
+        insert.BindInt64(1, rowId);
+        insert.BindText(2, QStringLiteral("Row %1").arg(rowId));
+        insert.BindInt64(3, rowId == 5 ? 2 : rowId > 0 ? 3 : 1);
+        insert.Run();
+    }
+    auto rs = db->OpenDynaset(QStringLiteral("People"));
+    EXPECT_EQ(rs->FieldValues(rs->FieldIndex(QStringLiteral("Age"))),
+              (std::vector<QVariant>{QVariant::fromValue<qint32>(1), QVariant::fromValue<qint32>(2),
+                                     QVariant::fromValue<qint32>(3)}));
 }
 
 // A row renamed after the set read it, to a name further on in the order, stays where it was
