@@ -22,6 +22,8 @@ namespace {
 
 // A tally this long or longer has its texts' collation keys made by more than one thread.
 constexpr size_t kTextsPerThread = 10000;
+// The entries whose keys mark out the ranges that the threads sort, for each range.
+constexpr size_t kSamplesPerRange = 64;
 
 // No count makes more groups than this, whatever it is told.
 constexpr int32_t kMostGroups = 10000;
@@ -310,13 +312,13 @@ void CountTally::SortKeywords() {
 
 // Texts in the locale's order with case ignored, entries whose texts compare equal in their
 // order: each text's sort key is made once, into a block of keys of its part of the tally, and
-// the keys compared. A long tally is cut into parts, each part's keys made and sorted by a
-// thread of its own, and the sorted parts merged two by two, the merges of a round side by side.
+// the keys compared. A long tally is cut into parts whose keys several threads make side by
+// side; then each thread puts its part's entries into ranges of the order that keys of a
+// sample of the entries mark out, and each range is sorted by a thread of its own, the ranges
+// one after another making the whole order.
 std::vector<size_t> CountTally::TextOrder() const {
     const size_t count = entries_.size();
     std::vector<std::string_view> keys(count);
-    std::vector<size_t> order(count);
-    std::iota(order.begin(), order.end(), size_t{0});
     const auto before = [&keys](size_t a, size_t b) {
         const int compared = keys[a].compare(keys[b]);
         return compared < 0 || (compared == 0 && a < b);
@@ -339,29 +341,45 @@ std::vector<size_t> CountTally::TextOrder() const {
             keys[i] = std::string_view(block).substr(from, ends[i - begin] - from);
             from = ends[i - begin];
         }
-        std::sort(order.begin() + static_cast<ptrdiff_t>(begin),
-                  order.begin() + static_cast<ptrdiff_t>(end), before);
     });
-    // The parts as RunInParts cut them; each round merges neighbours into the other vector.
-    std::vector<size_t> bounds(parts + 1);
-    for (size_t part = 0; part <= parts; ++part) bounds[part] = count * part / parts;
-    std::vector<size_t> merged(count);
-    for (size_t width = 1; width < parts; width *= 2) {
-        const size_t merges = (parts + 2 * width - 1) / (2 * width);
-        General::RunInParts(merges, merges, [&](size_t, size_t first, size_t last) {
-            for (size_t m = first; m < last; ++m) {
-                const size_t low = bounds[m * 2 * width];
-                const size_t middle = bounds[std::min(m * 2 * width + width, parts)];
-                const size_t high = bounds[std::min(m * 2 * width + 2 * width, parts)];
-                std::merge(order.begin() + static_cast<ptrdiff_t>(low),
-                           order.begin() + static_cast<ptrdiff_t>(middle),
-                           order.begin() + static_cast<ptrdiff_t>(middle),
-                           order.begin() + static_cast<ptrdiff_t>(high),
-                           merged.begin() + static_cast<ptrdiff_t>(low), before);
-            }
-        });
-        order.swap(merged);
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), size_t{0});
+    if (parts == 1) {
+        std::sort(order.begin(), order.end(), before);
+        return order;
     }
+    // The bounds between the ranges: entries of a sample spread over the tally, sorted, taken
+    // at even steps. No two entries are equal in the order (the place breaks a tie), so each
+    // entry falls into one range.
+    std::vector<size_t> sample;
+    const size_t sampled = std::min(count, parts * kSamplesPerRange);
+    for (size_t k = 0; k < sampled; ++k) sample.push_back(k * count / sampled);
+    std::sort(sample.begin(), sample.end(), before);
+    std::vector<size_t> bounds;
+    for (size_t range = 1; range < parts; ++range)
+        bounds.push_back(sample[range * sampled / parts]);
+    // ranges[part][range]: the entries of a part that fall into a range.
+    std::vector<std::vector<std::vector<size_t>>> ranges(parts,
+                                                         std::vector<std::vector<size_t>>(parts));
+    General::RunInParts(parts, count, [&](size_t part, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const auto bound = std::upper_bound(bounds.begin(), bounds.end(), i, before);
+            ranges[part][static_cast<size_t>(bound - bounds.begin())].push_back(i);
+        }
+    });
+    std::vector<size_t> starts(parts + 1, 0);
+    for (size_t range = 0; range < parts; ++range) {
+        starts[range + 1] = starts[range];
+        for (size_t part = 0; part < parts; ++part) starts[range + 1] += ranges[part][range].size();
+    }
+    General::RunInParts(parts, parts, [&](size_t, size_t first, size_t last) {
+        for (size_t range = first; range < last; ++range) {
+            auto at = order.begin() + static_cast<ptrdiff_t>(starts[range]);
+            for (size_t part = 0; part < parts; ++part)
+                at = std::copy(ranges[part][range].begin(), ranges[part][range].end(), at);
+            std::sort(order.begin() + static_cast<ptrdiff_t>(starts[range]), at, before);
+        }
+    });
     return order;
 }
 

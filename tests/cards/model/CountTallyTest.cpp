@@ -111,8 +111,9 @@ TEST(CountTally, ALongTallySortsAsTheLocalesComparisonOrdersItsTexts) {
     CountTally tally;
     tally.Clear(Ungrouped(CountDataType::kText));
     QStringList met;
-    for (int i = 0; i < 30000; ++i) {
-        const QString text = stems[(i * 7) % stems.size()] + QString::number((i * 7919) % 3001);
+    // Every stem with every number, in no order: many parts and ranges for the threads.
+    for (int i = 0; i < 60000; ++i) {
+        const QString text = stems[i % stems.size()] + QString::number((i * 7919) % 6007);
         if (tally.FindText(text) < 0) met << text;
         tally.AddItem(text, false);
     }
