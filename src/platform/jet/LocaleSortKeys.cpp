@@ -61,18 +61,27 @@ void LocaleSortKeys::AppendKey(QStringView text, std::string& keys) const {
 
 // The C locale's comparison: code unit by code unit, each folded as a character (a low
 // surrogate after a high one as the pair's character), the values compared as numbers. Each
-// value takes three bytes, high byte first, so that the bytes compare as the values do.
+// value takes three bytes, high byte first, so that the bytes compare as the values do. The
+// key's room is made at once; ASCII letters fold without a look-up.
 void LocaleSortKeys::AppendFoldedUnits(QStringView text, std::string& keys) const {
+    const size_t start = keys.size();
+    keys.resize(start + 3 * static_cast<size_t>(text.size()));
+    char* out = keys.data() + start;
     char16_t last = 0;
     for (const QChar unit : text) {
         char32_t code = unit.unicode();
-        if (QChar::isLowSurrogate(code) && QChar::isHighSurrogate(last))
-            code = QChar::surrogateToUcs4(last, unit.unicode());
+        char32_t folded = 0;
+        if (code < 0x80) {
+            folded = code >= u'A' && code <= u'Z' ? code + (u'a' - u'A') : code;
+        } else {
+            if (QChar::isLowSurrogate(code) && QChar::isHighSurrogate(last))
+                code = QChar::surrogateToUcs4(last, unit.unicode());
+            folded = QChar::toCaseFolded(code);
+        }
         last = unit.unicode();
-        const char32_t folded = QChar::toCaseFolded(code);
-        keys.push_back(static_cast<char>((folded >> 16) & 0xff));
-        keys.push_back(static_cast<char>((folded >> 8) & 0xff));
-        keys.push_back(static_cast<char>(folded & 0xff));
+        *out++ = static_cast<char>((folded >> 16) & 0xff);
+        *out++ = static_cast<char>((folded >> 8) & 0xff);
+        *out++ = static_cast<char>(folded & 0xff);
     }
 }
 
