@@ -1,17 +1,19 @@
 #include "cards/model/CountTally.h"
 
-#include <QCollator>
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <string>
+#include <string_view>
 
 #include "cards/model/CountGrouping.h"
 #include "platform/base/AppError.h"
 #include "platform/base/ParallelParts.h"
 #include "platform/jet/JetType.h"
+#include "platform/jet/LocaleSortKeys.h"
 #include "platform/text/LocaleConversions.h"
 #include "platform/text/NumberText.h"
 #include "platform/text/SharedFunctions.h"
@@ -20,6 +22,8 @@ namespace {
 
 // A tally this long or longer has its texts' collation keys made by more than one thread.
 constexpr size_t kTextsPerThread = 10000;
+// The entries whose keys mark out the ranges that the threads sort, for each range.
+constexpr size_t kSamplesPerRange = 64;
 
 // No count makes more groups than this, whatever it is told.
 constexpr int32_t kMostGroups = 10000;
@@ -61,10 +65,11 @@ bool StartsWithNumber(const QString& text) {
 void CountTally::Reset(int32_t dataType, GroupKind grouping) {
     // A count made again mostly finds as many values as the last: the index is made that
     // large at once rather than grown step by step.
-    const qsizetype lastCount = index_.size();
+    const size_t lastCount = textIndex_.Size();
     entries_.clear();
-    index_.clear();
-    index_.reserve(lastCount);
+    entryAt_.clear();
+    placeOf_.clear();
+    textIndex_.Clear(lastCount);
     groups_.clear();
     bounds_.clear();
     dataType_ = dataType;
@@ -92,14 +97,14 @@ void CountTally::Clear(const CountSettings& settings) {
                settings.DateGroup == DateGrouping::kWeekday) {
         grouping_ = GroupKind::Weekdays;
         for (int day = 1; day <= 7; ++day) {
-            entries_.push_back({locale.dayName(day), 0, std::nullopt, {}});
+            Append({locale.dayName(day), 0, std::nullopt, {}});
             groups_.push_back({double(day), double(day)});
         }
     } else if (settings.DataType == CountDataType::kDate &&
                settings.DateGroup == DateGrouping::kMonth) {
         grouping_ = GroupKind::Months;
         for (int month = 1; month <= 12; ++month) {
-            entries_.push_back({locale.monthName(month), 0, std::nullopt, {}});
+            Append({locale.monthName(month), 0, std::nullopt, {}});
             groups_.push_back({double(month), double(month)});
         }
     } else if (settings.DataType == CountDataType::kDate &&
@@ -124,7 +129,7 @@ void CountTally::MakeRangeGroups(double bottom, double size, int32_t groups, int
     }
     const QStringList labels = CountGrouping::RangeLabels(bounds_, decimals, format);
     for (qsizetype k = 0; k < labels.size(); ++k) {
-        entries_.push_back({labels[k], 0, std::nullopt, {}});
+        Append({labels[k], 0, std::nullopt, {}});
         groups_.push_back({bounds_[static_cast<size_t>(k)], bounds_[static_cast<size_t>(k) + 1]});
     }
 }
@@ -136,11 +141,22 @@ std::optional<CountGroup> CountTally::Group(int index) const {
     return groups_[static_cast<size_t>(index)];
 }
 
+int CountTally::Append(TallyEntry entry) {
+    const int made = EntryCount();
+    entries_.push_back(std::move(entry));
+    entryAt_.push_back(made);
+    placeOf_.push_back(made);
+    return made;
+}
+
 int CountTally::FindText(const QString& text) const {
-    if (grouping_ == GroupKind::None) return index_.value(text.toCaseFolded(), -1);
+    if (grouping_ == GroupKind::None) {
+        const int made = textIndex_.Find(text);
+        return made < 0 ? -1 : placeOf_[static_cast<size_t>(made)];
+    }
     // Group labels: few, and never two alike.
     for (int i = 0; i < EntryCount(); ++i) {
-        if (entries_[static_cast<size_t>(i)].Text.compare(text, Qt::CaseInsensitive) == 0) return i;
+        if (Entry(i).Text.compare(text, Qt::CaseInsensitive) == 0) return i;
     }
     return -1;
 }
@@ -257,13 +273,14 @@ void CountTally::TallyValue(const QVariant& value, const QString& text, int delt
 }
 
 void CountTally::TallyUngrouped(const QString& text, std::optional<double> number, int delta) {
-    const QString key = text.toCaseFolded();
-    int found = index_.value(key, -1);
-    if (found < 0) {
-        if (delta < 0) return;  // never counted: nothing to take away
-        found = EntryCount();
-        entries_.push_back({text, 0, number, {}});
-        index_.insert(key, found);
+    int found = -1;
+    if (delta < 0) {
+        found = textIndex_.Find(text);
+        if (found < 0) return;  // never counted: nothing to take away
+    } else {
+        const auto [made, added] = textIndex_.Add(text);
+        // The index numbers the texts as the entries are made.
+        found = added ? Append({text, 0, number, {}}) : made;
     }
     TallyEntry& entry = entries_[static_cast<size_t>(found)];
     entry.Count += delta;
@@ -277,7 +294,7 @@ void CountTally::TallyUngrouped(const QString& text, std::optional<double> numbe
 void CountTally::SortKeywords() {
     if (grouping_ != GroupKind::None) return;
     if (dataType_ == CountDataType::kText) {
-        Reorder(TextOrder());
+        Arrange(TextOrder());
         return;
     }
     const bool dates = dataType_ == CountDataType::kDate;
@@ -285,57 +302,94 @@ void CountTally::SortKeywords() {
     std::vector<size_t> order(entries_.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [this, &key](size_t i, size_t j) {
-        const std::optional<double>& a = entries_[i].Number;
-        const std::optional<double>& b = entries_[j].Number;
+        const std::optional<double>& a = Entry(static_cast<int>(i)).Number;
+        const std::optional<double>& b = Entry(static_cast<int>(j)).Number;
         if (!a || !b) return !a && b;
         return key(*a) < key(*b);
     });
-    Reorder(order);
+    Arrange(order);
 }
 
-// Texts in the locale's order with case ignored: each text's collation key is made once, and
-// the keys compared, as comparing two keys orders the two texts as the collator's comparison
-// does. A long tally is cut into parts, each part's keys made and sorted by a thread of its
-// own, and the sorted parts merged; every step keeps entries that compare equal in their order.
+// Texts in the locale's order with case ignored, entries whose texts compare equal in their
+// order: each text's sort key is made once, into a block of keys of its part of the tally, and
+// the keys compared. A long tally is cut into parts whose keys several threads make side by
+// side; then each thread puts its part's entries into ranges of the order that keys of a
+// sample of the entries mark out, and each range is sorted by a thread of its own, the ranges
+// one after another making the whole order.
 std::vector<size_t> CountTally::TextOrder() const {
     const size_t count = entries_.size();
-    std::vector<std::optional<QCollatorSortKey>> keys(count);
-    std::vector<size_t> order(count);
-    std::iota(order.begin(), order.end(), size_t{0});
-    const auto before = [&keys](size_t a, size_t b) { return keys[a]->compare(*keys[b]) < 0; };
+    std::vector<std::string_view> keys(count);
+    const auto before = [&keys](size_t a, size_t b) {
+        const int compared = keys[a].compare(keys[b]);
+        return compared < 0 || (compared == 0 && a < b);
+    };
     const QLocale locale;
     const size_t parts = General::PartsFor(count, kTextsPerThread);
-    General::RunInParts(parts, count, [&](size_t, size_t begin, size_t end) {
-        QCollator collator{locale};
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        for (size_t i = begin; i < end; ++i) keys[i].emplace(collator.sortKey(entries_[i].Text));
-        std::stable_sort(order.begin() + static_cast<ptrdiff_t>(begin),
-                         order.begin() + static_cast<ptrdiff_t>(end), before);
-    });
-    // The parts as RunInParts cut them, merged two by two.
-    const auto start = [&](size_t part) {
-        return order.begin() + static_cast<ptrdiff_t>(count * std::min(part, parts) / parts);
-    };
-    for (size_t width = 1; width < parts; width *= 2) {
-        for (size_t part = 0; part + width < parts; part += 2 * width) {
-            std::inplace_merge(start(part), start(part + width), start(part + 2 * width), before);
+    std::vector<std::string> blocks(parts);
+    General::RunInParts(parts, count, [&](size_t part, size_t begin, size_t end) {
+        const jet::LocaleSortKeys sortKeys(locale);
+        std::string& block = blocks[part];
+        std::vector<size_t> ends;
+        ends.reserve(end - begin);
+        for (size_t i = begin; i < end; ++i) {
+            sortKeys.AppendKey(Entry(static_cast<int>(i)).Text, block);
+            ends.push_back(block.size());
         }
+        // The views are made once the block has stopped growing.
+        size_t from = 0;
+        for (size_t i = begin; i < end; ++i) {
+            keys[i] = std::string_view(block).substr(from, ends[i - begin] - from);
+            from = ends[i - begin];
+        }
+    });
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), size_t{0});
+    if (parts == 1) {
+        std::sort(order.begin(), order.end(), before);
+        return order;
     }
+    // The bounds between the ranges: entries of a sample spread over the tally, sorted, taken
+    // at even steps. No two entries are equal in the order (the place breaks a tie), so each
+    // entry falls into one range.
+    std::vector<size_t> sample;
+    const size_t sampled = std::min(count, parts * kSamplesPerRange);
+    for (size_t k = 0; k < sampled; ++k) sample.push_back(k * count / sampled);
+    std::sort(sample.begin(), sample.end(), before);
+    std::vector<size_t> bounds;
+    for (size_t range = 1; range < parts; ++range)
+        bounds.push_back(sample[range * sampled / parts]);
+    // ranges[part][range]: the entries of a part that fall into a range.
+    std::vector<std::vector<std::vector<size_t>>> ranges(parts,
+                                                         std::vector<std::vector<size_t>>(parts));
+    General::RunInParts(parts, count, [&](size_t part, size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const auto bound = std::upper_bound(bounds.begin(), bounds.end(), i, before);
+            ranges[part][static_cast<size_t>(bound - bounds.begin())].push_back(i);
+        }
+    });
+    std::vector<size_t> starts(parts + 1, 0);
+    for (size_t range = 0; range < parts; ++range) {
+        starts[range + 1] = starts[range];
+        for (size_t part = 0; part < parts; ++part) starts[range + 1] += ranges[part][range].size();
+    }
+    General::RunInParts(parts, parts, [&](size_t, size_t first, size_t last) {
+        for (size_t range = first; range < last; ++range) {
+            auto at = order.begin() + static_cast<ptrdiff_t>(starts[range]);
+            for (size_t part = 0; part < parts; ++part)
+                at = std::copy(ranges[part][range].begin(), ranges[part][range].end(), at);
+            std::sort(order.begin() + static_cast<ptrdiff_t>(starts[range]), at, before);
+        }
+    });
     return order;
 }
 
-// The entries in their new order, order[k] being the entry that becomes entry k; the index
-// follows them without a text folded again.
-void CountTally::Reorder(const std::vector<size_t>& order) {
-    std::vector<TallyEntry> sorted;
-    sorted.reserve(order.size());
-    std::vector<int> placeOf(order.size());
+// The entries in their new places, order[k] being the place of the entry that moves to place
+// k; the entries themselves stay where they were made.
+void CountTally::Arrange(const std::vector<size_t>& order) {
+    std::vector<int> entryAt(order.size());
     for (size_t k = 0; k < order.size(); ++k) {
-        sorted.push_back(std::move(entries_[order[k]]));
-        placeOf[order[k]] = static_cast<int>(k);
+        entryAt[k] = entryAt_[order[k]];
+        placeOf_[static_cast<size_t>(entryAt[k])] = static_cast<int>(k);
     }
-    entries_ = std::move(sorted);
-    for (auto it = index_.begin(); it != index_.end(); ++it) {
-        it.value() = placeOf[static_cast<size_t>(it.value())];
-    }
+    entryAt_ = std::move(entryAt);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <vector>
+
+#include "cards/model/CountTextIndex.h"
 
 // How the count window reads the values it is given (its DataType).
 namespace CountDataType {
@@ -68,7 +69,8 @@ struct CountGroup {
 };
 
 // The count window's tally: entries in the order they were made until sorted, grouped or
-// not. Entries are indexed from 0. Widget-free; the window shows it (frmCount).
+// not. Entries are indexed from 0 by their place in that order; sorting moves no entry, only
+// their places. Widget-free; the window shows it (frmCount).
 //
 // Reading values: a number is the text read as a number in the locale (else the number the
 // text begins with), a date the text read as a date, an amount the text read as money. A value
@@ -105,7 +107,10 @@ class CountTally {
     bool NeedsText() const { return grouping_ == GroupKind::None; }
 
     int EntryCount() const { return static_cast<int>(entries_.size()); }
-    const TallyEntry& Entry(int index) const { return entries_.at(static_cast<size_t>(index)); }
+    // The entry at a place.
+    const TallyEntry& Entry(int index) const {
+        return entries_[static_cast<size_t>(entryAt_.at(static_cast<size_t>(index)))];
+    }
     // The kept bounds of a group entry; nothing for an ungrouped tally.
     std::optional<CountGroup> Group(int index) const;
     // The entry whose text equals text, letter case ignored beyond ASCII too; -1 for none.
@@ -122,6 +127,8 @@ class CountTally {
     // amounts: the bounds lowered to four decimals.
     void MakeRangeGroups(double bottom, double size, int32_t groups, int32_t decimals,
                          const QString& format, bool amounts);
+    // Makes entry the last; the number it was made as.
+    int Append(TallyEntry entry);
     void TallyText(const QString& text, int delta, bool split);
     void TallyValue(const QVariant& value, const QString& text, int delta);
     // Counts into the entry of text, made when missing (for an addition only).
@@ -129,14 +136,17 @@ class CountTally {
     // The group of a number; -1 when it falls into none.
     int GroupOf(double number) const;
     int RangeOf(double value) const;
-    // The entries' order by their texts: the entry that comes first, then the next...
+    // The places in the order of their entries' texts: the place whose entry comes first, then
+    // the next...
     std::vector<size_t> TextOrder() const;
-    void Reorder(const std::vector<size_t>& order);
+    void Arrange(const std::vector<size_t>& order);
 
-    std::vector<TallyEntry> entries_;
-    QHash<QString, int> index_;       // case-folded text -> entry, ungrouped only
-    std::vector<CountGroup> groups_;  // by entry, grouped only
-    std::vector<double> bounds_;      // range and year groups: lower bounds and the top
+    std::vector<TallyEntry> entries_;  // in the order they were made
+    std::vector<int> entryAt_;         // place -> entry made
+    std::vector<int> placeOf_;         // entry made -> place
+    CountTextIndex textIndex_;         // text -> entry made, ungrouped only
+    std::vector<CountGroup> groups_;   // by entry, grouped only (never sorted)
+    std::vector<double> bounds_;       // range and year groups: lower bounds and the top
     int32_t dataType_ = CountDataType::kText;
     GroupKind grouping_ = GroupKind::None;
 };

@@ -87,6 +87,10 @@ Keyset::Bound Keyset::Beyond(const QVariant& key, int64_t rowId, bool ascending,
 }
 
 void Keyset::ReadChunk() {
+    ReadOn(false);
+}
+
+void Keyset::ReadOn(bool toTheEnd) {
     const bool ascending = !order_.Descending;
     QString sql =
         QStringLiteral("SELECT rowid, %1 FROM %2").arg(order_.LazyKey, QuoteIdentifier(table_));
@@ -98,13 +102,28 @@ void Keyset::ReadChunk() {
         sql += Where({bound.Sql});
         params += bound.Params;
     }
-    sql += OrderBy(ascending) + QStringLiteral(" LIMIT %1").arg(chunk_);
+    sql += OrderBy(ascending);
+    if (toTheEnd) {
+        // One reading sees every row once: only a row read before it, and renamed since, can
+        // come again; the rows it reads are never looked up, as nothing is read after them.
+        auto statement = PrepareReading(db_->Handle(), table_, sql, params);
+        while (statement->Step()) {
+            const int64_t row = statement->Int64(0);
+            if (!read_.contains(row)) keys_.push_back(row);
+        }
+        read_.clear();
+        complete_ = true;
+        return;
+    }
+    sql += QStringLiteral(" LIMIT %1").arg(chunk_);
     auto statement = PrepareReading(db_->Handle(), table_, sql, params);
     int64_t rows = 0;
     while (statement->Step()) {
         ++rows;
         frontierRow_ = statement->Int64(0);
-        frontierKey_ = statement->Raw(1);
+        // The next chunk starts after the last row of a full one; a chunk that ends short ends
+        // the order, so only that row's key is kept.
+        if (rows == chunk_) frontierKey_ = statement->Raw(1);
         // A row renamed after it was read may come again further on.
         if (read_.insert(frontierRow_).second) keys_.push_back(frontierRow_);
     }
@@ -118,7 +137,7 @@ bool Keyset::Reach(int64_t index) {
 }
 
 void Keyset::LoadAll() {
-    while (!complete_) ReadChunk();
+    if (!complete_) ReadOn(true);
 }
 
 int64_t Keyset::IndexOf(int64_t rowId) const {

@@ -40,6 +40,7 @@ class Keyset {
     int64_t At(int64_t index) const { return keys_[static_cast<size_t>(index)]; }
     // Reads on until index is loaded; false when the order has no row there.
     bool Reach(int64_t index);
+    // Reads every row not yet read, in one reading.
     void LoadAll();
     // The row's place among the rows read; -1 when it has not been read.
     int64_t IndexOf(int64_t rowId) const;
@@ -65,6 +66,8 @@ class Keyset {
         QVariantList Params;
     };
     void ReadChunk();
+    // The next chunk of a lazy order, or with toTheEnd every row after those read.
+    void ReadOn(bool toTheEnd);
     // Rows after (ascending) or before the row (whose order key is key), as SQL.
     // Unindexed: the key written so that no index of it is used.
     Bound Beyond(const QVariant& key, int64_t rowId, bool ascending, bool inclusive,
@@ -80,7 +83,7 @@ class Keyset {
     QVariantList params_;
     Order order_;
     std::vector<int64_t> keys_;
-    std::unordered_set<int64_t> read_;  // the rows of keys_, for lazy reading only
+    std::unordered_set<int64_t> read_;  // the rows of keys_ while a lazy order is read on
     bool complete_ = false;
     QVariant frontierKey_;  // the order key and row id of the last row read
     int64_t frontierRow_ = 0;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <limits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -215,17 +216,63 @@ QVariant Recordset::Value(int index) const {
 
 std::vector<QVariant> Recordset::FieldValues(int index) const {
     const FieldSpec& field = FieldInfo(index);
-    Statement column(Db().Handle(), QStringLiteral("SELECT rowid, %1 FROM %2")
-                                        .arg(QuoteIdentifier(field.Name), QuoteIdentifier(table_)));
-    std::unordered_map<int64_t, QVariant> stored;
-    while (column.Step()) stored.emplace(column.Int64(0), column.Raw(1));
     keyset_->LoadAll();
-    std::vector<QVariant> values;
-    values.reserve(static_cast<size_t>(keyset_->Loaded()));
-    for (int64_t i = 0; i < keyset_->Loaded(); ++i) {
-        const auto found = stored.find(keyset_->At(i));
-        values.push_back(found == stored.end() ? QVariant()
-                                               : FromStorage(field.Type, found->second));
+    const auto rows = static_cast<size_t>(keyset_->Loaded());
+    std::vector<QVariant> values(rows);
+    if (rows == 0) return values;
+    // The table is read in row id order, each value put straight at its row's place in the
+    // order. Row ids mostly lie close together, and each row's place is then found in a table
+    // by row id; row ids spread wide (or a row twice in the order) have the rows sorted by row
+    // id instead, to be met one after another.
+    int64_t first = keyset_->At(0);
+    int64_t last = first;
+    for (int64_t i = 1; i < keyset_->Loaded(); ++i) {
+        first = std::min(first, keyset_->At(i));
+        last = std::max(last, keyset_->At(i));
+    }
+    // The distance between the row ids, however far apart a file has them.
+    const uint64_t gap = static_cast<uint64_t>(last) - static_cast<uint64_t>(first);
+    constexpr uint32_t kNoPlace = std::numeric_limits<uint32_t>::max();
+    std::vector<uint32_t> placeOfRow;
+    bool byTable = rows < kNoPlace && gap / 4 < rows;
+    if (byTable) {
+        placeOfRow.assign(gap + 1, kNoPlace);
+        for (size_t i = 0; i < rows && byTable; ++i) {
+            const int64_t rowId = keyset_->At(static_cast<int64_t>(i));
+            uint32_t& place =
+                placeOfRow[static_cast<uint64_t>(rowId) - static_cast<uint64_t>(first)];
+            byTable = place == kNoPlace;
+            place = static_cast<uint32_t>(i);
+        }
+    }
+    Statement column(Db().Handle(),
+                     QStringLiteral("SELECT rowid, %1 FROM %2 WHERE rowid BETWEEN ? AND ? "
+                                    "ORDER BY rowid")
+                         .arg(QuoteIdentifier(field.Name), QuoteIdentifier(table_)));
+    column.BindInt64(1, first);
+    column.BindInt64(2, last);
+    if (byTable) {
+        while (column.Step()) {
+            const uint64_t at =
+                static_cast<uint64_t>(column.Int64(0)) - static_cast<uint64_t>(first);
+            // Rows of the table outside the order are passed by.
+            if (const uint32_t place = placeOfRow[at]; place != kNoPlace)
+                values[place] = FromStorage(field.Type, column.Raw(1));
+        }
+        return values;
+    }
+    std::vector<std::pair<int64_t, size_t>> places(rows);
+    for (size_t i = 0; i < rows; ++i) places[i] = {keyset_->At(static_cast<int64_t>(i)), i};
+    std::sort(places.begin(), places.end());
+    auto place = places.cbegin();
+    while (place != places.cend() && column.Step()) {
+        const int64_t rowId = column.Int64(0);
+        // Rows of the order that the table no longer holds stay null.
+        while (place != places.cend() && place->first < rowId) ++place;
+        if (place == places.cend() || place->first != rowId) continue;
+        const QVariant value = FromStorage(field.Type, column.Raw(1));
+        for (; place != places.cend() && place->first == rowId; ++place)
+            values[place->second] = value;
     }
     return values;
 }

@@ -86,6 +86,23 @@ TEST(CountTally, TextsSortInTheLocalesOrderWithLetterCaseIgnored) {
     EXPECT_EQ(tally.Entry(2).Count, 2);
 }
 
+// Where the locale is C (the program started with LANG=C.UTF-8) texts still sort with letter
+// case ignored, as the C locale's comparison orders them: by their characters' codes.
+TEST(CountTally, TextsSortWithLetterCaseIgnoredInTheCLocale) {
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    CountTally tally;
+    tally.Clear(Ungrouped(CountDataType::kText));
+    for (const char* text :
+         {"cherry", "Banana", "apple", "Cherry pie", "BANANAS", "écarlate", "fish"})
+        tally.AddItem(QString::fromUtf8(text), false);
+    tally.SortKeywords();
+    QLocale::setDefault(before);
+    EXPECT_EQ(Listed(tally),
+              (QStringList{"apple=1", "Banana=1", "BANANAS=1", "cherry=1", "Cherry pie=1", "fish=1",
+                           QString::fromUtf8("écarlate=1")}));
+}
+
 // A long tally, sorted by several threads, comes out in the order the locale's comparison of
 // the texts gives, texts that compare equal in the order they were first met.
 TEST(CountTally, ALongTallySortsAsTheLocalesComparisonOrdersItsTexts) {
@@ -94,8 +111,9 @@ TEST(CountTally, ALongTallySortsAsTheLocalesComparisonOrdersItsTexts) {
     CountTally tally;
     tally.Clear(Ungrouped(CountDataType::kText));
     QStringList met;
-    for (int i = 0; i < 30000; ++i) {
-        const QString text = stems[(i * 7) % stems.size()] + QString::number((i * 7919) % 3001);
+    // Every stem with every number, in no order: many parts and ranges for the threads.
+    for (int i = 0; i < 60000; ++i) {
+        const QString text = stems[i % stems.size()] + QString::number((i * 7919) % 6007);
         if (tally.FindText(text) < 0) met << text;
         tally.AddItem(text, false);
     }

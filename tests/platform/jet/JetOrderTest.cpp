@@ -3,6 +3,9 @@
 #include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
+#include <limits>
+#include <vector>
 
 #include "platform/jet/JetError.h"
 #include "platform/jet/JetTestTable.h"
@@ -281,6 +284,149 @@ TEST(JetLargeSet, PositionsCountsAndFindsAcrossTheRowsNotYetRead) {
         previous = name;
     }
     EXPECT_EQ(visited, kRows - 1) << "Aardvark has no age";
+}
+
+// One field of every row of a large subset, in its order: the rows read in chunks, a row
+// another set deletes meanwhile (null at its place) and a row the set added (last); the row
+// ids of the subset close together, and spread thin among rows of the table outside it.
+TEST(JetLargeSet, FieldValuesFollowTheOrderOverEveryChunk) {
+    struct Row {
+        const char* name;
+        int goneFrom;  // the ages [goneFrom, goneTo) deleted before the set opens
+        int goneTo;
+        int deletedMeanwhile;
+    };
+    const Row rows[] = {
+        {"row ids close together", 0, 0, 350},
+        {"row ids spread thin", 101, 650, 660},
+    };
+    constexpr int kRows = 700;
+    const auto nameOf = [](int age) {
+        return QStringLiteral("Card %1").arg((age * 7919) % kRows, 4, 10, QLatin1Char('0'));
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        JetTestFile file;
+        auto db = file.Create();
+        {
+            jet::Transaction transaction(*db);
+            auto rs = db->OpenDynaset(QStringLiteral("People"));
+            for (int age = 0; age < kRows; ++age) {
+                rs->AddNew();
+                rs->SetValue(QStringLiteral("Name"), nameOf(age));
+                rs->SetValue(QStringLiteral("Age"), age);
+                rs->Update();
+            }
+            transaction.Commit();
+        }
+        std::vector<int> ages;
+        {
+            jet::Transaction transaction(*db);
+            for (int age = 100; age < kRows; ++age) {
+                if (age < row.goneFrom || age >= row.goneTo) {
+                    ages.push_back(age);
+                    continue;
+                }
+                db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Age] = %1").arg(age))
+                    ->Delete();
+            }
+            transaction.Commit();
+        }
+        auto rs = db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Age] >= 100"),
+                                  {QStringLiteral("Name"), true});
+        rs->MoveLast();  // every row read before the deletion
+        db->OpenDynaset(QStringLiteral("People"),
+                        QStringLiteral("[Age] = %1").arg(row.deletedMeanwhile))
+            ->Delete();
+        rs->AddNew();
+        rs->SetValue(QStringLiteral("Name"), QStringLiteral("Aardvark"));
+        rs->SetValue(QStringLiteral("Age"), 1000);
+        rs->Update();
+
+        std::sort(ages.begin(), ages.end(), [&](int a, int b) { return nameOf(a) > nameOf(b); });
+        ages.push_back(1000);
+        std::vector<QVariant> expected;
+        for (const int age : ages) {
+            expected.push_back(age == row.deletedMeanwhile ? QVariant()
+                                                           : QVariant::fromValue<qint32>(age));
+        }
+        EXPECT_EQ(rs->FieldValues(rs->FieldIndex(QStringLiteral("Age"))), expected);
+    }
+}
+
+// A file's row ids may lie as far apart as row ids can: the values still come in the order.
+TEST(JetLargeSet, FieldValuesOfRowIdsAsFarApartAsTheyGo) {
+    JetTestFile file;
+    auto db = file.Create();
+    for (const int64_t rowId :
+         {std::numeric_limits<int64_t>::max(), int64_t{5}, std::numeric_limits<int64_t>::min()}) {
+        jet::Statement insert(
+            db->Handle(), QStringLiteral("INSERT INTO People (rowid, Name, Age) VALUES (?, ?, ?)"));
+        insert.BindInt64(1, rowId);
+        insert.BindText(2, QStringLiteral("Row %1").arg(rowId));
+        insert.BindInt64(3, rowId == 5 ? 2 : rowId > 0 ? 3 : 1);
+        insert.Run();
+    }
+    auto rs = db->OpenDynaset(QStringLiteral("People"));
+    EXPECT_EQ(rs->FieldValues(rs->FieldIndex(QStringLiteral("Age"))),
+              (std::vector<QVariant>{QVariant::fromValue<qint32>(1), QVariant::fromValue<qint32>(2),
+                                     QVariant::fromValue<qint32>(3)}));
+}
+
+// A row renamed after the set read it, to a name further on in the order, stays where it was
+// read and is not met again, whether the set then reads on chunk by chunk, reads the rest of
+// the order at once, or reads on a little first; a row renamed before it was read shows at its
+// new name's place.
+TEST(JetLargeSet, ARowRenamedAfterItWasReadIsListedOnceWhereItWasRead) {
+    struct Row {
+        const char* name;
+        const char* renamed;  // the row renamed to "Card 0650b" once the first rows are read
+        int readOnTo;         // the place read to after the rename, before the rest
+        bool restAtOnce;      // the rest read by one reading of the whole order
+    };
+    const Row rows[] = {
+        {"read on chunk by chunk", "Card 0001", 0, false},
+        {"the rest read at once", "Card 0001", 0, true},
+        {"a chunk read, then the rest at once", "Card 0001", 300, true},
+        {"renamed before it was read", "Card 0400", 0, true},
+    };
+    constexpr int kRows = 700;  // several chunks
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        JetTestFile file;
+        auto db = file.Create();
+        QStringList names;
+        {
+            jet::Transaction transaction(*db);
+            auto rs = db->OpenDynaset(QStringLiteral("People"));
+            for (int i = 0; i < kRows; ++i) {
+                names << QStringLiteral("Card %1").arg(i, 4, 10, QLatin1Char('0'));
+                rs->AddNew();
+                rs->SetValue(QStringLiteral("Name"), names.back());
+                rs->SetValue(QStringLiteral("Age"), i);
+                rs->Update();
+            }
+            transaction.Commit();
+        }
+        auto rs = db->OpenDynaset(QStringLiteral("People"), {}, {QStringLiteral("Name"), false});
+        ASSERT_EQ(rs->Value(QStringLiteral("Name")).toString(), QStringLiteral("Card 0000"));
+        {
+            const QString renamed = QString::fromUtf8(row.renamed);
+            auto other = db->OpenDynaset(QStringLiteral("People"),
+                                         QStringLiteral("[Name] = '%1'").arg(renamed));
+            ASSERT_EQ(Store(*other, QStringLiteral("Card 0650b"), renamed), 0);
+            names.removeOne(renamed);
+            // Read already: it keeps its place, with its new name.
+            const bool read = renamed < QStringLiteral("Card 0064");
+            names.insert(read ? renamed.right(2).toInt() : 650, QStringLiteral("Card 0650b"));
+        }
+        if (row.readOnTo > 0) rs->SetAbsolutePosition(row.readOnTo);
+        std::vector<QVariant> ages;
+        if (row.restAtOnce) ages = rs->FieldValues(rs->FieldIndex(QStringLiteral("Age")));
+        EXPECT_EQ(NamesInOrder(*rs), names);
+        EXPECT_EQ(rs->RecordCount(), kRows);
+        if (row.restAtOnce) EXPECT_EQ(ages.size(), static_cast<size_t>(kRows));
+    }
 }
 
 // A name equal to another letter case aside is refused, however the order of the locale
