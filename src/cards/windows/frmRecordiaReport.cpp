@@ -274,12 +274,12 @@ void frmRecordiaReport::cmdOK_Click() {
             cards = CardReading(*owner, *reader, list, ItemFields()).ReadAll(*reader);
         }
         if (exportType_ == CardReport::kCommaSeparated) {
-            exportText = CardReport::ExportText(list, cards);
+            exportText = CardReport::ExportText(list, std::move(cards));
         } else if (labelLayout_) {
-            report = CardReport::LabelReportPieces(list, cards,
+            report = CardReport::LabelReportPieces(list, std::move(cards),
                                                    CardReport::LabelLines::OneParagraphACard);
         } else {
-            report = CardReport::TableReportPieces(list, cards, ReportMeasure());
+            report = CardReport::TableReportPieces(list, std::move(cards), ReportMeasure());
         }
     }
     // The cards' room goes back to the system before the display takes the text.
