@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/base/FileSaving.h"
+#include "platform/base/FreedMemory.h"
 #include "platform/base/ParallelParts.h"
 #include "platform/text/Cp1252.h"
 
@@ -84,6 +85,10 @@ const QString kHead = QStringLiteral("{\\fswiss\\fs20");
 // Each piece of a report holds this many cards, far fewer paragraphs than a reading takes.
 constexpr size_t kCardsPerPiece = 1000;
 
+// While a large report is written, the room of the cards already written goes back to the
+// system each time this many pieces are done.
+constexpr size_t kPiecesBetweenReturns = 10;
+
 // The cards of a piece: [begin, end).
 std::pair<size_t, size_t> PieceCards(size_t piece, size_t cards) {
     return {std::min(cards, piece * kCardsPerPiece), std::min(cards, (piece + 1) * kCardsPerPiece)};
@@ -131,6 +136,10 @@ std::vector<QString> PieceBodies(std::vector<Card>& cards, const WriteCard& writ
         written[piece].wait(false);
         const auto [first, last] = PieceCards(piece, cards.size());
         for (size_t i = first; i < last; ++i) cards[i] = Card();
+        // The cards' room lies in the arenas of the threads that read them, where the writers
+        // mostly cannot take it: it goes back to the system as it comes free, so that the
+        // pieces do not come on top of it.
+        if ((piece + 1) % kPiecesBetweenReturns == 0) General::ReturnFreedMemory();
     }
     writing.join();
     if (failure) std::rethrow_exception(failure);
