@@ -56,6 +56,8 @@ QString PlainFreeText(const QVariant& value) {
     try {
         QString text = Rtf::PlainText(FieldValues::FieldString(value));
         while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+        // Without the room the reading grew it by, as it is kept with every card.
+        text.squeeze();
         return text;
     } catch (const AppError&) {
         return {};
@@ -137,6 +139,9 @@ class CardReading {
         size_t column = 0;
         if (name_ >= 0) card.Name = FieldValues::FieldString(row[column++]);
         if (freeText_ >= 0) card.FreeText = PlainFreeText(row[column++]);
+        // The lists are made to size: every card of a large set is held until it is written.
+        card.Keywords.reserve(static_cast<qsizetype>(keywords_.size()));
+        card.Values.reserve(formats_.size());
         for (const int field : keywords_)
             card.Keywords << (field >= 0 ? KeywordText(row[column++]) : QString());
         for (qsizetype i = 0; i < formats_.size(); ++i)
