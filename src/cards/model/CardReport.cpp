@@ -2,8 +2,13 @@
 
 #include <QSet>
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
+#include <utility>
 
 #include "platform/base/FileSaving.h"
+#include "platform/base/FreedMemory.h"
 #include "platform/base/ParallelParts.h"
 #include "platform/text/Cp1252.h"
 
@@ -80,24 +85,64 @@ const QString kHead = QStringLiteral("{\\fswiss\\fs20");
 // Each piece of a report holds this many cards, far fewer paragraphs than a reading takes.
 constexpr size_t kCardsPerPiece = 1000;
 
+// While a large report is written, the room of the cards already written goes back to the
+// system each time this many pieces are done.
+constexpr size_t kPiecesBetweenReturns = 10;
+
+// The cards of a piece: [begin, end).
+std::pair<size_t, size_t> PieceCards(size_t piece, size_t cards) {
+    return {std::min(cards, piece * kCardsPerPiece), std::min(cards, (piece + 1) * kCardsPerPiece)};
+}
+
 // The texts of a report's or an export's pieces, kCardsPerPiece cards to each and at least one,
-// written by several threads: writeCard(body, card) appends a card to its piece's body.
+// written by several threads: writeCard(body, card) appends a card to its piece's body. The
+// threads take the pieces in order, each the next one not taken, and each piece's cards go
+// once it is written, let go by the calling thread while the others write on (the writers
+// letting go of texts that the reading threads made would wait on each other for the heap's
+// locks).
 template <typename WriteCard>
-std::vector<QString> PieceBodies(const std::vector<Card>& cards, const WriteCard& writeCard) {
+std::vector<QString> PieceBodies(std::vector<Card>& cards, const WriteCard& writeCard) {
     const size_t pieces = std::max<size_t>((cards.size() + kCardsPerPiece - 1) / kCardsPerPiece, 1);
     std::vector<QString> bodies(pieces);
-    General::RunInParts(General::PartsFor(pieces, ReportPieces::kPiecesPerThread), pieces,
-                        [&](size_t, size_t begin, size_t end) {
-                            for (size_t piece = begin; piece < end; ++piece) {
-                                const size_t last =
-                                    std::min(cards.size(), (piece + 1) * kCardsPerPiece);
-                                for (size_t i = piece * kCardsPerPiece; i < last; ++i)
-                                    writeCard(bodies[piece], cards[i]);
-                                // The room the appending grew beyond the text goes: the
-                                // bodies are kept while the report is read for showing.
-                                bodies[piece].squeeze();
-                            }
-                        });
+    std::vector<std::atomic<bool>> written(pieces);
+    std::atomic<size_t> next{0};
+    // The first failure a writer met; the pieces not yet written then stay unwritten.
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    const auto write = [&](size_t piece) {
+        const auto [first, last] = PieceCards(piece, cards.size());
+        for (size_t i = first; i < last; ++i) writeCard(bodies[piece], cards[i]);
+        // The room the appending grew beyond the text goes: the bodies are kept while the
+        // report is read for showing.
+        bodies[piece].squeeze();
+    };
+    std::jthread writing([&] {
+        const size_t threads = General::PartsFor(pieces, ReportPieces::kPiecesPerThread);
+        General::RunInParts(threads, threads, [&](size_t, size_t, size_t) {
+            for (size_t piece = next++; piece < pieces; piece = next++) {
+                if (!failed) {
+                    try {
+                        write(piece);
+                    } catch (...) {
+                        if (!failed.exchange(true)) failure = std::current_exception();
+                    }
+                }
+                written[piece] = true;
+                written[piece].notify_one();
+            }
+        });
+    });
+    for (size_t piece = 0; piece < pieces; ++piece) {
+        written[piece].wait(false);
+        const auto [first, last] = PieceCards(piece, cards.size());
+        for (size_t i = first; i < last; ++i) cards[i] = Card();
+        // The cards' room lies in the arenas of the threads that read them, where the writers
+        // mostly cannot take it: it goes back to the system as it comes free, so that the
+        // pieces do not come on top of it.
+        if ((piece + 1) % kPiecesBetweenReturns == 0) General::ReturnFreedMemory();
+    }
+    writing.join();
+    if (failure) std::rethrow_exception(failure);
     return bodies;
 }
 
@@ -131,7 +176,7 @@ ItemList FillFieldList(int32_t view, bool labelLayout, int32_t exportType,
     return list;
 }
 
-QString ExportText(const ItemList& list, const std::vector<Card>& cards) {
+QString ExportText(const ItemList& list, std::vector<Card> cards) {
     const bool findView = list.View == kFindView;
     QStringList header{Quoted(General::LoadResText(kCardNameText))};
     if (findView) {
@@ -195,12 +240,11 @@ QString ReportPieces::Piece(size_t i) const {
     return Head + Bodies[i] + QLatin1Char('}');
 }
 
-QString LabelReport(const ItemList& list, const std::vector<Card>& cards) {
-    return LabelReportPieces(list, cards).Whole();
+QString LabelReport(const ItemList& list, std::vector<Card> cards) {
+    return LabelReportPieces(list, std::move(cards)).Whole();
 }
 
-ReportPieces LabelReportPieces(const ItemList& list, const std::vector<Card>& cards,
-                               LabelLines lines) {
+ReportPieces LabelReportPieces(const ItemList& list, std::vector<Card> cards, LabelLines lines) {
     // In one paragraph a card, its lines end in line breaks and the card in a paragraph mark.
     // Each card is written straight onto its piece's body.
     const QString& mark = lines == LabelLines::OneParagraphACard ? kLine : kParagraph;
@@ -241,11 +285,11 @@ ReportPieces LabelReportPieces(const ItemList& list, const std::vector<Card>& ca
     return report;
 }
 
-QString TableReport(const ItemList& list, const std::vector<Card>& cards, const Measure& measure) {
-    return TableReportPieces(list, cards, measure).Whole();
+QString TableReport(const ItemList& list, std::vector<Card> cards, const Measure& measure) {
+    return TableReportPieces(list, std::move(cards), measure).Whole();
 }
 
-ReportPieces TableReportPieces(const ItemList& list, const std::vector<Card>& cards,
+ReportPieces TableReportPieces(const ItemList& list, std::vector<Card> cards,
                                const Measure& measure) {
     const bool findView = list.View == kFindView;
     const int n = list.FieldItemCount();

@@ -68,12 +68,14 @@ struct Card {
     QStringList Values;    // find view: each field item's value as the card shows it
 };
 
-QString ExportText(const ItemList& list, const std::vector<Card>& cards);
+// The export, the reports and their pieces take the cards to let each card's texts go once its
+// text is written: a large set's cards and its text are then never both whole.
+QString ExportText(const ItemList& list, std::vector<Card> cards);
 // Writes an export's text as it stands: Windows-1252 when every character fits, else UTF-8
 // after a byte-order mark. The file is put in place only when complete; AppError 75, any old
 // file kept, when it cannot be written.
 void SaveExport(const QString& path, const QString& text);
-QString LabelReport(const ItemList& list, const std::vector<Card>& cards);
+QString LabelReport(const ItemList& list, std::vector<Card> cards);
 
 // A report as pieces of a thousand cards each, for the report display to read one after
 // another, so that no reading meets more paragraphs than it takes however many cards there
@@ -94,7 +96,7 @@ struct ReportPieces {
 // paragraph whose lines end in line breaks (\line), which shows and reads the same with far
 // fewer paragraphs for the report display to hold.
 enum class LabelLines { Paragraphs, OneParagraphACard };
-ReportPieces LabelReportPieces(const ItemList& list, const std::vector<Card>& cards,
+ReportPieces LabelReportPieces(const ItemList& list, std::vector<Card> cards,
                                LabelLines lines = LabelLines::Paragraphs);
 
 // Widths of texts in pixels of the measuring font (Arial, 10 points), and that font's pixels
@@ -108,8 +110,9 @@ struct Measure {
 
     int32_t Widest(const std::vector<QString>& texts) const;
 };
-QString TableReport(const ItemList& list, const std::vector<Card>& cards, const Measure& measure);
-ReportPieces TableReportPieces(const ItemList& list, const std::vector<Card>& cards,
+// Every card is measured before the first is written.
+QString TableReport(const ItemList& list, std::vector<Card> cards, const Measure& measure);
+ReportPieces TableReportPieces(const ItemList& list, std::vector<Card> cards,
                                const Measure& measure);
 
 }  // namespace CardReport

@@ -19,7 +19,6 @@
 #include "platform/controls/WidgetFunctions.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
-#include "platform/jet/PageCache.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Transaction.h"
 #include "platform/resources/InterfaceTexts.h"
@@ -35,9 +34,12 @@ namespace {
 constexpr int32_t kReferenceDpi = 96;
 constexpr int kMeasuringFontPixels = (10 * kReferenceDpi + 36) / 72;
 constexpr int kKeywordSlots = 6;
-// The cards read are turned into report texts by several threads, each taking at least this
-// many: a card's free text takes microseconds to turn into plain text.
-constexpr size_t kCardsPerThread = 2500;
+// The cards are read from the table a part of this many rows at a time, each part turned into
+// report texts by several threads, each taking at least kCardsPerThread rows (a card's free
+// text takes microseconds to turn into plain text) and let go before the next is read, so
+// that the rows of a large set are never all held at once.
+constexpr size_t kRowsPerPart = 8192;
+constexpr size_t kCardsPerThread = 1024;
 
 // The field's index in the cards, -1 when the card table has no such field.
 int IndexOf(const jet::Recordset& cards, const QString& name) {
@@ -54,6 +56,8 @@ QString PlainFreeText(const QVariant& value) {
     try {
         QString text = Rtf::PlainText(FieldValues::FieldString(value));
         while (text.endsWith(QLatin1Char('\n'))) text.chop(1);
+        // Without the room the reading grew it by, as it is kept with every card.
+        text.squeeze();
         return text;
     } catch (const AppError&) {
         return {};
@@ -63,8 +67,8 @@ QString PlainFreeText(const QVariant& value) {
 // Reads every card of the card set, in its order, as the report texts take them: the parts
 // of a card that the item list does not show are not read. A card that another user has
 // deleted meanwhile is left out. The whole reading is one read of the table in one read
-// transaction, and each keyword is looked up once, before the rows are shared out among
-// threads that turn them into the cards' texts.
+// transaction, in parts; each keyword is looked up once, before a part's rows are shared out
+// among threads that turn them into the cards' texts.
 class CardReading {
   public:
     CardReading(frmRecordia& owner, const jet::Recordset& cards, const CardReport::ItemList& list,
@@ -80,9 +84,8 @@ class CardReading {
     }
 
     std::vector<CardReport::Card> ReadAll(jet::Recordset& cards) {
-        std::vector<CardReport::Card> read;
         jet::Database* db = owner_.DataBase();
-        if (db == nullptr || cards.RecordCount() == 0) return read;
+        if (db == nullptr || cards.RecordCount() == 0) return {};
         // The columns read: the name, the free text, the keyword slots, the fields, each where
         // the list shows it.
         std::vector<int> columns;
@@ -93,29 +96,52 @@ class CardReading {
             if (field >= 0) columns.push_back(field);
         }
         columns.insert(columns.end(), fields_.begin(), fields_.end());
-        std::vector<std::vector<QVariant>> rows;
+        // Each part's cards go to their places in the set's order as the part comes; a place
+        // whose card was deleted meanwhile stays empty and goes at the end.
+        std::vector<CardReport::Card> placed;
+        std::vector<unsigned char> filled;  // by place; a byte each, as threads fill them
+        // The table is read in its own order, each page once: the connection's own page cache
+        // does, and no more of the file is held beside the cards.
         {
-            const jet::PageCache pages(*db);
             jet::Transaction reading(*db);
-            rows = cards.RowValues(columns);
+            cards.RowValuesInParts(columns, kRowsPerPart, [&](jet::Recordset::RowPart&& part) {
+                if (placed.empty()) {
+                    placed.resize(static_cast<size_t>(part.OrderSize));
+                    filled.assign(placed.size(), 0);
+                }
+                LookUpKeywords(part);
+                General::RunInParts(General::PartsFor(part.RowCount(), kCardsPerThread),
+                                    part.RowCount(), [&](size_t, size_t begin, size_t end) {
+                                        for (size_t row = begin; row < end; ++row) {
+                                            const auto place =
+                                                static_cast<size_t>(part.Places[row]);
+                                            placed[place] = Read(part.Row(row));
+                                            filled[place] = 1;
+                                        }
+                                    });
+            });
             reading.Commit();
         }
-        LookUpKeywords(rows);
-        read.resize(rows.size());
-        General::RunInParts(General::PartsFor(rows.size(), kCardsPerThread), rows.size(),
-                            [&](size_t, size_t begin, size_t end) {
-                                for (size_t i = begin; i < end; ++i) read[i] = Read(rows[i]);
-                            });
-        return read;
+        size_t kept = 0;
+        for (size_t place = 0; place < placed.size(); ++place) {
+            if (!filled[place]) continue;
+            if (kept != place) placed[kept] = std::move(placed[place]);
+            ++kept;
+        }
+        placed.resize(kept);
+        return placed;
     }
 
   private:
     // Reads nothing but the texts already looked up, so that threads may share it.
-    CardReport::Card Read(const std::vector<QVariant>& row) const {
+    CardReport::Card Read(const QVariant* row) const {
         CardReport::Card card;
         size_t column = 0;
         if (name_ >= 0) card.Name = FieldValues::FieldString(row[column++]);
         if (freeText_ >= 0) card.FreeText = PlainFreeText(row[column++]);
+        // The lists are made to size: every card of a large set is held until it is written.
+        card.Keywords.reserve(static_cast<qsizetype>(keywords_.size()));
+        card.Values.reserve(formats_.size());
         for (const int field : keywords_)
             card.Keywords << (field >= 0 ? KeywordText(row[column++]) : QString());
         for (qsizetype i = 0; i < formats_.size(); ++i)
@@ -123,15 +149,16 @@ class CardReading {
         return card;
     }
 
-    // Each keyword the rows name, looked up once.
-    void LookUpKeywords(const std::vector<std::vector<QVariant>>& rows) {
+    // Each keyword the part's rows name that no part before named, looked up once.
+    void LookUpKeywords(const jet::Recordset::RowPart& part) {
         if (keywords_.empty()) return;
         const size_t first = (name_ >= 0 ? 1 : 0) + (freeText_ >= 0 ? 1 : 0);
-        for (const std::vector<QVariant>& row : rows) {
+        for (size_t row = 0; row < part.RowCount(); ++row) {
+            const QVariant* values = part.Row(row);
             size_t column = first;
             for (const int field : keywords_) {
                 if (field < 0) continue;
-                const QVariant& keyId = row[column++];
+                const QVariant& keyId = values[column++];
                 if (keyId.isNull()) continue;
                 const qint64 id = keyId.toLongLong();
                 if (!keywordTexts_.contains(id))
@@ -274,12 +301,12 @@ void frmRecordiaReport::cmdOK_Click() {
             cards = CardReading(*owner, *reader, list, ItemFields()).ReadAll(*reader);
         }
         if (exportType_ == CardReport::kCommaSeparated) {
-            exportText = CardReport::ExportText(list, cards);
+            exportText = CardReport::ExportText(list, std::move(cards));
         } else if (labelLayout_) {
-            report = CardReport::LabelReportPieces(list, cards,
+            report = CardReport::LabelReportPieces(list, std::move(cards),
                                                    CardReport::LabelLines::OneParagraphACard);
         } else {
-            report = CardReport::TableReportPieces(list, cards, ReportMeasure());
+            report = CardReport::TableReportPieces(list, std::move(cards), ReportMeasure());
         }
     }
     // The cards' room goes back to the system before the display takes the text.

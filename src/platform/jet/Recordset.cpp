@@ -302,6 +302,47 @@ std::vector<std::vector<QVariant>> Recordset::RowValues(const std::vector<int>& 
     return rows;
 }
 
+void Recordset::RowValuesInParts(const std::vector<int>& indexes, size_t rowsPerPart,
+                                 const std::function<void(RowPart&& part)>& take) const {
+    QStringList columns{QStringLiteral("rowid")};
+    std::vector<JetType> types;
+    for (const int index : indexes) {
+        columns << QuoteIdentifier(FieldInfo(index).Name);
+        types.push_back(fields_[static_cast<size_t>(index)].Type);
+    }
+    Statement read(Db().Handle(),
+                   QStringLiteral("SELECT %1 FROM %2")
+                       .arg(columns.join(QStringLiteral(", ")), QuoteIdentifier(table_)));
+    keyset_->LoadAll();
+    // Each row's place, so that the table is read in its own order, once, and a row the set
+    // does not hold is passed over before its values are read.
+    std::unordered_map<int64_t, int64_t> places;
+    places.reserve(static_cast<size_t>(keyset_->Loaded()));
+    for (int64_t i = 0; i < keyset_->Loaded(); ++i) places.emplace(keyset_->At(i), i);
+    rowsPerPart = std::max<size_t>(rowsPerPart, 1);
+    const auto newPart = [&] {
+        RowPart part;
+        part.OrderSize = keyset_->Loaded();
+        part.Columns = indexes.size();
+        part.Places.reserve(std::min(rowsPerPart, places.size()));
+        part.Values.reserve(part.Places.capacity() * part.Columns);
+        return part;
+    };
+    RowPart part = newPart();
+    while (read.Step()) {
+        const auto found = places.find(read.Int64(0));
+        if (found == places.end()) continue;
+        part.Places.push_back(found->second);
+        for (size_t i = 0; i < types.size(); ++i)
+            part.Values.push_back(FromStorage(types[i], read.Raw(static_cast<int>(i + 1))));
+        if (part.RowCount() == rowsPerPart) {
+            take(std::move(part));
+            part = newPart();
+        }
+    }
+    if (part.RowCount() > 0) take(std::move(part));
+}
+
 void Recordset::SetValue(int index, const QVariant& value) {
     CheckOpen();
     const FieldSpec& field = FieldInfo(index);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -83,6 +84,25 @@ class Recordset {
     // order, typed as Value gives them: one read of the table for a report over the whole set.
     // A row deleted meanwhile is left out. The position and a pending edit stay as they are.
     std::vector<std::vector<QVariant>> RowValues(const std::vector<int>& indexes) const;
+    // Some rows' values of some fields, as RowValuesInParts hands them over: row after row,
+    // Columns values each, every row with its place in the recordset's order.
+    struct RowPart {
+        int64_t OrderSize = 0;  // the places of the recordset's order; every place is below it
+        size_t Columns = 0;
+        std::vector<int64_t> Places;
+        std::vector<QVariant> Values;
+
+        size_t RowCount() const { return Places.size(); }
+        const QVariant* Row(size_t row) const { return Values.data() + row * Columns; }
+    };
+    // The values of some fields (by index, in that order) of every row of the recordset, typed
+    // as Value gives them, handed to take a part of at most rowsPerPart rows at a time, so that
+    // the rows of a large set are never all held at once: one read of the table, in the
+    // table's own order, for a report over the whole set. A row deleted meanwhile is left
+    // out, and no part is empty. Each part is take's to keep or let go. The position and a
+    // pending edit stay as they are.
+    void RowValuesInParts(const std::vector<int>& indexes, size_t rowsPerPart,
+                          const std::function<void(RowPart&& part)>& take) const;
     void SetValue(int index, const QVariant& value);
     void SetValue(const QString& name, const QVariant& value) { SetValue(FieldIndex(name), value); }
     // Long binary and memo fields: the first AppendChunk after Edit or AddNew replaces the

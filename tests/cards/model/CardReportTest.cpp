@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include "cards/model/CardReport.h"
+#include "common/HeapUse.h"
 #include "common/TestSupport.h"
 #include "platform/richtext/Rtf.h"
 
@@ -262,5 +263,48 @@ TEST(CardReportPieces, HoldEveryCardOnceInOrderAThousandToAPiece) {
             EXPECT_EQ(body.count(QStringLiteral("Card Name")), piece == 0 ? headers : 0);
         }
         EXPECT_EQ(next, kCards);
+    }
+}
+
+// The report of a large card set takes its cards and lets each go once it is written, so that
+// the cards and the report are never both whole: at its height the writing holds little more
+// than the larger of the two. The table report measures every card before it writes the first.
+TEST(CardReportPieces, WritingALargeReportLetsEachCardGoOnceWritten) {
+    constexpr int kCards = 100'000;
+    const QStringList labels{"Colour", "Legs", "Wings", "Habitat", "Food", "Size"};
+    const ItemList label = List(kFindView, true, kReport, labels);
+    const ItemList table = List(kFindView, false, kReport, labels);
+    const struct {
+        const char* name;
+        std::function<ReportPieces(std::vector<Card>&&)> write;
+    } reports[] = {
+        {"label",
+         [&](std::vector<Card>&& cards) { return LabelReportPieces(label, std::move(cards)); }},
+        {"table",
+         [&](std::vector<Card>&& cards) {
+             return TableReportPieces(table, std::move(cards), kSevenPixels);
+         }},
+    };
+    for (const auto& [name, write] : reports) {
+        SCOPED_TRACE(name);
+        const size_t before = HeapInUse();
+        std::vector<Card> cards(kCards);
+        for (int i = 0; i < kCards; ++i) {
+            Card& card = cards[static_cast<size_t>(i)];
+            card.Name = QStringLiteral("Card %1").arg(i, 6, 10, QLatin1Char('0'));
+            card.FreeText = QStringLiteral("Card %1 of the file").arg(i);
+            for (int field = 1; field <= labels.size(); ++field)
+                card.Values << QStringLiteral("value %1.%2").arg(i).arg(field);
+        }
+        const size_t cardsHeld = HeapInUse() - before;
+        ReportPieces report;
+        const size_t peak = HeapPeakWhile([&] { report = write(std::move(cards)); });
+        cards = {};
+        const size_t reportHeld = HeapInUse() - before;
+        ASSERT_EQ(report.Bodies.size(), 100u);
+        EXPECT_LE(peak - before, std::max(cardsHeld, reportHeld) * 115 / 100)
+            << "the cards hold " << Mebibytes(cardsHeld) << " MiB, the report "
+            << Mebibytes(reportHeld) << " MiB, the writing held " << Mebibytes(peak - before)
+            << " MiB";
     }
 }

@@ -1,14 +1,18 @@
 // What a large report and its card window leave behind once they are closed: the program's
-// resident memory comes back to within a fifth of what it was before the file was opened.
+// resident memory comes back to within a fifth of what it was before the file was opened; and
+// what the making of a large report holds at its height.
 #include <QFile>
 #include <QPointer>
 #include <QTest>
+#include <QTextDocument>
 
 #include "cards/windows/CardWindowSupport.h"
 #include "cards/windows/ModalDialogSupport.h"
 #include "cards/windows/frmRecordiaReport.h"
 #include "cards/windows/frmReportDisplay.h"
+#include "common/HeapUse.h"
 #include "platform/base/FreedMemory.h"
+#include "platform/controls/RichTextBox.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/Recordset.h"
 #include "platform/jet/Transaction.h"
@@ -84,3 +88,30 @@ TEST_F(CardMemoryTest, ClosingALargeReportAndItsCardWindowGivesTheirMemoryBack) 
 }
 
 }  // namespace
+
+// The export of a large card set never holds much more at its height than the export shown
+// holds once it is made (its document and its text kept for saving): the rows read go part by
+// part as the cards are made, and the cards as their lines are written.
+TEST_F(CardMemoryTest, ExportingALargeCardSetHoldsLittleMoreThanTheExportShown) {
+    const QString large = ManyCards(QStringLiteral("many.tbr"), 100000);
+    frmRecordia* window = Open(large, kCardFindView);
+    ASSERT_NE(window, nullptr);
+    General::ReturnFreedMemory();
+    const size_t before = HeapInUse();
+    size_t peak = 0;
+    ASSERT_TRUE(WithModalDialog<frmRecordiaReport>([&] { window->ShowExportDialog(1); },
+                                                   [&](frmRecordiaReport* dialog) {
+                                                       peak = HeapPeakWhile([&] {
+                                                           QTest::keyClick(dialog, Qt::Key_Return);
+                                                       });
+                                                   }));
+    frmReportDisplay* display = frmReportDisplay::Existing();
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(display));
+    const size_t shown = HeapInUse() - before;
+    ASSERT_GT(display->txtRichText->document()->blockCount(), 100000);
+    EXPECT_LE(peak - before, shown * 13 / 10)
+        << "the export shown holds " << Mebibytes(shown) << " MiB, its making held "
+        << Mebibytes(peak - before) << " MiB";
+    display->close();
+}

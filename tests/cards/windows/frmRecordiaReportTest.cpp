@@ -20,6 +20,9 @@
 #include "common/TestSupport.h"
 #include "platform/controls/LimitedLineEdit.h"
 #include "platform/controls/RichTextBox.h"
+#include "platform/jet/Database.h"
+#include "platform/jet/Recordset.h"
+#include "platform/jet/Transaction.h"
 #include "platform/richtext/Rtf.h"
 
 namespace {
@@ -472,4 +475,48 @@ TEST_F(ReportTest, CardsOfANewFileWhoseFieldsShareOneLabelComeBackWithEveryField
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("3 cards were imported."));
     EXPECT_EQ(StoredCards(into, allFields), exported);
+}
+
+// A card set larger than the reading takes at a time, stored in an order other than the names'
+// and with cards another user deleted after the window opened, among them the first and the
+// last by name: the export holds every card left, each once, in name order.
+TEST_F(ReportTest, ALargeCardSetIsExportedInItsOrderWithoutTheCardsDeletedMeanwhile) {
+    constexpr int kCards = 20000;
+    // Stored in the order of n = i x 7919 mod 20000, which visits every number once.
+    const auto number = [](int i) { return static_cast<int>((int64_t{i} * 7919) % kCards); };
+    const auto gone = [](int n) { return n % 7 == 3 || n == 0 || n == kCards - 1; };
+    const QString path = CardFileWith(QStringLiteral("many.tbr"), {}, kCardFindView);
+    {
+        auto file = CardFile::OpenDatabase(path, false);
+        jet::Transaction adding(file->DataBase());
+        auto cards = file->DataBase().OpenDynaset(CardFile::kCardTable);
+        for (int i = 0; i < kCards; ++i) {
+            const int n = number(i);
+            cards->AddNew();
+            cards->SetValue(QStringLiteral("CardName"),
+                            QStringLiteral("Card %1").arg(n, 5, 10, QLatin1Char('0')));
+            cards->SetValue(QStringLiteral("Field2"),
+                            gone(n) ? QStringLiteral("gone") : QString::number(n));
+            cards->Update();
+        }
+        adding.Commit();
+    }
+    window = Open(path, kCardFindView);
+    ASSERT_NE(window, nullptr);
+    {
+        auto other = CardFile::OpenDatabase(path, false);
+        auto doomed = other->DataBase().OpenDynaset(CardFile::kCardTable,
+                                                    QStringLiteral("[Field2] = 'gone'"));
+        jet::Transaction deleting(other->DataBase());
+        for (doomed->MoveFirst(); !doomed->IsEOF(); doomed->MoveNext()) doomed->Delete();
+        deleting.Commit();
+    }
+    QStringList expected{QStringLiteral("\"Card Name\"")};
+    for (int n = 0; n < kCards; ++n) {
+        if (!gone(n)) expected << QStringLiteral("\"Card %1\"").arg(n, 5, 10, QLatin1Char('0'));
+    }
+    ShowDialog(1);
+    Toggle({0, 1, 2, 3, 4, 5});
+    Click(dialog->cmdOK);
+    EXPECT_EQ(Display().txtRichText->Text().split(QLatin1Char('\n')), expected);
 }

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <functional>
+#include <map>
 
 #include "platform/jet/JetError.h"
 #include "platform/jet/JetTestTable.h"
@@ -420,6 +421,88 @@ TEST(JetRecordset, RowValuesReadSomeFieldsOfEveryRowInTheOrderLeavingDeletedRows
               (std::vector<QVariant>{QVariant::fromValue<qint32>(41), QStringLiteral("carol")}));
     EXPECT_EQ(rows[2],
               (std::vector<QVariant>{QVariant::fromValue<qint32>(60), QStringLiteral("Dave")}));
+}
+
+// The fields' values of every row the recordset holds, walked row after row in its order; a
+// row deleted since the recordset opened is passed over.
+std::vector<std::vector<QVariant>> WalkedRows(Recordset& rs, const std::vector<int>& fields) {
+    std::vector<std::vector<QVariant>> rows;
+    for (rs.MoveFirst(); !rs.IsEOF(); rs.MoveNext()) {
+        std::vector<QVariant> row;
+        try {
+            for (const int field : fields) row.push_back(rs.Value(field));
+        } catch (const AppError& error) {
+            if (error.Number() != Error::kRecordDeleted) throw;
+            continue;
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+TEST(JetRecordset, RowValuesInPartsGiveTheRowsOfTheSetInItsOrderAPartAtATime) {
+    PeopleFile file;
+    // Names whose order is not the order they were stored in, ages that a condition narrows.
+    for (int i = 0; i < 40; ++i)
+        AddPerson(*file.db, QStringLiteral("p%1").arg((i * 17) % 40, 2, 10, QLatin1Char('0')), i);
+    struct Case {
+        const char* name;
+        QString condition;
+        jet::SortOrder order;
+    };
+    const Case cases[] = {
+        {"stored order, narrowed", QStringLiteral("[Age] >= 20"), {}},
+        {"by name, narrowed", QStringLiteral("[Age] < 35 OR [Age] > 50"), {QStringLiteral("Name")}},
+        {"by age descending", {}, {QStringLiteral("Age"), true}},
+    };
+    std::vector<std::unique_ptr<Recordset>> sets;
+    for (const Case& c : cases)
+        sets.push_back(file.db->OpenDynaset(QStringLiteral("People"), c.condition, c.order));
+    // After the sets were made: rows of theirs deleted (the first stored, rows within, one
+    // that a condition leaves out), and a row added that they do not hold.
+    for (const char* gone : {"[Age] = 30", "[Age] = 0", "[Age] = 39", "[Age] = 10"})
+        file.db->OpenDynaset(QStringLiteral("People"), QString::fromLatin1(gone))->Delete();
+    AddPerson(*file.db, QStringLiteral("later"), 45);
+    for (size_t i = 0; i < sets.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        Recordset* rs = sets[i].get();
+        const int name = rs->FieldIndex(QStringLiteral("Name"));
+        const int age = rs->FieldIndex(QStringLiteral("Age"));
+        const std::vector<std::vector<QVariant>> walked = WalkedRows(*rs, {age, name});
+        const int64_t places = rs->RecordCount();
+        ASSERT_GT(walked.size(), 10u);
+        for (const size_t perPart : {size_t{1}, size_t{4}, size_t{7}, size_t{1000}}) {
+            SCOPED_TRACE(perPart);
+            std::map<int64_t, std::vector<QVariant>> byPlace;
+            size_t parts = 0;
+            rs->RowValuesInParts({age, name}, perPart, [&](const Recordset::RowPart& part) {
+                ++parts;
+                EXPECT_EQ(part.OrderSize, places);
+                EXPECT_EQ(part.Columns, 2u);
+                EXPECT_GE(part.RowCount(), 1u);
+                EXPECT_LE(part.RowCount(), perPart);
+                for (size_t row = 0; row < part.RowCount(); ++row) {
+                    const int64_t place = part.Places[row];
+                    EXPECT_TRUE(place >= 0 && place < places) << place;
+                    EXPECT_TRUE(
+                        byPlace
+                            .emplace(place, std::vector<QVariant>(part.Row(row), part.Row(row) + 2))
+                            .second)
+                        << "place " << place << " given twice";
+                }
+            });
+            EXPECT_EQ(parts, (walked.size() + perPart - 1) / perPart);
+            std::vector<std::vector<QVariant>> inOrder;
+            for (auto& [place, row] : byPlace) inOrder.push_back(std::move(row));
+            EXPECT_EQ(inOrder, walked);
+        }
+    }
+    // A set with no rows left gives no part.
+    auto gone = file.db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Age] = 2"));
+    file.db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Age] = 2"))->Delete();
+    bool given = false;
+    gone->RowValuesInParts({0}, 5, [&](const Recordset::RowPart&) { given = true; });
+    EXPECT_FALSE(given);
 }
 
 TEST(JetRecordset, ValuesComeBackTypedAsTheEngineGivesThem) {
