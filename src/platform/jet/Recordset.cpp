@@ -277,31 +277,6 @@ std::vector<QVariant> Recordset::FieldValues(int index) const {
     return values;
 }
 
-std::vector<std::vector<QVariant>> Recordset::RowValues(const std::vector<int>& indexes) const {
-    QStringList columns{QStringLiteral("rowid")};
-    for (const int index : indexes) columns << QuoteIdentifier(FieldInfo(index).Name);
-    Statement read(Db().Handle(),
-                   QStringLiteral("SELECT %1 FROM %2")
-                       .arg(columns.join(QStringLiteral(", ")), QuoteIdentifier(table_)));
-    std::unordered_map<int64_t, std::vector<QVariant>> stored;
-    while (read.Step()) {
-        std::vector<QVariant>& row = stored[read.Int64(0)];
-        row.reserve(indexes.size());
-        for (size_t i = 0; i < indexes.size(); ++i) {
-            row.push_back(FromStorage(fields_[static_cast<size_t>(indexes[i])].Type,
-                                      read.Raw(static_cast<int>(i + 1))));
-        }
-    }
-    keyset_->LoadAll();
-    std::vector<std::vector<QVariant>> rows;
-    rows.reserve(static_cast<size_t>(keyset_->Loaded()));
-    for (int64_t i = 0; i < keyset_->Loaded(); ++i) {
-        const auto found = stored.find(keyset_->At(i));
-        if (found != stored.end()) rows.push_back(std::move(found->second));
-    }
-    return rows;
-}
-
 void Recordset::RowValuesInParts(const std::vector<int>& indexes, size_t rowsPerPart,
                                  const std::function<void(RowPart&& part)>& take) const {
     QStringList columns{QStringLiteral("rowid")};

@@ -80,10 +80,6 @@ class Recordset {
     // and typed as Value gives them (a row deleted meanwhile gives null): one read of the
     // column for a count over the whole set. The position and a pending edit stay as they are.
     std::vector<QVariant> FieldValues(int index) const;
-    // The values of some fields (by index, in that order) of every row, in the recordset's
-    // order, typed as Value gives them: one read of the table for a report over the whole set.
-    // A row deleted meanwhile is left out. The position and a pending edit stay as they are.
-    std::vector<std::vector<QVariant>> RowValues(const std::vector<int>& indexes) const;
     // Some rows' values of some fields, as RowValuesInParts hands them over: row after row,
     // Columns values each, every row with its place in the recordset's order.
     struct RowPart {

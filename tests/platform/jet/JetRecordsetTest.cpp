@@ -405,24 +405,6 @@ TEST(JetRecordset, FieldValuesReadOneFieldOfEveryRowInTheRecordsetsOrder) {
               (std::vector<QVariant>{QStringLiteral("carol"), QVariant()}));
 }
 
-TEST(JetRecordset, RowValuesReadSomeFieldsOfEveryRowInTheOrderLeavingDeletedRowsOut) {
-    PeopleFile file;
-    auto byName =
-        file.db->OpenDynaset(QStringLiteral("People"), {}, {QStringLiteral("Name"), false});
-    const int name = byName->FieldIndex(QStringLiteral("Name"));
-    const int age = byName->FieldIndex(QStringLiteral("Age"));
-    auto other = file.db->OpenDynaset(QStringLiteral("People"), QStringLiteral("[Age] = 25"));
-    other->Delete();
-    const auto rows = byName->RowValues({age, name});
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0],
-              (std::vector<QVariant>{QVariant::fromValue<qint32>(30), QStringLiteral("Ann")}));
-    EXPECT_EQ(rows[1],
-              (std::vector<QVariant>{QVariant::fromValue<qint32>(41), QStringLiteral("carol")}));
-    EXPECT_EQ(rows[2],
-              (std::vector<QVariant>{QVariant::fromValue<qint32>(60), QStringLiteral("Dave")}));
-}
-
 // The fields' values of every row the recordset holds, walked row after row in its order; a
 // row deleted since the recordset opened is passed over.
 std::vector<std::vector<QVariant>> WalkedRows(Recordset& rs, const std::vector<int>& fields) {
