@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cards/model/CardReport.h"
+#include "cards/model/ReportTestSupport.h"
 #include "cards/windows/frmReportDisplay.h"
 #include "common/ChildScenario.h"
 #include "common/TestSupport.h"
@@ -31,29 +32,6 @@ namespace {
 constexpr int kCards = 60000;
 constexpr int kScenarioLimitMs = 240000;
 constexpr qint64 kStepLimitMs = 5000;
-
-// The cards of the find view, each with a line of free text and seven fields.
-std::vector<CardReport::Card> Cards(int count) {
-    std::vector<CardReport::Card> cards(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        CardReport::Card& card = cards[static_cast<size_t>(i)];
-        card.Name = QStringLiteral("Card %1").arg(i, 6, 10, QLatin1Char('0'));
-        card.FreeText = QStringLiteral("Card %1 of the file").arg(i);
-        for (int field = 1; field <= 7; ++field) {
-            card.Values << QStringLiteral("value %1.%2").arg(i).arg(field);
-        }
-    }
-    return cards;
-}
-
-CardReport::ReportPieces LabelReport(int count) {
-    QStringList labels;
-    for (int field = 1; field <= 7; ++field) labels << QStringLiteral("Field %1").arg(field);
-    const CardReport::ItemList list =
-        CardReport::FillFieldList(CardReport::kFindView, true, CardReport::kReport, labels);
-    return CardReport::LabelReportPieces(list, Cards(count),
-                                         CardReport::LabelLines::OneParagraphACard);
-}
 
 void Step(const char* name, const std::function<void()>& step) {
     ChildScenario::Step(name, kStepLimitMs, step);
@@ -95,7 +73,7 @@ class ReportDisplayAtScale : public ::testing::Test {
 }  // namespace
 
 TEST_F(ReportDisplayAtScale, KeysAnswerAtOnceAndTheReportIsSavedAsMade) {
-    const CardReport::ReportPieces report = LabelReport(kCards);
+    const CardReport::ReportPieces report = LabelReportOfFindViewCards(kCards);
     std::vector<QString> pieces;
     for (size_t i = 0; i < report.Bodies.size(); ++i) pieces.push_back(report.Piece(i));
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cards/model/CardReport.h"
+#include "cards/model/ReportTestSupport.h"
 #include "cards/windows/frmReportDisplay.h"
 #include "common/PdfPrinting.h"
 #include "platform/controls/RichTextBox.h"
@@ -19,23 +20,6 @@ namespace {
 
 // Enough cards for more pages than Qt's own pages kept their lines apart on (5,528).
 constexpr int kCards = 36000;
-
-CardReport::ReportPieces LabelReport(int count) {
-    QStringList labels;
-    for (int field = 1; field <= 7; ++field) labels << QStringLiteral("Field %1").arg(field);
-    const CardReport::ItemList list =
-        CardReport::FillFieldList(CardReport::kFindView, true, CardReport::kReport, labels);
-    std::vector<CardReport::Card> cards(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        CardReport::Card& card = cards[static_cast<size_t>(i)];
-        card.Name = QStringLiteral("Card %1").arg(i, 6, 10, QLatin1Char('0'));
-        card.FreeText = QStringLiteral("Card %1 of the file").arg(i);
-        for (int field = 1; field <= 7; ++field) {
-            card.Values << QStringLiteral("value %1.%2").arg(i).arg(field);
-        }
-    }
-    return CardReport::LabelReportPieces(list, cards, CardReport::LabelLines::OneParagraphACard);
-}
 
 // The lines of a text with something on them, without the blanks around them.
 QStringList Lines(const QString& text) {
@@ -58,7 +42,7 @@ TEST(ReportDisplayPrinting, EveryLineOfALongLabelReportIsOnExactlyOnePageInOrder
     ASSERT_TRUE(QTest::qWaitForWindowExposed(display.get()));
     display->SetExportType(CardReport::kReport);
     display->SetWrap(true);
-    display->SetReportPieces(LabelReport(kCards));
+    display->SetReportPieces(LabelReportOfFindViewCards(kCards));
     const QStringList shown = Lines(display->txtRichText->Text());
     QTest::mouseClick(display->Toolbar->widgetForAction(display->Buttons[2]), Qt::LeftButton);
 
