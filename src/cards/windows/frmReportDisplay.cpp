@@ -167,10 +167,12 @@ void frmReportDisplay::SetReport(std::vector<QByteArray> pieces) {
 // each batch read goes to take, in order, and is let go before the next is read, so that what
 // is read ahead stays small however long the report is.
 void frmReportDisplay::ReadReport(
-    const std::function<void(const std::vector<RtfParagraphs>& batch)>& take) const {
+    const std::function<void(const std::vector<RtfParagraphs>& batch)>& take,
+    size_t piecesPerBatch) const {
     const size_t count = reportPieces_.size();
     const size_t perThread = CardReport::ReportPieces::kPiecesPerThread;
-    const size_t batch = General::PartsFor(count, perThread) * perThread;
+    const size_t batch =
+        piecesPerBatch > 0 ? piecesPerBatch : General::PartsFor(count, perThread) * perThread;
     for (size_t first = 0; first < count; first += batch) {
         std::vector<RtfParagraphs> read(std::min(batch, count - first));
         General::RunInParts(
@@ -337,19 +339,23 @@ void frmReportDisplay::PrintReport() {
             text.setPlainText(txtRichText->Text());
             pages.Add(text);
         } else {
+            // A piece at a time, read and put onto the pages before the next: printing holds
+            // a thousand cards beside the report shown, and lays out far slower than it reads.
             bool printing = true;
-            ReadReport([&](const std::vector<RtfParagraphs>& batch) {
-                if (!printing) return;
-                QTextDocument part;
-                part.setDefaultFont(font);
-                {
-                    RtfDocumentBuilder builder(part);
-                    for (const RtfParagraphs& piece : batch) builder.Append(piece);
-                }
-                printing = pages.Add(part);
-            });
+            ReadReport(
+                [&](const std::vector<RtfParagraphs>& batch) {
+                    for (const RtfParagraphs& piece : batch) {
+                        if (!printing) return;
+                        QTextDocument part;
+                        part.setDefaultFont(font);
+                        RtfDocumentBuilder(part).Append(piece);
+                        printing = pages.Add(part);
+                    }
+                },
+                1);
         }
     }
+    General::ReturnFreedMemoryWhenIdle();
     if (printer->printerState() == QPrinter::Error) {
         throw AppError(482, QStringLiteral("The report could not be printed on %1.")
                                 .arg(Printers::CurrentDeviceName()));

@@ -13,6 +13,7 @@
 #include "cards/model/CardReport.h"
 #include "cards/model/ReportTestSupport.h"
 #include "cards/windows/frmReportDisplay.h"
+#include "common/HeapUse.h"
 #include "common/PdfPrinting.h"
 #include "platform/controls/RichTextBox.h"
 
@@ -44,7 +45,13 @@ TEST(ReportDisplayPrinting, EveryLineOfALongLabelReportIsOnExactlyOnePageInOrder
     display->SetWrap(true);
     display->SetReportPieces(LabelReportOfFindViewCards(kCards));
     const QStringList shown = Lines(display->txtRichText->Text());
-    QTest::mouseClick(display->Toolbar->widgetForAction(display->Buttons[2]), Qt::LeftButton);
+    const size_t heapBefore = HeapInUse();
+    const size_t heapPeak = HeapPeakWhile([&] {
+        QTest::mouseClick(display->Toolbar->widgetForAction(display->Buttons[2]), Qt::LeftButton);
+    });
+    // Printing goes a piece of the report at a time: beside the report shown it held 90 MiB of
+    // heap at its height when it went a batch of every reading thread's pieces at a time.
+    EXPECT_LT(Mebibytes(heapPeak - heapBefore), 60) << "of heap held at the height of printing";
 
     // Every page's text at once; pdftotext ends each page with a form feed.
     const QString text = RunPoppler(QStringLiteral("pdftotext"),
