@@ -25,8 +25,8 @@ bool DialogFocusReturn::eventFilter(QObject* watched, QEvent* event) {
     if (type != QEvent::Show && type != QEvent::Hide && type != QEvent::WindowActivate) {
         return false;
     }
-    if (type == QEvent::WindowActivate) {
-        if (watched == &frame_ && closed_) FrameActivated();
+    if (type == QEvent::WindowActivate && watched == &frame_) {
+        if (closed_) FrameActivated();
         return false;
     }
     auto* widget = qobject_cast<QWidget*>(watched);
@@ -34,8 +34,9 @@ bool DialogFocusReturn::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type == QEvent::Show && widget->isModal()) Remember(widget);
-    if (type == QEvent::Show && !widget->isModal() && TakesTheKeyboard(*widget)) {
-        // A window the dialog's outcome shows (a report, say) keeps the keyboard it asks for.
+    if (type != QEvent::Hide && !widget->isModal() && TakesTheKeyboard(*widget)) {
+        // A window the dialog's outcome shows or brings forward (a report, say, new or already
+        // open) keeps the keyboard it asks for.
         closed_.reset();
     }
     if (type == QEvent::Hide) DialogClosed(widget);
@@ -83,6 +84,8 @@ void DialogFocusReturn::FrameActivated() {
         const Opener opener = *closed_;
         closed_.reset();
         if (closedDeadline_.hasExpired() || !open_.empty() || documents_ == nullptr) return;
+        // Another window has taken the keyboard since.
+        if (QApplication::activeWindow() != &frame_) return;
         if (documents_->subWindowList() != documentsAtClose_) return;
         ReturnTo(opener);
     });

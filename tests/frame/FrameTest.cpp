@@ -342,24 +342,35 @@ TEST_F(Frame, CaptionStaysItsOwnWhileAChildIsMaximised) {
 // A window that a dialog's outcome shows (a report made by a dialog's OK) keeps the keyboard
 // when the window manager activates the frame again after the dialog: the frame does not take
 // the keyboard back for the window that opened the dialog.
+// Whether the window was open before the dialog (a second report) or not (the first).
 TEST_F(Frame, AWindowShownByADialogKeepsTheKeyboardWhenTheFrameIsActivatedAgain) {
     frame->show();
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     General::OpenDocumentWindow(kGraphPlotter, QString());
-    QWidget report(frame, Qt::Tool);
-    report.resize(300, 200);
-    QDialog dialog(frame);
-    QTimer::singleShot(0, &dialog, [&] {
-        dialog.accept();
-        report.show();
-        report.activateWindow();
-    });
-    dialog.exec();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
-    // The window manager's activation of the frame once the dialog has gone.
-    QEvent activation(QEvent::WindowActivate);
-    QApplication::sendEvent(frame, &activation);
-    for (int i = 0; i < 3; ++i) QApplication::processEvents();
-    EXPECT_TRUE(report.isActiveWindow());
+    for (const bool openBefore : {false, true}) {
+        SCOPED_TRACE(openBefore ? "open before the dialog" : "shown by the dialog");
+        QWidget report(frame, Qt::Dialog);
+        report.resize(300, 200);
+        if (openBefore) {
+            report.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
+            frame->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        }
+        QDialog dialog(frame);
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.accept();
+            report.show();
+            report.raise();
+            report.activateWindow();
+        });
+        dialog.exec();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&report));
+        // The window manager's activation of the frame once the dialog has gone.
+        QEvent activation(QEvent::WindowActivate);
+        QApplication::sendEvent(frame, &activation);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+        EXPECT_TRUE(report.isActiveWindow());
+    }
 }
