@@ -112,8 +112,8 @@ std::vector<QString> PieceBodies(std::vector<Card>& cards, const WriteCard& writ
     const auto write = [&](size_t piece) {
         const auto [first, last] = PieceCards(piece, cards.size());
         for (size_t i = first; i < last; ++i) writeCard(bodies[piece], cards[i]);
-        // The room the appending grew beyond the text goes: the bodies are kept while the
-        // report is read for showing.
+        // The room the appending grew beyond the text goes: the bodies wait, all written, to be
+        // taken over for showing.
         bodies[piece].squeeze();
     };
     std::jthread writing([&] {

@@ -127,7 +127,7 @@ QString frmCount::ItemCondition(const QString& item, const CountedField& field) 
 void frmCount::lstCount_DblClick() {
     const QModelIndex current = lstCount->currentIndex();
     const int entry = EntryOf(current.row());
-    if (!current.isValid() || entry < 0) return;
+    if (entry < 0) return;
     lstCount->selectionModel()->select(current, QItemSelectionModel::Deselect);
     QString item;
     if (tally_.Grouping() == GroupKind::Weekdays) {

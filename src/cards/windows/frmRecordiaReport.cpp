@@ -320,8 +320,6 @@ void frmRecordiaReport::cmdOK_Click() {
         display.SetReportPieces(std::move(report));
     }
     // What the reading and the display's reading freed is not kept while the report is shown.
-    report = {};
-    exportText.clear();
     General::ReturnFreedMemoryWhenIdle();
     accept();
     display.setWindowTitle(owner->windowTitle() + QStringLiteral(" [") + General::LoadResText(971) +

@@ -54,6 +54,14 @@ QPointer<frmReportDisplay>& TheWindow() {
 constexpr double kReferenceDpi = 96;
 constexpr double kPageMargin = 2 / 2.54 * kReferenceDpi;
 
+// A piece of markup kept in UTF-8, half the room of the text it holds; a conversion keeps room
+// for three bytes a character, the piece only its own length.
+QByteArray Utf8Piece(const QString& markup) {
+    QByteArray piece = markup.toUtf8();
+    piece.squeeze();
+    return piece;
+}
+
 }  // namespace
 
 frmReportDisplay& frmReportDisplay::Instance() {
@@ -138,21 +146,16 @@ void frmReportDisplay::SetWrap(bool wrap) {
 }
 
 void frmReportDisplay::SetReportMarkup(const QString& markup) {
-    QByteArray piece = markup.toUtf8();
-    piece.squeeze();
-    SetReport({piece});
+    SetReport({Utf8Piece(markup)});
 }
 
-// The pieces are kept in UTF-8, half the room of the text they hold, each made as its body goes,
-// so that the report is not held twice.
+// Each piece is made in UTF-8 as its body goes, so that the report is not held twice.
 void frmReportDisplay::SetReportPieces(CardReport::ReportPieces report) {
     std::vector<QByteArray> pieces;
     pieces.reserve(report.Bodies.size());
-    for (QString& body : report.Bodies) {
-        // A conversion keeps room for three bytes a character; the piece keeps its own length.
-        pieces.push_back((report.Head + body + QLatin1Char('}')).toUtf8());
-        pieces.back().squeeze();
-        body = QString();
+    for (size_t i = 0; i < report.Bodies.size(); ++i) {
+        pieces.push_back(Utf8Piece(report.Piece(i)));
+        report.Bodies[i] = QString();
     }
     SetReport(std::move(pieces));
 }
@@ -167,7 +170,7 @@ void frmReportDisplay::SetReport(std::vector<QByteArray> pieces) {
 // each batch read goes to take, in order, and is let go before the next is read, so that what
 // is read ahead stays small however long the report is.
 void frmReportDisplay::ReadReport(
-    const std::function<void(const std::vector<RtfParagraphs>& batch)>& take,
+    const std::function<bool(const std::vector<RtfParagraphs>& batch)>& take,
     size_t piecesPerBatch) const {
     const size_t count = reportPieces_.size();
     const size_t perThread = CardReport::ReportPieces::kPiecesPerThread;
@@ -182,7 +185,7 @@ void frmReportDisplay::ReadReport(
                     RtfParser(read[i]).Parse(QString::fromUtf8(reportPieces_[first + i]));
                 }
             });
-        take(read);
+        if (!take(read)) return;
     }
 }
 
@@ -192,6 +195,7 @@ void frmReportDisplay::ReadReport(QTextDocument& document, const QFont& font) co
     RtfDocumentBuilder builder(document);
     ReadReport([&builder](const std::vector<RtfParagraphs>& batch) {
         for (const RtfParagraphs& piece : batch) builder.Append(piece);
+        return true;
     });
 }
 
@@ -318,7 +322,7 @@ void frmReportDisplay::SaveReport(const QString& path, RichTextBox::FileFormat f
 }
 
 // The whole text onto the program's current printer, page after page. A report goes onto the
-// pages a batch of its pieces at a time, never held whole a second time.
+// pages a piece at a time, never held whole a second time.
 void frmReportDisplay::PrintReport() {
     std::unique_ptr<QPrinter> printer = Printers::StartPrinter();
     if (!printer) return;  // the PDF file's name was not given
@@ -341,16 +345,15 @@ void frmReportDisplay::PrintReport() {
         } else {
             // A piece at a time, read and put onto the pages before the next: printing holds
             // a thousand cards beside the report shown, and lays out far slower than it reads.
-            bool printing = true;
             ReadReport(
                 [&](const std::vector<RtfParagraphs>& batch) {
                     for (const RtfParagraphs& piece : batch) {
-                        if (!printing) return;
                         QTextDocument part;
                         part.setDefaultFont(font);
                         RtfDocumentBuilder(part).Append(piece);
-                        printing = pages.Add(part);
+                        if (!pages.Add(part)) return false;  // no page could be begun
                     }
+                    return true;
                 },
                 1);
         }

@@ -80,9 +80,10 @@ class frmReportDisplay : public QWidget {
     void ApplyWrap();
     // Shows the markup pieces, read one after another into a new document.
     void SetReport(std::vector<QByteArray> pieces);
-    // The report's pieces read a batch at a time, each batch handed on in turn: by default a
-    // batch of a few pieces for each of several threads, else piecesPerBatch pieces.
-    void ReadReport(const std::function<void(const std::vector<RtfParagraphs>& batch)>& take,
+    // The report's pieces read a batch at a time, each batch handed on in turn until take says
+    // to stop: by default a batch of a few pieces for each of several threads, else
+    // piecesPerBatch pieces.
+    void ReadReport(const std::function<bool(const std::vector<RtfParagraphs>& batch)>& take,
                     size_t piecesPerBatch = 0) const;
     // The report's pieces read into a document, in the font given.
     void ReadReport(QTextDocument& document, const QFont& font) const;
