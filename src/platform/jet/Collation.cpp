@@ -6,10 +6,10 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <vector>
 
+#include "platform/jet/IcuSortKey.h"
 #include "platform/jet/JetError.h"
 
 namespace jet {
@@ -98,16 +98,10 @@ int Collation::Compare(const QString& left, const QString& right) const {
 QByteArray Collation::SortKey(const QString& text) const {
     const auto* chars = reinterpret_cast<const UChar*>(text.utf16());
     const auto length = static_cast<int32_t>(text.size());
-    // Most keys fit the room on the stack; a longer one is made again in room of its size.
-    std::array<uint8_t, 256> room;
-    int32_t size =
-        ucol_getSortKey(collator_, chars, length, room.data(), static_cast<int32_t>(room.size()));
-    // ICU ends every key with a 0 byte; without it the keys still sort alike.
-    if (size <= static_cast<int32_t>(room.size()))
-        return QByteArray(reinterpret_cast<const char*>(room.data()), std::max(0, size - 1));
-    std::vector<uint8_t> key(static_cast<size_t>(size));
-    size = ucol_getSortKey(collator_, chars, length, key.data(), size);
-    return QByteArray(reinterpret_cast<const char*>(key.data()), std::max(0, size - 1));
+    // Most keys fit in 256 bytes.
+    QByteArray key;
+    AppendIcuSortKey(collator_, chars, length, 256, key);
+    return key;
 }
 
 QByteArray Collation::LetterWeights(const QString& text) const {

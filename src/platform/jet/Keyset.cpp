@@ -86,15 +86,11 @@ Keyset::Bound Keyset::Beyond(const QVariant& key, int64_t rowId, bool ascending,
             {key, key, QVariant::fromValue<qint64>(rowId)}};
 }
 
-void Keyset::ReadChunk() {
-    ReadOn(false);
-}
-
-void Keyset::ReadOn(bool toTheEnd) {
+QString Keyset::LazySql(QVariantList& params) const {
     const bool ascending = !order_.Descending;
     QString sql =
         QStringLiteral("SELECT rowid, %1 FROM %2").arg(order_.LazyKey, QuoteIdentifier(table_));
-    QVariantList params = params_;
+    params = params_;
     if (keys_.empty()) {
         sql += Where({});
     } else {
@@ -102,20 +98,26 @@ void Keyset::ReadOn(bool toTheEnd) {
         sql += Where({bound.Sql});
         params += bound.Params;
     }
-    sql += OrderBy(ascending);
-    if (toTheEnd) {
-        // One reading sees every row once: only a row read before it, and renamed since, can
-        // come again; the rows it reads are never looked up, as nothing is read after them.
-        auto statement = PrepareReading(db_->Handle(), table_, sql, params);
-        while (statement->Step()) {
-            const int64_t row = statement->Int64(0);
-            if (!read_.contains(row)) keys_.push_back(row);
-        }
-        read_.clear();
-        complete_ = true;
-        return;
+    return sql + OrderBy(ascending);
+}
+
+void Keyset::ReadRest() {
+    QVariantList params;
+    const QString sql = LazySql(params);
+    // One reading sees every row once: only a row read before it, and renamed since, can come
+    // again; the rows it reads are never looked up, as nothing is read after them.
+    auto statement = PrepareReading(db_->Handle(), table_, sql, params);
+    while (statement->Step()) {
+        const int64_t row = statement->Int64(0);
+        if (!read_.contains(row)) keys_.push_back(row);
     }
-    sql += QStringLiteral(" LIMIT %1").arg(chunk_);
+    read_.clear();
+    complete_ = true;
+}
+
+void Keyset::ReadChunk() {
+    QVariantList params;
+    const QString sql = LazySql(params) + QStringLiteral(" LIMIT %1").arg(chunk_);
     auto statement = PrepareReading(db_->Handle(), table_, sql, params);
     int64_t rows = 0;
     while (statement->Step()) {
@@ -137,7 +139,7 @@ bool Keyset::Reach(int64_t index) {
 }
 
 void Keyset::LoadAll() {
-    if (!complete_) ReadOn(true);
+    if (!complete_) ReadRest();
 }
 
 int64_t Keyset::IndexOf(int64_t rowId) const {
@@ -172,7 +174,6 @@ int64_t Keyset::Count() {
 void Keyset::Append(int64_t rowId) {
     LoadAll();
     keys_.push_back(rowId);
-    read_.insert(rowId);
 }
 
 void Keyset::Erase(int64_t index) {

@@ -65,9 +65,12 @@ class Keyset {
         QString Sql;
         QVariantList Params;
     };
+    // The SQL that reads a lazy order on from the last row read, with its parameters.
+    QString LazySql(QVariantList& params) const;
+    // The next chunk of a lazy order.
     void ReadChunk();
-    // The next chunk of a lazy order, or with toTheEnd every row after those read.
-    void ReadOn(bool toTheEnd);
+    // Every row of a lazy order after those read.
+    void ReadRest();
     // Rows after (ascending) or before the row (whose order key is key), as SQL.
     // Unindexed: the key written so that no index of it is used.
     Bound Beyond(const QVariant& key, int64_t rowId, bool ascending, bool inclusive,

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "platform/jet/IcuSortKey.h"
+
 namespace jet {
 
 LocaleSortKeys::LocaleSortKeys(const QLocale& locale) {
@@ -43,20 +45,9 @@ void LocaleSortKeys::AppendKey(QStringView text, std::string& keys) const {
     const auto* chars = reinterpret_cast<const UChar*>(text.utf16());
     const auto length =
         static_cast<int32_t>(std::min<qsizetype>(text.size(), std::numeric_limits<int32_t>::max()));
-    const size_t start = keys.size();
-    // Room for the usual few bytes a character; a longer key is made again in room of its size.
-    auto room = static_cast<int32_t>(std::min<int64_t>(16 + 4 * int64_t{length}, 1 << 30));
-    keys.resize(start + static_cast<size_t>(room));
-    int32_t size = ucol_getSortKey(collator_, chars, length,
-                                   reinterpret_cast<uint8_t*>(keys.data() + start), room);
-    if (size > room) {
-        room = size;
-        keys.resize(start + static_cast<size_t>(room));
-        size = ucol_getSortKey(collator_, chars, length,
-                               reinterpret_cast<uint8_t*>(keys.data() + start), room);
-    }
-    // ICU ends every key with a 0 byte; without it the keys still sort alike.
-    keys.resize(start + static_cast<size_t>(std::clamp(size - 1, 0, room)));
+    // Room for the usual few bytes a character.
+    const auto room = static_cast<int32_t>(std::min<int64_t>(16 + 4 * int64_t{length}, 1 << 30));
+    AppendIcuSortKey(collator_, chars, length, room, keys);
 }
 
 // The C locale's comparison: code unit by code unit, each folded as a character (a low

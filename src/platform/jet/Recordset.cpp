@@ -282,8 +282,9 @@ void Recordset::RowValuesInParts(const std::vector<int>& indexes, size_t rowsPer
     QStringList columns{QStringLiteral("rowid")};
     std::vector<JetType> types;
     for (const int index : indexes) {
-        columns << QuoteIdentifier(FieldInfo(index).Name);
-        types.push_back(fields_[static_cast<size_t>(index)].Type);
+        const FieldSpec& field = FieldInfo(index);
+        columns << QuoteIdentifier(field.Name);
+        types.push_back(field.Type);
     }
     Statement read(Db().Handle(),
                    QStringLiteral("SELECT %1 FROM %2")
