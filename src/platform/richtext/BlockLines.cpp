@@ -193,17 +193,14 @@ Result LayOut(const QTextBlock& block, QTextLayout& layout, const Frame& frame, 
         // A line wider than its room (a word longer than the line) is broken anywhere, or
         // left at its natural width when it cannot be broken.
         if (FromReal(line.naturalTextWidth()) > right - left) {
-            line.setLineWidth(ToReal(right - left));
-            if (FromReal(line.naturalTextWidth()) > right - left) {
-                if (wordOrAnywhere) {
-                    option.setWrapMode(QTextOption::WrapAnywhere);
-                    layout.setTextOption(option);
-                }
-                line.setLineWidth(std::max(line.naturalTextWidth(), ToReal(right - left)));
-                if (wordOrAnywhere) {
-                    option.setWrapMode(QTextOption::WordWrap);
-                    layout.setTextOption(option);
-                }
+            if (wordOrAnywhere) {
+                option.setWrapMode(QTextOption::WrapAnywhere);
+                layout.setTextOption(option);
+            }
+            line.setLineWidth(std::max(line.naturalTextWidth(), ToReal(right - left)));
+            if (wordOrAnywhere) {
+                option.setWrapMode(QTextOption::WordWrap);
+                layout.setTextOption(option);
             }
         }
         const LineSpacing spacing = SpacingOf(format, line, frame.Device);

@@ -105,7 +105,6 @@ class LazyDocumentLayout : public QAbstractTextDocumentLayout {
     void ReplaceParagraphs(int from, int charsAdded);
     void Rebuild();
     void Reflow(const BlockLines::Frame& frame);
-    void ForgetLayouts(int fromBlock, int shift);
     void ForgetAllBlockLayouts();
     Paragraph Describe(const QTextBlock& block, const QTextBlockFormat* previous);
     FontMeasures MeasuresOf(const QTextCharFormat& format, int formatIndex);

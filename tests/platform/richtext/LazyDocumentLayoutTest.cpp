@@ -1,7 +1,6 @@
 // The rich-text box's own layout against Qt's: for documents Qt's layout can take, every
 // paragraph's lines, line breaks, tab stops, heights, hit tests and drawn pixels are Qt's.
 #include <gtest/gtest.h>
-#include <malloc.h>
 
 #include <QAbstractTextDocumentLayout>
 #include <QGlyphRun>
@@ -15,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "common/HeapUse.h"
 #include "common/TestSupport.h"
 #include "platform/richtext/BlockLines.h"
 #include "platform/richtext/LayoutComparison.h"
@@ -260,15 +260,6 @@ TEST(LazyDocumentLayout, EstimatesUnwrappedParagraphsOfOneFontExactly) {
                   pair.lazy.documentLayout()->documentSize());
     }
 }
-
-namespace {
-
-// The bytes the C library has handed out and not had back.
-size_t HeapInUse() {
-    return mallinfo2().uordblks;
-}
-
-}  // namespace
 
 // A long document made short (a report closed, a card's long free text replaced) leaves its
 // layout no room it held for the long one.
