@@ -1,7 +1,6 @@
 #include "frame/frmMDI.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
@@ -27,6 +26,7 @@
 #include "frame/frmNewFile.h"
 #include "platform/base/AppError.h"
 #include "platform/base/Globals.h"
+#include "platform/controls/BusyCursor.h"
 #include "platform/controls/HandlerGuard.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/WidgetFunctions.h"
@@ -40,15 +40,6 @@ frmMDI* theFrame = nullptr;
 // Flags of both frame dialogs: long names, explorer style, file and path must exist, no
 // read-only box, overwrite prompt.
 constexpr int32_t kOpenDialogFlags = 0x281806;
-
-// The hourglass for as long as the object lives.
-class WaitCursor {
-  public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The message for a file that could not be opened, naming it.
 QString CannotOpenText(const QString& path, const AppError& error) {
@@ -344,7 +335,7 @@ void frmMDI::SubUtilitiesMenu_Click(int index) {
     }
     if (!CommonDialog.ShowOpen(this)) return;
     try {
-        WaitCursor wait;
+        const BusyCursor busy;
         MDICompactDatabase(CommonDialog.FileName);
     } catch (const AppError& error) {
         // The card file is left as it was; the user is told why nothing was compacted.
@@ -359,7 +350,7 @@ void frmMDI::SubUtilitiesMenu_Click(int index) {
 }
 
 void frmMDI::MDICompactDatabase(const QString& path) {
-    WaitCursor wait;
+    const BusyCursor busy;
     General::CompactDatabaseFile(path, General::TempPath);
 }
 

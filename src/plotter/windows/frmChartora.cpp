@@ -21,6 +21,7 @@
 #include "frame/frmMDI.h"
 #include "platform/base/AppError.h"
 #include "platform/base/FileReading.h"
+#include "platform/controls/BusyCursor.h"
 #include "platform/controls/CommonDialog.h"
 #include "platform/controls/FlexGrid.h"
 #include "platform/controls/HandlerGuard.h"
@@ -335,10 +336,7 @@ bool frmChartora::LoadFileOrRaise(const QString& path) {
     Graph probe;
     probe.LoadGraphDataText(text);
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct RestoreCursor {
-        ~RestoreCursor() { QApplication::restoreOverrideCursor(); }
-    } restoreCursor;
+    const BusyCursor busy;
     EndCellEdit();
     objGraph->InitialiseVariables();
     objGraph->LoadGraphDataText(text);
@@ -418,15 +416,14 @@ bool frmChartora::SaveFile() {
     if (const std::optional<Graph::UnkeptText> unkept = objGraph->FirstUnkeptText()) {
         if (!Cp1252::AskToSaveUnkept(this, unkept->Place, unkept->Text)) return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
+        // The busy pointer goes before any message.
+        const BusyCursor busy;
         objGraph->SaveGraphData(GraphFileName);
     } catch (const AppError& error) {
-        QApplication::restoreOverrideCursor();
         ShowFileError(QStringLiteral("saved"), GraphFileName, error.Description());
         return false;
     }
-    QApplication::restoreOverrideCursor();
     SetCaption(QString::fromLatin1(kCaptionPrefix) + General::FileTitle(GraphFileName));
     SetModified(false);
     return true;
