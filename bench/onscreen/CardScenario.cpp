@@ -19,8 +19,8 @@
 #include <functional>
 #include <vector>
 
+#include "../../tests/common/ProcessMemory.h"
 #include "LatenessProbe.h"
-#include "ProcessMemory.h"
 
 #include "cards/windows/CardTool.h"
 #include "cards/windows/frmCount.h"

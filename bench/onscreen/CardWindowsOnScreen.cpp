@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "../cards/model/BenchCards.h"
 #include "CardScenario.h"
-#include "OnScreenCards.h"
 
 #include "platform/base/FreedMemory.h"
 
@@ -122,7 +122,7 @@ void RunScenario(benchmark::State& state, CardScenario::Job job, CardScenario::O
     scenario.job = job;
     scenario.order = order;
     scenario.cards = cards;
-    scenario.cardFile = OnScreenCards::CardsFile(cards);
+    scenario.cardFile = JobCardsFile(cards);
     scenario.scratch = scratch.path();
     scenario.stepLimitS = StepLimitS(cards);
     Outcome outcome;

@@ -1,8 +1,11 @@
 #pragma once
 
 #include <malloc.h>
+
 #include <QByteArray>
 #include <QFile>
+
+#include "HeapUse.h"
 
 // The program's own memory as the kernel counts it, in MiB: resident now (VmRSS) and the
 // highest resident since the start or the last ResetPeak (VmHWM).
@@ -28,8 +31,7 @@ inline double PeakMebibytes() {
 // The heap as malloc keeps it, over every arena: what is in use, and what is free but still
 // held from the system (the part of the resident memory that only malloc_trim gives back).
 inline double HeapInUseMebibytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return static_cast<double>(info.uordblks + info.hblkhd) / (1024 * 1024);
+    return Mebibytes(HeapInUse());
 }
 inline double HeapFreeHeldMebibytes() {
     const struct mallinfo2 info = mallinfo2();

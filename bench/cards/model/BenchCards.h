@@ -1,8 +1,14 @@
 #pragma once
 
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFileInfo>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <cstdint>
+#include <map>
 
 #include "cards/model/CardFile.h"
 #include "cards/model/CountGrouping.h"
@@ -34,6 +40,12 @@ inline void AddBrowsingCard(jet::Recordset& cards, KeywordDictionary& keywords, 
     }
 }
 
+// The sizes the card jobs and windows are timed at, 1,000 to 100,000 cards, each iteration's
+// time given by the benchmark itself, in milliseconds.
+inline void CardSizes(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+
 // The name of card i of cards: the numbers in a scrambled order, six digits wide.
 inline QString ScrambledCardName(int i, int cards) {
     return QStringLiteral("Card %1").arg((static_cast<int64_t>(i) * 7919) % cards, 6, 10,
@@ -62,6 +74,20 @@ inline void WriteJobCardFile(const QString& file, int cards) {
         rs->Update();
     }
     transaction.Commit();
+}
+
+// The job card file of cards cards, written once per run and size. With TABULON_ONSCREEN_FILES
+// naming a folder, the files are kept there and used again by later runs (and can be opened in
+// the program).
+inline const QString& JobCardsFile(int cards) {
+    static QTemporaryDir folder;
+    static std::map<int, QString> files;
+    if (const auto found = files.find(cards); found != files.end()) return found->second;
+    const QString kept = qEnvironmentVariable("TABULON_ONSCREEN_FILES");
+    const QString file = QDir(kept.isEmpty() ? folder.path() : kept)
+                             .filePath(QStringLiteral("cards%1.tbr").arg(cards));
+    if (kept.isEmpty() || !QFileInfo::exists(file)) WriteJobCardFile(file, cards);
+    return files.emplace(cards, file).first->second;
 }
 
 inline CountSettings TenGroups() {

@@ -85,17 +85,6 @@ void TimeJob(benchmark::State& state, const char* job, Body body) {
     if (runs > 0) ReportGrowth(state, job, total / static_cast<double>(runs));
 }
 
-// A card file of cards cards, made once per size: names in a scrambled order, a line of free
-// text, two keywords, six text fields and a number field.
-const QString& CardsFile(int cards) {
-    static QTemporaryDir folder;
-    static std::map<int, QString> files;
-    if (const auto found = files.find(cards); found != files.end()) return found->second;
-    const QString file = folder.filePath(QStringLiteral("cards%1.tbr").arg(cards));
-    WriteJobCardFile(file, cards);
-    return files.emplace(cards, file).first->second;
-}
-
 QString StockSqlite() {
     return QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
 }
@@ -117,10 +106,6 @@ void RunStockSqlite(benchmark::State& state, const char* job, const QStringList&
         sqlite.waitForFinished(120000);
         if (sqlite.exitCode() != 0) state.SkipWithError(sqlite.readAllStandardError().constData());
     });
-}
-
-void Sizes(benchmark::internal::Benchmark* bench) {
-    bench->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
 // The application with the card tool's windows registered, as the program has them.
@@ -162,7 +147,7 @@ void RunReportDialog(frmRecordia& window, int layout) {
 // Export -------------------------------------------------------------------------------------
 
 void BM_ExportAllCards(benchmark::State& state) {
-    OpenWindow open(CardsFile(static_cast<int>(state.range(0))));
+    OpenWindow open(JobCardsFile(static_cast<int>(state.range(0))));
     QTemporaryDir folder;
     const QString saved = folder.filePath(QStringLiteral("export.csv"));
     TimeJob(state, "BM_ExportAllCards", [&] {
@@ -174,10 +159,10 @@ void BM_ExportAllCards(benchmark::State& state) {
     delete frmReportDisplay::Existing();  // before the application object goes at the end
     state.SetLabel("find view, every field, shown and saved; target within 2x of sqlite3 -csv");
 }
-BENCHMARK(BM_ExportAllCards)->Apply(Sizes);
+BENCHMARK(BM_ExportAllCards)->Apply(CardSizes);
 
 void BM_StockSqliteExport(benchmark::State& state) {
-    const QString& file = CardsFile(static_cast<int>(state.range(0)));
+    const QString& file = JobCardsFile(static_cast<int>(state.range(0)));
     QTemporaryDir folder;
     RunStockSqlite(
         state, "BM_StockSqliteExport",
@@ -188,7 +173,7 @@ void BM_StockSqliteExport(benchmark::State& state) {
                         "Field6, Field7 FROM Tabulon_Card ORDER BY CardName;")});
     state.SetLabel("the same columns in the same order into a file");
 }
-BENCHMARK(BM_StockSqliteExport)->Apply(Sizes);
+BENCHMARK(BM_StockSqliteExport)->Apply(CardSizes);
 
 // Reports ------------------------------------------------------------------------------------
 
@@ -210,7 +195,7 @@ qsizetype CardsInSavedReport(const QString& rtf) {
 // rich text; the saved file is read back and must hold every card.
 void RunReport(benchmark::State& state, const char* job, int layout) {
     const int cards = static_cast<int>(state.range(0));
-    OpenWindow open(CardsFile(cards));
+    OpenWindow open(JobCardsFile(cards));
     QTemporaryDir folder;
     const QString saved = folder.filePath(QStringLiteral("report.rtf"));
     TimeJob(state, job, [&] {
@@ -232,17 +217,17 @@ void BM_LabelReportOfAllCards(benchmark::State& state) {
     RunReport(state, "BM_LabelReportOfAllCards", 0);
     state.SetLabel("find view, every item; shown and saved as rich text; target < 3 s");
 }
-BENCHMARK(BM_LabelReportOfAllCards)->Apply(Sizes);
+BENCHMARK(BM_LabelReportOfAllCards)->Apply(CardSizes);
 
 void BM_TableReportOfAllCards(benchmark::State& state) {
     RunReport(state, "BM_TableReportOfAllCards", 1);
     state.SetLabel("find view, every column; shown and saved as rich text; target < 3 s");
 }
-BENCHMARK(BM_TableReportOfAllCards)->Apply(Sizes);
+BENCHMARK(BM_TableReportOfAllCards)->Apply(CardSizes);
 
 // The table report shown, printed through the display's Print button into a PDF file.
 void BM_TableReportPrinted(benchmark::State& state) {
-    OpenWindow open(CardsFile(static_cast<int>(state.range(0))));
+    OpenWindow open(JobCardsFile(static_cast<int>(state.range(0))));
     RunReportDialog(open.window, 1);
     frmReportDisplay& display = frmReportDisplay::Instance();
     QTemporaryDir folder;
@@ -256,25 +241,25 @@ void BM_TableReportPrinted(benchmark::State& state) {
     delete &display;
     state.SetLabel("the table report on A4 pages into a PDF file");
 }
-BENCHMARK(BM_TableReportPrinted)->Apply(Sizes);
+BENCHMARK(BM_TableReportPrinted)->Apply(CardSizes);
 
 void BM_StockSqliteReport(benchmark::State& state) {
     QTemporaryDir folder;
     RunStockSqlite(state, "BM_StockSqliteReport",
                    {QStringLiteral("-readonly"), QStringLiteral("-cmd"),
                     QStringLiteral(".output %1").arg(folder.filePath(QStringLiteral("s.txt"))),
-                    CardsFile(static_cast<int>(state.range(0))),
+                    JobCardsFile(static_cast<int>(state.range(0))),
                     QStringLiteral("SELECT CardName, Field1, Field2, Field3, Field4, Field5, "
                                    "Field6, Field7 FROM Tabulon_Card ORDER BY CardName;")});
     state.SetLabel("the same columns as lines of text into a file");
 }
-BENCHMARK(BM_StockSqliteReport)->Apply(Sizes);
+BENCHMARK(BM_StockSqliteReport)->Apply(CardSizes);
 
 // Find by a user field's value ---------------------------------------------------------------
 
 void BM_FindByFieldValue(benchmark::State& state) {
     const int cards = static_cast<int>(state.range(0));
-    auto file = CardFile::OpenDatabase(CardsFile(cards), false);
+    auto file = CardFile::OpenDatabase(JobCardsFile(cards), false);
     auto set = file->DataBase().OpenRecordset(
         QStringLiteral("SELECT * FROM Tabulon_Card ORDER BY [CardName]"));
     int i = 0;
@@ -287,18 +272,18 @@ void BM_FindByFieldValue(benchmark::State& state) {
     });
     state.SetLabel("the next card, in name order, whose third field holds a value");
 }
-BENCHMARK(BM_FindByFieldValue)->Apply(Sizes);
+BENCHMARK(BM_FindByFieldValue)->Apply(CardSizes);
 
 void BM_StockSqliteFindByFieldValue(benchmark::State& state) {
     const int cards = static_cast<int>(state.range(0));
     RunStockSqlite(state, "BM_StockSqliteFindByFieldValue",
-                   {QStringLiteral("-readonly"), CardsFile(cards),
+                   {QStringLiteral("-readonly"), JobCardsFile(cards),
                     QStringLiteral("SELECT * FROM Tabulon_Card WHERE Field3 = 'value "
                                    "%1.3' ORDER BY CardName LIMIT 1;")
                         .arg(cards / 2)});
     state.SetLabel("the same condition, the first card in name order");
 }
-BENCHMARK(BM_StockSqliteFindByFieldValue)->Apply(Sizes);
+BENCHMARK(BM_StockSqliteFindByFieldValue)->Apply(CardSizes);
 
 // Import -------------------------------------------------------------------------------------
 
@@ -369,7 +354,7 @@ void BM_ImportDelimitedFile(benchmark::State& state) {
         state.SkipWithError("the columns did not reach their fields");
     state.SetLabel("every column into a new card file; target within 2x of sqlite3 .import");
 }
-BENCHMARK(BM_ImportDelimitedFile)->Apply(Sizes);
+BENCHMARK(BM_ImportDelimitedFile)->Apply(CardSizes);
 
 // The card table's own statement and indexes, as a new card file has them.
 QByteArray CardTableSchema() {
@@ -402,12 +387,12 @@ void BM_StockSqliteImport(benchmark::State& state) {
     RunStockSqlite(state, "BM_StockSqliteImport", {}, script);
     state.SetLabel("the card table with its indexes, process included");
 }
-BENCHMARK(BM_StockSqliteImport)->Apply(Sizes)->Iterations(3);
+BENCHMARK(BM_StockSqliteImport)->Apply(CardSizes)->Iterations(3);
 
 // Counts -------------------------------------------------------------------------------------
 
 void BM_CountGroupedNumberField(benchmark::State& state) {
-    auto file = CardFile::OpenDatabase(CardsFile(static_cast<int>(state.range(0))), false);
+    auto file = CardFile::OpenDatabase(JobCardsFile(static_cast<int>(state.range(0))), false);
     const CountSettings settings = TenGroups();
     TimeJob(state, "BM_CountGroupedNumberField", [&] {
         auto cards = file->DataBase().OpenRecordset(
@@ -420,23 +405,23 @@ void BM_CountGroupedNumberField(benchmark::State& state) {
     });
     state.SetLabel("a number field in ten groups over the card set; target within 2x of sqlite3");
 }
-BENCHMARK(BM_CountGroupedNumberField)->Apply(Sizes);
+BENCHMARK(BM_CountGroupedNumberField)->Apply(CardSizes);
 
 void BM_StockSqliteCountGroups(benchmark::State& state) {
     RunStockSqlite(state, "BM_StockSqliteCountGroups",
-                   {QStringLiteral("-readonly"), CardsFile(static_cast<int>(state.range(0))),
+                   {QStringLiteral("-readonly"), JobCardsFile(static_cast<int>(state.range(0))),
                     QStringLiteral("SELECT CAST(Field7 / 100 AS INTEGER) AS g, count(*) "
                                    "FROM Tabulon_Card GROUP BY g;")});
     state.SetLabel("the same groups by GROUP BY");
 }
-BENCHMARK(BM_StockSqliteCountGroups)->Apply(Sizes);
+BENCHMARK(BM_StockSqliteCountGroups)->Apply(CardSizes);
 
 // Applying a query ---------------------------------------------------------------------------
 
 const QString kQueryCondition = QStringLiteral("[Field2] LIKE '*7.2*'");
 
 void BM_ApplyQuery(benchmark::State& state) {
-    auto file = CardFile::OpenDatabase(CardsFile(static_cast<int>(state.range(0))), false);
+    auto file = CardFile::OpenDatabase(JobCardsFile(static_cast<int>(state.range(0))), false);
     tbQuery query;
     query.SetSQLQuery(kQueryCondition);
     query.SetApplied(true);
@@ -450,22 +435,22 @@ void BM_ApplyQuery(benchmark::State& state) {
     });
     state.SetLabel("the cards it lets through counted and the first one read");
 }
-BENCHMARK(BM_ApplyQuery)->Apply(Sizes);
+BENCHMARK(BM_ApplyQuery)->Apply(CardSizes);
 
 void BM_StockSqliteApplyQuery(benchmark::State& state) {
     RunStockSqlite(state, "BM_StockSqliteApplyQuery",
-                   {QStringLiteral("-readonly"), CardsFile(static_cast<int>(state.range(0))),
+                   {QStringLiteral("-readonly"), JobCardsFile(static_cast<int>(state.range(0))),
                     QStringLiteral("SELECT count(*) FROM Tabulon_Card WHERE Field2 LIKE "
                                    "'%7.2%'; SELECT * FROM Tabulon_Card WHERE Field2 "
                                    "LIKE '%7.2%' ORDER BY CardName LIMIT 1;")});
     state.SetLabel("the same count and first card");
 }
-BENCHMARK(BM_StockSqliteApplyQuery)->Apply(Sizes);
+BENCHMARK(BM_StockSqliteApplyQuery)->Apply(CardSizes);
 
 // Opening, Next Record -----------------------------------------------------------------------
 
 void BM_OpenCardWindow(benchmark::State& state) {
-    const QString& file = CardsFile(static_cast<int>(state.range(0)));
+    const QString& file = JobCardsFile(static_cast<int>(state.range(0)));
     bool wholeCount = true;
     TimeJob(state, "BM_OpenCardWindow", [&] {
         OpenWindow open(file);
@@ -476,12 +461,12 @@ void BM_OpenCardWindow(benchmark::State& state) {
     if (!wholeCount) state.SkipWithError("the record label does not show the whole count");
     state.SetLabel("to the first card drawn; target: 100,000 within 1.3x of 1,000");
 }
-BENCHMARK(BM_OpenCardWindow)->Apply(Sizes);
+BENCHMARK(BM_OpenCardWindow)->Apply(CardSizes);
 
 // 300 cards in a row, each edited (its third field typed over) before Next Record; the worst
 // and the median step as counters.
 void BM_NextRecordAfterEdit(benchmark::State& state) {
-    OpenWindow open(CardsFile(static_cast<int>(state.range(0))));
+    OpenWindow open(JobCardsFile(static_cast<int>(state.range(0))));
     frmRecordia& window = open.window;
     LimitedLineEdit* field = nullptr;
     for (QWidget* control : window.DataControls) {
@@ -507,7 +492,7 @@ void BM_NextRecordAfterEdit(benchmark::State& state) {
     }
     state.SetLabel("edit, then Next Record; target: the worst of 300 within 16 ms");
 }
-BENCHMARK(BM_NextRecordAfterEdit)->Apply(Sizes)->Iterations(300);
+BENCHMARK(BM_NextRecordAfterEdit)->Apply(CardSizes)->Iterations(300);
 
 // Memory ---------------------------------------------------------------------------------------
 
@@ -541,13 +526,13 @@ double PeakMebibytesWithFileOpen(const QString& file) {
 }
 
 void BM_PeakMemoryWithFileOpen(benchmark::State& state) {
-    const QString& file = CardsFile(static_cast<int>(state.range(0)));
+    const QString& file = JobCardsFile(static_cast<int>(state.range(0)));
     double peak = 0;
     TimeJob(state, "BM_PeakMemoryWithFileOpen", [&] { peak = PeakMebibytesWithFileOpen(file); });
     if (peak < 0) return state.SkipWithError("the program's memory could not be read");
     state.counters["peak_MiB"] = peak;
     state.SetLabel("the program with the file open; target within 1.5x of 67 MiB at 100,000");
 }
-BENCHMARK(BM_PeakMemoryWithFileOpen)->Apply(Sizes)->Iterations(1);
+BENCHMARK(BM_PeakMemoryWithFileOpen)->Apply(CardSizes)->Iterations(1);
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 
+#include "../model/BenchCards.h"
 #include "BenchApplication.h"
 
 #include "cards/model/CardFile.h"
@@ -197,13 +198,7 @@ void BM_CountWindowOpens(benchmark::State& state) {
     }
     Report(state, longest, fixture.Count().ListCount());
 }
-BENCHMARK(BM_CountWindowOpens)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_CountWindowOpens)->Apply(CardSizes)->Iterations(5);
 
 void BM_CountWindowRebuildsOnF5(benchmark::State& state) {
     const int cards = static_cast<int>(state.range(0));
@@ -219,12 +214,6 @@ void BM_CountWindowRebuildsOnF5(benchmark::State& state) {
     }
     Report(state, longest, fixture.Count().ListCount());
 }
-BENCHMARK(BM_CountWindowRebuildsOnF5)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(100000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_CountWindowRebuildsOnF5)->Apply(CardSizes)->Iterations(5);
 
 }  // namespace

@@ -1,7 +1,6 @@
 // What a large report and its card window leave behind once they are closed: the program's
 // resident memory comes back to within a fifth of what it was before the file was opened; and
 // what the making of a large report holds at its height.
-#include <QFile>
 #include <QPointer>
 #include <QTest>
 #include <QTextDocument>
@@ -11,6 +10,7 @@
 #include "cards/windows/frmRecordiaReport.h"
 #include "cards/windows/frmReportDisplay.h"
 #include "common/HeapUse.h"
+#include "common/ProcessMemory.h"
 #include "platform/base/FreedMemory.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/jet/Database.h"
@@ -18,16 +18,6 @@
 #include "platform/jet/Transaction.h"
 
 namespace {
-
-double ResidentMebibytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
-    }
-    return -1;
-}
 
 class CardMemoryTest : public CardWindowTest {
   protected:
@@ -80,10 +70,10 @@ TEST_F(CardMemoryTest, ClosingALargeReportAndItsCardWindowGivesTheirMemoryBack) 
     const QString large = ManyCards(QStringLiteral("many.tbr"), 20000);
     ReportAndClose(large);
     General::ReturnFreedMemory();
-    const double before = ResidentMebibytes();
+    const double before = ProcessMemory::ResidentMebibytes();
     ASSERT_GT(before, 0);
     ReportAndClose(large);
-    EXPECT_LE(ResidentMebibytes(), before * 1.2)
+    EXPECT_LE(ProcessMemory::ResidentMebibytes(), before * 1.2)
         << "before the file was opened: " << before << " MiB";
 }
 

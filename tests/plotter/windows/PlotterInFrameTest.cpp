@@ -63,11 +63,7 @@ TEST_F(PlotterInFrame, FileOpenShowsTheGraphFileInAPlotterWindow) {
 }
 
 TEST_F(PlotterInFrame, AFileThatCannotBeOpenedLeavesNoWindow) {
-    const QString path = folder.filePath("broken.tbh");
-    QFile broken(path);
-    ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
-    broken.write("not a graph");
-    broken.close();
+    const QString path = WriteFile(QStringLiteral("broken.tbh"), "not a graph");
     AnswerDialog(path);
     MessageBox::ScopedResponder boxes;
     const size_t windowsBefore = frame->MdiArea()->subWindowList().size();

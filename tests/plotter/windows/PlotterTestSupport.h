@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "chart/engine/Geometry.h"
@@ -40,6 +41,15 @@ class PlotterWindowTest : public ::testing::Test {
     }
 
     // Writes a small graph file: items Apples, Pears, Plums with 5, 3, 8 and the title given.
+    // A file of the test's folder holding the bytes given; its path.
+    QString WriteFile(const QString& name, const QByteArray& bytes) {
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return path;
+    }
+
     QString WriteGraphFile(const QString& name, const QString& title = QStringLiteral("Fruit")) {
         Graph graph;
         graph.SetGraphTitle(title);

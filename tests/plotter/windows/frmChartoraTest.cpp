@@ -300,11 +300,7 @@ TEST_F(PlotterWindowTest, ChangingOnlyTheTypeStillAsksToSave) {
 TEST_F(PlotterWindowTest, AFileThatIsNoGraphKeepsTheDocument) {
     window->GraphObject()->SetData(0, 0, "Keep");
     window->GetDataFromGraphObject();
-    const QString path = folder.filePath("notes.tbh");
-    QFile notes(path);
-    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
-    notes.write("just some notes\r\n");
-    notes.close();
+    const QString path = WriteFile(QStringLiteral("notes.tbh"), "just some notes\r\n");
     MessageBox::ScopedResponder boxes([](const MessageBox::Shown&) { return MessageBox::kNo; });
     EXPECT_FALSE(window->LoadFile(path));
     ASSERT_FALSE(boxes.Boxes().empty());
@@ -386,11 +382,7 @@ TEST_F(PlotterWindowTest, ADroppedFileAsksToSaveAModifiedGraphFirst) {
 // No to "Do you wish to save your data?" gives the changes up only with the graph it was asked
 // for: a file dropped or opened that is no graph leaves the window's graph marked modified.
 TEST_F(PlotterWindowTest, NoToSavingBeforeAFileThatCannotBeLoadedKeepsTheGraphModified) {
-    const QString path = folder.filePath("notes.tbh");
-    QFile notes(path);
-    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
-    notes.write("just some notes\r\n");
-    notes.close();
+    const QString path = WriteFile(QStringLiteral("notes.tbh"), "just some notes\r\n");
     QMimeData dropped;
     dropped.setUrls({QUrl::fromLocalFile(path)});
     const std::function<void()> opens[] = {[&] {
