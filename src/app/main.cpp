@@ -27,8 +27,7 @@ QStringList OpenRequests(const QStringList& files) {
     return requests;
 }
 
-// Runs the open requests through the frame, as if they had come from outside; the first one
-// ends the new-file chooser's modal display.
+// Runs the open requests through the frame, as if they had come from outside.
 void OpenAtStart(const QStringList& requests) {
     frmMDI* frame = MDIForm();
     if (frame == nullptr) return;
@@ -51,8 +50,12 @@ int main(int argc, char* argv[]) {
     if (!requests.isEmpty() && LinkServer::Send(LinkServer::DefaultName(), requests)) return 0;
 
     RegisterGraphOptionWindows();
-    // The splash window comes first: making it fills the shared state the tools rely on.
-    auto* splash = new frmSplash(commandLine.LoadFrameAtOnce);
+    // The splash window comes first: making it fills the shared state the tools rely on. With
+    // documents to open, the frame shows no new-file chooser: the first request would hide it
+    // before the window manager had mapped it, and the chooser's activation, still pending,
+    // would arrive after it had gone and leave the program with no active window while the
+    // keyboard stays on the frame, so that the menus' keys type into the document.
+    auto* splash = new frmSplash(commandLine.LoadFrameAtOnce, requests.isEmpty());
     RegisterPlotterTool();
     RegisterCardTool();
     RegisterSheetTool();

@@ -74,10 +74,10 @@ frmMDI::~frmMDI() {
     General::DisconnectChildren(*this);
 }
 
-frmMDI* frmMDI::Load() {
+frmMDI* frmMDI::Load(bool showChooser) {
     if (theFrame != nullptr) return theFrame;
     auto* frame = new frmMDI;
-    frame->MDIForm_Load();
+    frame->MDIForm_Load(showChooser);
     return frame;
 }
 

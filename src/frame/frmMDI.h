@@ -32,7 +32,7 @@ class frmMDI : public QMainWindow {
     ~frmMDI() override;
 
     // Creates the frame and runs its load, unless it exists already (then nothing happens).
-    static frmMDI* Load();
+    static frmMDI* Load(bool showChooser = true);
 
     // Steps of the load: captions, pictures, showing itself maximised, the open-request server,
     // and the new-file chooser shown modally (the call returns when it has closed or been

@@ -14,9 +14,10 @@
 #include "platform/controls/WidgetFunctions.h"
 #include "platform/resources/InterfaceTexts.h"
 
-frmSplash::frmSplash(bool loadFrameAtOnce, QWidget* parent)
+frmSplash::frmSplash(bool loadFrameAtOnce, bool showChooser, QWidget* parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint),
-      loadFrameAtOnce_(loadFrameAtOnce) {
+      loadFrameAtOnce_(loadFrameAtOnce),
+      showChooser_(showChooser) {
     Form_Initialize();
     setAttribute(Qt::WA_DeleteOnClose);
     resize(kClientWidth, 446);
@@ -39,7 +40,7 @@ int frmSplash::TimerInterval(const QString& executablePath) {
 void frmSplash::Form_Load() {
     Timer1->setInterval(TimerInterval(QCoreApplication::applicationFilePath()));
     General::ApplyTagCaptions(this);
-    if (loadFrameAtOnce_) frmMDI::Load();
+    if (loadFrameAtOnce_) frmMDI::Load(showChooser_);
     const QString picturePath =
         QCoreApplication::applicationDirPath() + QStringLiteral("/Splash.bmp");
     if (QFile::exists(picturePath)) picture_ = QPixmap(picturePath);  // unreadable: none

@@ -7,14 +7,16 @@
 class QTimer;
 
 // The start-up window. Creating it fills the shared state (InitGlobals); its load sets the
-// timer, loads the frame at once when asked to ("/n"), and takes its picture from "Splash.bmp"
-// in the program's folder when that file can be read. When the timer fires, the splash window
-// goes and the frame loads (nothing happens when it is loaded already).
+// timer, loads the frame at once when asked to ("/n", or documents to open), and takes its
+// picture from "Splash.bmp" in the program's folder when that file can be read. When the timer
+// fires, the splash window goes and the frame loads (nothing happens when it is loaded already).
 class frmSplash : public QWidget {
     Q_OBJECT
 
   public:
-    explicit frmSplash(bool loadFrameAtOnce, QWidget* parent = nullptr);
+    // showChooser false: the frame loaded at once leaves out the new-file chooser, as documents
+    // named on the command line are about to open.
+    explicit frmSplash(bool loadFrameAtOnce, bool showChooser = true, QWidget* parent = nullptr);
 
     static constexpr int kInterval = 4000;
     static constexpr int kShortInterval = 1;
@@ -39,5 +41,6 @@ class frmSplash : public QWidget {
     void DrawDefaultPicture(QPainter& painter);
 
     bool loadFrameAtOnce_;
+    bool showChooser_;
     QPixmap picture_;
 };

@@ -206,3 +206,26 @@ TEST(Splash, SlashNLoadsTheFrameBeforeTheTimerStarts) {
     delete splash;
     delete MDIForm();
 }
+
+// Documents named on the command line load the frame at once without the chooser: the request
+// that opens them would only hide it again.
+TEST(Splash, DocumentsToOpenLoadTheFrameWithoutTheChooser) {
+    auto* splash = new frmSplash(true, false);
+    bool chooserShown = false;
+    QTimer::singleShot(0, [&chooserShown] {
+        if (frmMDI* frame = MDIForm()) {
+            if (frmNewFile* chooser = frame->NewFileChooser()) {
+                chooserShown = true;
+                chooser->close();
+            }
+        }
+    });
+    splash->Form_Load();
+    ASSERT_NE(nullptr, MDIForm());
+    EXPECT_TRUE(MDIForm()->isVisible());
+    EXPECT_EQ(nullptr, MDIForm()->NewFileChooser());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(chooserShown);
+    delete splash;
+    delete MDIForm();
+}
