@@ -29,6 +29,7 @@
 #include "platform/controls/BusyCursor.h"
 #include "platform/controls/HandlerGuard.h"
 #include "platform/controls/MessageBox.h"
+#include "platform/controls/UnclaimedAltKeys.h"
 #include "platform/controls/WidgetFunctions.h"
 #include "platform/pictures/ToolbarImages.h"
 #include "platform/resources/InterfaceTexts.h"
@@ -59,6 +60,7 @@ frmMDI::frmMDI() {
     mdiArea_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(mdiArea_);
     new DialogFocusReturn(*this, *mdiArea_);
+    new UnclaimedAltKeys(this);
     createMenus();
     connectSignals();
     updateMenus();

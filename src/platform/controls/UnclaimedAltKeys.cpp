@@ -1,0 +1,38 @@
+#include "platform/controls/UnclaimedAltKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenuBar>
+
+namespace {
+
+// True for an Alt+key that would type a character.
+bool TypesWithAlt(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    if (!modifiers.testFlag(Qt::AltModifier)) return false;
+    if (modifiers & (Qt::ControlModifier | Qt::MetaModifier | Qt::GroupSwitchModifier)) {
+        return false;
+    }
+    const QString text = key.text();
+    return !text.isEmpty() && text.front().isPrint();
+}
+
+}  // namespace
+
+UnclaimedAltKeys::UnclaimedAltKeys(QObject* parent) : QObject(parent) {
+    qApp->installEventFilter(this);
+}
+
+// A key press reaches the focus widget only once every shortcut, menu keys included, has let
+// it go; what is left of an Alt+key then only types.
+bool UnclaimedAltKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    if (!TypesWithAlt(*static_cast<QKeyEvent*>(event))) return false;
+    // An open menu chooses its items by their letters, with Alt or without; so does the menu
+    // bar while it has the keyboard.
+    if (QApplication::activePopupWidget() != nullptr || qobject_cast<QMenuBar*>(watched)) {
+        return false;
+    }
+    event->accept();
+    return true;
+}
