@@ -310,6 +310,9 @@ bool frmMDI::MDIForm_LinkExecute(const QString& request) {
     const QString& path = *parsed.OpenPath;
     try {
         OpenFileByName(path);
+        // The document asked for from outside comes up in front, with the keyboard, also
+        // when another program's window had it.
+        if (ToolWindow* tool = ActiveToolWindow()) General::BringDocumentToFront(*tool->Widget());
     } catch (const AppError& error) {
         if (error.Number() == RuntimeError::kModalFormOpen) {
             MessageBox::Show(this, General::LoadResText(450), MessageBox::kInformation);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 
 #include "FrameFixture.h"
@@ -106,4 +107,20 @@ TEST_F(LinkExecute, OpenRequestEndsTheModalChooserAndOpensTheFile) {
     EXPECT_EQ(nullptr, frame->NewFileChooser());
     ASSERT_NE(nullptr, FakeAt(0));
     EXPECT_EQ(kGraphPlotter, FakeAt(0)->DocType());
+}
+
+// Another program's window has the keyboard when the request comes: the frame comes forward with
+// the new document, so that the keys typed next are the document's.
+TEST_F(LinkExecute, TheDocumentOpenedByARequestTakesTheKeyboard) {
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    QWidget elsewhere;
+    elsewhere.setWindowTitle(QStringLiteral("Another program"));
+    elsewhere.show();
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+    frame->MDIForm_LinkExecute(QStringLiteral("[open(/data/Plan.tbh)]"));
+    ASSERT_NE(nullptr, FakeAt(0));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(frame));
+    EXPECT_EQ(FakeAt(0), frame->ActiveToolWindow());
 }
