@@ -430,8 +430,10 @@ bool frmChartora::SaveFile() {
 }
 
 bool frmChartora::QueryUnload() {
-    // What is being typed counts: it is committed, and then the question is asked.
+    // What is being typed counts, in a cell or in the title and label boxes: it is committed,
+    // and then the question is asked. A box closing with its window never loses the focus.
     if (!CommitCellEdit()) return false;
+    CommitTitleAndLabels();
     if (Modified()) return AskToSave();
     SetModified(false);
     return true;

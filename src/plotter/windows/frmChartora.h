@@ -120,6 +120,9 @@ class frmChartora : public QWidget, public ToolWindow {
     void txtGraphTitle_LostFocus();
     void txtLabel_KeyPress(int index, int& keyAscii);
     void txtLabel_LostFocus(int index);
+    // The title and axis labels as typed so far go into the graph, as the boxes losing the
+    // focus would take them.
+    void CommitTitleAndLabels();
 
     // Layout and picture.
     void cmdResize_MouseDown();

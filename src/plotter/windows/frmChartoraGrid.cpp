@@ -243,6 +243,12 @@ void frmChartora::txtLabel_LostFocus(int index) {
     ApplyAxisLabel(index);
 }
 
+void frmChartora::CommitTitleAndLabels() {
+    if (txtGraphTitle->text() != objGraph->GraphTitle()) txtGraphTitle_LostFocus();
+    if (txtLabel[0]->text() != objGraph->HorizontalAxisLabel()) ApplyAxisLabel(0);
+    if (txtLabel[1]->text() != objGraph->VerticalAxisLabel()) ApplyAxisLabel(1);
+}
+
 void frmChartora::ApplyAxisLabel(int index) {
     if (index == 0) {
         const QString before = objGraph->HorizontalAxisLabel();

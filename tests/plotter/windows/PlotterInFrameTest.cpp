@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 #include "common/FileFaults.h"
 #include "common/WindowDriving.h"
@@ -11,6 +12,7 @@
 #include "frame/Documents.h"
 #include "frame/frmMDI.h"
 #include "platform/controls/FlexGrid.h"
+#include "platform/controls/LimitedLineEdit.h"
 #include "platform/controls/MessageBox.h"
 #include "plotter/windows/PictureBox.h"
 #include "plotter/windows/PlotterTestSupport.h"
@@ -104,4 +106,35 @@ TEST_F(PlotterInFrame, ACancelInAnotherWindowKeepsTheGraphModified) {
     ASSERT_EQ(1u, answers.Boxes().size());
     EXPECT_EQ("This graph has not been saved.\r\nDo you wish to save your data?",
               answers.Boxes()[0].text);
+}
+
+// A title or axis label still being typed when the frame closes belongs to the graph too: the
+// close asks to save it, and the graph holds it.
+TEST_F(PlotterInFrame, ATitleOrLabelBeingTypedIsAskedAboutOnClosing) {
+    frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+    for (int box = 0; box < 3; ++box) {
+        SCOPED_TRACE(box);
+        const int32_t slot = General::OpenDocumentWindow(kGraphPlotter, QString());
+        auto* opened = dynamic_cast<frmChartora*>(General::Documents[slot].Form);
+        ASSERT_NE(nullptr, opened);
+        LimitedLineEdit* typed = box == 0 ? opened->txtGraphTitle : opened->txtLabel[box - 1];
+        typed->setFocus();
+        QTest::keyClicks(typed, QStringLiteral(" of May"));
+        {
+            WindowDriving::KeyedAnswers answers({{Qt::Key_Escape}});
+            EXPECT_FALSE(frame->close());
+            ASSERT_EQ(1u, answers.Boxes().size());
+            EXPECT_EQ("This graph has not been saved.\r\nDo you wish to save your data?",
+                      answers.Boxes()[0].text);
+        }
+        const Graph& graph = *opened->GraphObject();
+        const QString inGraph = box == 0   ? graph.GraphTitle()
+                                : box == 1 ? graph.HorizontalAxisLabel()
+                                           : graph.VerticalAxisLabel();
+        EXPECT_EQ(typed->text(), inGraph);
+        EXPECT_TRUE(inGraph.endsWith(QLatin1String(" of May")));
+        WindowDriving::KeyedAnswers answers({{Qt::Key_N}});
+        EXPECT_TRUE(qobject_cast<QMdiSubWindow*>(opened->parentWidget())->close());
+    }
 }
