@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QRegularExpression>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -100,9 +101,8 @@ bool CommonDialog::Run(Kind kind, QWidget* parent) {
     if (const Responder& responder = CurrentResponder()) {
         CommonDialog answer = *this;
         if (!responder(kind, answer)) return false;
-        if (kind == Kind::Open) {
-            answer.FileName = WithDefaultExtension(answer.FileName, answer.DefaultExt);
-        } else if (kind == Kind::Save) {
+        // An open gives the name answered as it stands; a save settles it as the box does.
+        if (kind == Kind::Save) {
             answer.FileName = answer.SaveName(answer.FileName, answer.FilterIndex);
         }
         *this = answer;
@@ -142,14 +142,21 @@ QString CommonDialog::WithDefaultExtension(const QString& fileName, const QStrin
     if (!QFileInfo(fileName).suffix().isEmpty()) return fileName;
     QString ext = defaultExt.toLower();
     if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
-    return fileName + QLatin1Char('.') + ext;
+    // "labels." names no extension: the dots typed at the end make way for the one added.
+    QString base = fileName;
+    while (base.endsWith(QLatin1Char('.'))) base.chop(1);
+    // A name of dots alone is left as typed.
+    if (QFileInfo(base).fileName().isEmpty()) return fileName;
+    return base + QLatin1Char('.') + ext;
 }
 
 QString CommonDialog::FilterExtension(int32_t filterIndex) const {
     const QStringList parts = Filter.split(QLatin1Char('|'));
     const qsizetype at = 2 * (static_cast<qsizetype>(filterIndex) - 1) + 1;
     if (filterIndex < 1 || at >= parts.size()) return {};
-    const QString first = parts[at].section(QLatin1Char(';'), 0, 0).trimmed();
+    // Patterns are separated by ";" or by blanks ("*.rtf;*.doc", "*.rtf *.doc").
+    static const QRegularExpression separators(QStringLiteral("[;\\s]+"));
+    const QString first = parts[at].split(separators, Qt::SkipEmptyParts).value(0);
     if (!first.startsWith(QLatin1String("*."))) return {};
     const QString ext = first.mid(2);
     const bool wild = ext.contains(QLatin1Char('*')) || ext.contains(QLatin1Char('?')) ||
@@ -194,8 +201,9 @@ bool CommonDialog::RunFileDialog(Kind kind, QWidget* parent) {
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return false;
     if (save != nullptr && save->SavedName().isEmpty()) return false;
     FilterIndex = indexOf(dialog->selectedNameFilter());
-    FileName = save != nullptr ? save->SavedName()
-                               : WithDefaultExtension(dialog->selectedFiles().front(), DefaultExt);
+    // An open gives the file picked, as it is named: an extension added could name another
+    // file, or none.
+    FileName = save != nullptr ? save->SavedName() : dialog->selectedFiles().front();
     return true;
 }
 

@@ -8,12 +8,13 @@ class QWidget;
 
 // The program's common dialog: open, save, colour and font boxes over Qt's dialogs, set up and
 // read back through properties as the tools expect. Filters are "desc|pattern|desc|pattern",
-// filter indexes count from 1, patterns match without regard to letter case, and a default
-// extension is added in lower case. A name saved without an extension takes the extension of
-// the filter chosen in the box (its first pattern's), else the default one; with the flag
-// kOverwritePrompt the box asks before replacing a file of that final name, and stays open on
-// No. Cancel is reported by the Show call returning false, with every property left as it was;
-// no box raises an error for it.
+// filter indexes count from 1, patterns within a filter are separated by ";" or blanks and
+// match without regard to letter case. An open gives the file picked exactly as it is named.
+// A name saved without an extension (or with a dot at its end) takes the extension of the
+// filter chosen in the box (its first pattern's), else the default one, in lower case; with
+// the flag kOverwritePrompt the box asks before replacing a file of that final name, and stays
+// open on No. Cancel is reported by the Show call returning false, with every property left as it
+// was; no box raises an error for it.
 class CommonDialog {
   public:
     enum class Kind { Open, Save, Colour, Font };
@@ -52,7 +53,8 @@ class CommonDialog {
 
     // The name filters of Filter, for Qt ("desc (pattern)" entries).
     QStringList QtNameFilters() const;
-    // FileName with DefaultExt added (lower case) when it has no extension.
+    // FileName with DefaultExt added (lower case) when it has no extension, in place of any
+    // dots typed at its end.
     static QString WithDefaultExtension(const QString& fileName, const QString& defaultExt);
     // The extension that filter `filterIndex` (from 1) gives a saved name: its first pattern's,
     // without the dot and in lower case; empty when that pattern names none ("*.*", "*").

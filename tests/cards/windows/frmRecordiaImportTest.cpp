@@ -6,6 +6,7 @@
 #include "cards/model/FieldKind.h"
 #include "cards/windows/CardWindowSupport.h"
 #include "common/TestSupport.h"
+#include "common/WindowDriving.h"
 #include "platform/controls/LimitedLineEdit.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/jet/Recordset.h"
@@ -194,6 +195,36 @@ TEST_F(CardImportTest, OnlyCtrlShiftIAsksForAFileInAnOpenDialogShowingAllFiles) 
     QTest::keyClick(window->txtFreeText, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(window->txtFreeText->Text(), before) << "the window took the key from the box";
+}
+
+// The frame's dialog keeps the default extension of its last use, here the new card file's
+// save box: picking "classlist", a file whose name has no extension, in the real open box
+// imports classlist itself, not a classlist.tbr that is not there.
+TEST_F(CardImportTest, AFileNamedWithoutAnExtensionImportsAfterASaveBox) {
+    const QString list = TextFile(QStringLiteral("classlist"), "Name\r\nAsha\r\nBen\r\n");
+    CommonDialog::SetResponder({});
+    WindowDriving::FileDialogSteps steps({[this](QFileDialog& shown) {
+                                              WindowDriving::TypeFileName(
+                                                  shown, folder.filePath(QStringLiteral("class")));
+                                              WindowDriving::PressEnter(shown);
+                                          },
+                                          [&list](QFileDialog& shown) {
+                                              WindowDriving::TypeFileName(shown, list);
+                                              WindowDriving::PressEnter(shown);
+                                          }});
+    const int32_t slot = General::OpenDocumentWindow(kCardCardView, QString());
+    auto* window = dynamic_cast<frmRecordia*>(General::Documents[static_cast<size_t>(slot)].Form);
+    ASSERT_NE(window, nullptr);
+    const QString path = folder.filePath(QStringLiteral("class.tbr"));
+    ASSERT_TRUE(QFile::exists(path));
+    MessageBox::ScopedResponder boxes;
+    window->txtName->setFocus();
+    QTest::keyClick(window->txtName, Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(steps.Shown(), 2u);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, QStringLiteral("2 cards were imported."));
+    EXPECT_EQ(CardCount(path), 2);
+    EXPECT_EQ(StoredValue(path, QStringLiteral("Ben"), "CardName").toString(), "Ben");
 }
 
 // Chosen by mistake, the card file itself (or any file that is not text) brings in no cards.

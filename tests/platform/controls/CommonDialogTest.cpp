@@ -101,6 +101,46 @@ TEST_F(CommonDialogFiles, OpenListsEveryLetterCaseOfTheExtension) {
     EXPECT_EQ(1, dialog.FilterIndex);
 }
 
+// An open gives the file the user picked as it is named, whatever default extension the
+// shared dialog's last use left: "classlist" picked gives classlist, not classlist.tbr, whether
+// or not a file of that name is there too.
+TEST_F(CommonDialogFiles, AnOpenGivesTheFilePickedWithNoExtensionAdded) {
+    struct Row {
+        const char* name;
+        const char* filter;
+        const char* defaultExt;
+        const char* beside;  // a file beside it, or empty
+        const char* typed;
+    };
+    const Row rows[] = {
+        {"after a new card file", "All Files|*", "TBR", "", "classlist"},
+        {"with the extended name there too", "All Files|*", "TBR", "classlist.tbr", "classlist"},
+        {"after a report save", "All Files|*", "RTF", "", "classlist"},
+        {"a delimited import", "CSV File|*.csv|Tab Delimited File|*.txt", "CSV", "", "classlist"},
+        {"an extension of its own", "All Files|*", "TBR", "", "notes.txt"},
+    };
+    Touch(folder.filePath(QStringLiteral("classlist")));
+    WindowDriving::KeyedAnswers noQuestion({});
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (*row.beside != '\0') Touch(folder.filePath(QString::fromLatin1(row.beside)));
+        dialog.DialogTitle = QStringLiteral("Open");
+        dialog.Filter = QString::fromLatin1(row.filter);
+        dialog.DefaultExt = QString::fromLatin1(row.defaultExt);
+        dialog.FilterIndex = 1;
+        dialog.Flags = 0x281806;
+        dialog.FileName.clear();
+        WindowDriving::FileDialogSteps dialogSteps({[&row](QFileDialog& shown) {
+            WindowDriving::TypeFileName(shown, QString::fromLatin1(row.typed));
+            WindowDriving::PressEnter(shown);
+        }});
+        ASSERT_TRUE(dialog.ShowOpen(nullptr));
+        EXPECT_EQ(folder.filePath(QString::fromLatin1(row.typed)), dialog.FileName)
+            << dialog.FileName.toStdString();
+    }
+    EXPECT_TRUE(noQuestion.Boxes().empty());
+}
+
 TEST_F(CommonDialogFiles, SaveListsEveryLetterCaseAndNamesThePatternOnce) {
     dialog.DialogTitle = QStringLiteral("Save As");
     dialog.Filter = General::LoadResText(584);
@@ -131,6 +171,11 @@ TEST_F(CommonDialogFiles, ATypedNameTakesTheExtensionOfTheChosenFilter) {
         {"extension typed", reports, "RTF", 1, "labels2.doc", "labels2.doc"},
         {"any file", "All Files|*.*|CSV Files|*.csv", "CSV", 0, "data", "data.csv"},
         {"first of two patterns", "Pictures|*.PNG;*.bmp", "bmp", 0, "map", "map.png"},
+        {"patterns separated by a blank", "Documents|*.rtf *.doc", "TXT", 0, "letter",
+         "letter.rtf"},
+        {"a dot at the end", reports, "RTF", 0, "labels.", "labels.rtf"},
+        {"a dot at the end, second filter", reports, "RTF", 1, "labels.", "labels.txt"},
+        {"dots at the end", "All Files|*.*", "CSV", 0, "data..", "data.csv"},
     };
     WindowDriving::KeyedAnswers noQuestion({});
     for (const Row& row : rows) {
