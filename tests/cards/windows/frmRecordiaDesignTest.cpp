@@ -642,7 +642,8 @@ TEST_F(DesignMode, AFailedAdditionOrRetypeLeavesTheTableAndTheLayoutAsTheyWere) 
 }
 
 // Cards ordered by a field that design work deletes or retypes come back in card-name order:
-// the window shows them and takes typing, and the table view lists them too.
+// the window shows them and takes typing, and the table view lists them too, in the order the
+// file keeps them.
 TEST_F(DesignMode, DeletingOrRetypingTheSortFieldFallsBackToTheCardNameOrder) {
     for (const bool deleted : {false, true}) {
         SCOPED_TRACE(deleted ? "deleted" : "retyped");
@@ -704,7 +705,8 @@ TEST_F(DesignMode, DeletingOrRetypingTheSortFieldFallsBackToTheCardNameOrder) {
         ASSERT_NE(view, nullptr);
         const QAbstractItemModel* rows = view->DBGrid->model();
         ASSERT_EQ(rows->rowCount(), 3);
-        EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), QStringLiteral("Ant"));
+        EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), QStringLiteral("Bee"));
+        EXPECT_EQ(rows->data(rows->index(1, 0)).toString(), QStringLiteral("Ant"));
         EXPECT_EQ(rows->data(rows->index(2, 0)).toString(), QStringLiteral("Cow"));
         SubWindowOf(window)->close();
         QTRY_VERIFY(frame->MdiArea()->subWindowList().isEmpty());
