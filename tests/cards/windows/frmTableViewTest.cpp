@@ -14,6 +14,7 @@
 #include "cards/model/CardTableModel.h"
 #include "cards/windows/CardSatelliteSupport.h"
 #include "cards/windows/CardWindowSupport.h"
+#include "common/StockSqlite.h"
 #include "common/TestSupport.h"
 #include "platform/controls/LimitedLineEdit.h"
 
@@ -341,3 +342,40 @@ TEST_F(TableView, GridIsReadOnly) {
     EXPECT_EQ(TestSupport::ReadFile(animals.path), before);
 }
 
+// A file of more than 99,999 cards, written by the stock sqlite3: the row header is wide enough
+// for the whole number of the last row, in the header's bold font beside its margins.
+TEST_F(TableView, TheRowHeaderShowsTheWholeNumberOfEveryRowOfALargeFile) {
+    if (!TestSupport::HasStockSqlite()) GTEST_SKIP() << "the stock sqlite3 is not installed";
+    const QString path = CardFileWith(QStringLiteral("large.tbr"), {}, kCardFindView);
+    bool ok = false;
+    TestSupport::RunStockSqlite(
+        path,
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                       "100003) INSERT INTO Tabulon_Card(CardName, FreeText) SELECT "
+                       "printf('Card %06d', i), '{\\rtf1 }' FROM n;"),
+        &ok);
+    ASSERT_TRUE(ok);
+    frmRecordia* window = Open(path, kCardFindView);
+    ChooseViewTable();
+    auto* view = window->Satellites().Existing<frmTableView>(Satellite::TableView);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    ASSERT_EQ(view->Cards()->rowCount(), 100003);
+    QTableView* grid = view->DBGrid;
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const int top = grid->rowViewportPosition(100002);
+        return top >= 0 && top < grid->viewport()->height();
+    }));
+    const QHeaderView* header = grid->verticalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (const char* number : {"100000", "100003"}) {
+        SCOPED_TRACE(number);
+        EXPECT_GE(header->width(),
+                  QFontMetrics(bold).horizontalAdvance(QLatin1String(number)) + 2 * margin);
+    }
+    EXPECT_EQ(view->Cards()->headerData(100002, Qt::Vertical).toString(), QStringLiteral("100003"));
+}
