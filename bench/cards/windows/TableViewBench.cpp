@@ -80,8 +80,9 @@ void BM_TableViewOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_TableViewOpen)->Unit(benchmark::kMillisecond);
 
-// The card window ordered by a user field, which has no index of its own: the view sorts.
-void BM_TableViewOpenSortedByField(benchmark::State& state) {
+// The card window ordered by a user field, which has no index of its own: the view keeps the
+// file's order all the same, so it sorts nothing and opens as fast as over an unordered window.
+void BM_TableViewOpenBesideAWindowSortedByField(benchmark::State& state) {
     CardWindow window;
     window->SetSortField(QStringLiteral("Field1"));
     window->SetSortOrder(1);
@@ -93,9 +94,9 @@ void BM_TableViewOpenSortedByField(benchmark::State& state) {
         Paint(view);
         benchmark::DoNotOptimize(view.Cards()->rowCount());
     }
-    state.SetLabel("100,000 cards by a text field, descending");
+    state.SetLabel("100,000 cards, the card window by a text field, descending");
 }
-BENCHMARK(BM_TableViewOpenSortedByField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TableViewOpenBesideAWindowSortedByField)->Unit(benchmark::kMillisecond);
 
 void BM_TableViewPageDown(benchmark::State& state) {
     CardWindow window;

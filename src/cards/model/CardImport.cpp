@@ -5,6 +5,7 @@
 
 #include "cards/model/CardFile.h"
 #include "cards/model/DelimitedFile.h"
+#include "cards/model/FieldCaptions.h"
 #include "cards/model/FieldKind.h"
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
@@ -55,6 +56,11 @@ QVariant ValueFor(const QString& text, int32_t kind) {
             break;
     }
     return read ? QVariant(*read) : QVariant(text);
+}
+
+// A text too long for its field is named as the card window names it.
+AppError TooLongFor(const jet::Field& field, const AppError& error) {
+    return AppError(error.Number(), FieldCaptions::TooLong(field), error.Source());
 }
 
 // The failures of a card that leave the card out and let the import go on.
@@ -120,7 +126,12 @@ Outcome Import(jet::Database& db, jet::Recordset& cards, const jet::TableDef& ca
             continue;
         try {
             cards.AddNew();
-            cards.SetValue(nameOrdinal, record.value(0).trimmed());
+            try {
+                cards.SetValue(nameOrdinal, record.value(0).trimmed());
+            } catch (const AppError& error) {
+                if (error.Number() != Error::kFieldTooSmall) throw;
+                throw TooLongFor(cardTable.FieldAt(nameOrdinal), error);
+            }
             const qsizetype count = std::min<qsizetype>(record.size(), targets.size());
             for (qsizetype i = 1; i < count; ++i) {
                 const Target& target = targets[static_cast<size_t>(i)];
@@ -128,6 +139,8 @@ Outcome Import(jet::Database& db, jet::Recordset& cards, const jet::TableDef& ca
                 try {
                     cards.SetValue(target.Ordinal, ValueFor(record[i], target.Kind));
                 } catch (const AppError& error) {
+                    if (error.Number() == Error::kFieldTooSmall)
+                        throw TooLongFor(cardTable.FieldAt(target.Ordinal), error);
                     throw AppError(error.Number(),
                                    QStringLiteral("The field '%1' cannot hold '%2': %3")
                                        .arg(file.FieldLabel(static_cast<int32_t>(i)).trimmed(),

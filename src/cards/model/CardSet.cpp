@@ -17,11 +17,13 @@ QString CardSet::Statement(const std::vector<tbQuery>& queries, const QString& s
     for (const tbQuery& query : queries) {
         if (query.Applied()) conditions << query.SQLQuery();
     }
-    return Statement(conditions, QStringLiteral("AND"), sortField, sortOrder);
+    QString statement = Statement(conditions, QStringLiteral("AND"));
+    statement += QStringLiteral(" ORDER BY [%1]").arg(sortField);
+    if (sortOrder != 0) statement += QStringLiteral(" DESC");
+    return statement;
 }
 
-QString CardSet::Statement(const QStringList& conditions, const QString& join,
-                           const QString& sortField, int32_t sortOrder) {
+QString CardSet::Statement(const QStringList& conditions, const QString& join) {
     QString statement = QStringLiteral("SELECT * FROM ") + CardFile::kCardTable;
     if (!conditions.isEmpty()) {
         QStringList bracketed;
@@ -30,8 +32,6 @@ QString CardSet::Statement(const QStringList& conditions, const QString& join,
         statement +=
             QStringLiteral(" WHERE ") + bracketed.join(QLatin1Char(' ') + join + QLatin1Char(' '));
     }
-    statement += QStringLiteral(" ORDER BY [%1]").arg(sortField);
-    if (sortOrder != 0) statement += QStringLiteral(" DESC");
     return statement;
 }
 

@@ -27,10 +27,10 @@ class CardSet {
     // conditions of the applied queries in their order, descending for any order but 0.
     static QString Statement(const std::vector<tbQuery>& queries, const QString& sortField,
                              int32_t sortOrder);
-    // "SELECT * FROM Tabulon_Card[ WHERE (c1) join (c2)...] ORDER BY [field][ DESC]": the
-    // conditions in their order, each in brackets, joined by the word (AND or OR).
-    static QString Statement(const QStringList& conditions, const QString& join,
-                             const QString& sortField, int32_t sortOrder);
+    // "SELECT * FROM Tabulon_Card[ WHERE (c1) join (c2)...]": the conditions in their order,
+    // each in brackets, joined by the word (AND or OR). No order is asked for: the rows come in
+    // the order the file keeps them, read as they are needed, with nothing sorted.
+    static QString Statement(const QStringList& conditions, const QString& join);
 
     // Closes the set and opens it again; the count field keeps its name when the new set has
     // it, else becomes the first user field. Engine errors (a condition it cannot read) reach

@@ -53,6 +53,12 @@ QString Of(const jet::Field& field) {
     return label.isEmpty() ? field.Name() : label;
 }
 
+QString TooLong(const jet::Field& field) {
+    return QStringLiteral("The field '%1' takes at most %2 characters.")
+        .arg(Of(field))
+        .arg(field.Size());
+}
+
 QString ConditionProblem(const jet::TableDef& table, const QString& condition) {
     std::vector<jet::ConditionTranslator::Column> columns;
     for (const jet::Field& field : table.Fields())

@@ -16,6 +16,10 @@ namespace FieldCaptions {
 // text, the picture), and a user field without a label, keep the column's name.
 QString Of(const jet::Field& field);
 
+// What is said of a text too long for a field, naming it as Of does: "The field 'Name' takes at
+// most 30 characters."
+QString TooLong(const jet::Field& field);
+
 // Why a condition cannot pick cards of the table, naming the fields it asks about as Of names
 // them; a user field the table no longer has goes by no name. Empty when the condition can be
 // applied.

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -30,6 +31,7 @@
 #include "platform/jet/Database.h"
 #include "platform/jet/JetError.h"
 #include "platform/jet/JetType.h"
+#include "platform/jet/Recordset.h"
 #include "platform/jet/Transaction.h"
 #include "platform/resources/InterfaceTexts.h"
 
@@ -166,15 +168,27 @@ void frmRecordia::DetachEditFields() {
     myEditFieldsForm_ = nullptr;
 }
 
-// The controls are built from the card table for design work: no card set is open, so the
-// card shown is a blank one and nothing can be typed.
+// The controls are built from the card table for design work and show a blank new card, with
+// the number of cards beside the record box; the card set is open only while they are filled,
+// so nothing can be typed. A blank card and the count need no order: the set opens in the
+// card-name order, which its index gives without sorting, whatever order the window keeps.
 void frmRecordia::ReloadFields() {
+    try {
+        if (cardFile_) {
+            cardSet_.Open(cardFile_->DataBase(), queries_, QStringLiteral("CardName"), 0);
+            emit CardSetOpened();
+            cardSet_.Cards()->AddNew();
+        }
+    } catch (const AppError&) {
+        CloseMainRecordSet();  // the controls show no card and no count
+    }
     CreateFieldControls();
     txtName->setReadOnly(true);
     txtFreeText->SetLocked(true);
     for (LimitedLineEdit* box : txtKeyWord) box->setReadOnly(true);
     for (qsizetype i = 1; i < txtField.size(); ++i) txtField[i]->setReadOnly(true);
     ShowFieldControls(viewType_ == 4);
+    const auto closed = qScopeGuard([this] { CloseMainRecordSet(); });
     GetRecordData();
 }
 

@@ -416,11 +416,7 @@ void frmRecordia::WriteControlNamingTooLong(QWidget* control, int ordinal,
         WriteControl(control, ordinal, counts);
     } catch (const AppError& error) {
         if (error.Number() != Error::kFieldTooSmall) throw;
-        const jet::Field field = MainField(ordinal);
-        throw AppError(Error::kFieldTooSmall,
-                       QStringLiteral("The field '%1' takes at most %2 characters.")
-                           .arg(FieldCaptions::Of(field))
-                           .arg(field.Size()),
+        throw AppError(Error::kFieldTooSmall, FieldCaptions::TooLong(MainField(ordinal)),
                        error.Source());
     }
 }

@@ -151,10 +151,9 @@ QStringList frmTableView::ChosenConditions() const {
 
 QString frmTableView::GridStatement() const {
     if (!owner_) return {};
-    return CardSet::Statement(
-        ChosenConditions(),
-        optBoolean[0]->isChecked() ? QStringLiteral("AND") : QStringLiteral("OR"),
-        owner_->SortField(), owner_->SortOrder());
+    return CardSet::Statement(ChosenConditions(), optBoolean[0]->isChecked()
+                                                      ? QStringLiteral("AND")
+                                                      : QStringLiteral("OR"));
 }
 
 void frmTableView::RefreshGrid(bool announce) {

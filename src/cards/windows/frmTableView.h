@@ -13,16 +13,18 @@ class QTableView;
 class frmRecordia;
 
 // The table view of one card window: its cards as rows of a read-only grid, the card name and
-// every user field under the field's label, in the card window's order. Two filter lists offer
-// the card window's queries; the grid shows every card, the cards of the query chosen in one
-// list, or those of both lists joined by AND or OR. The filters are the view's own: they
-// neither follow nor change the queries applied in the card window.
+// every user field under the field's label, in the order the file keeps them (the card
+// window's sort order does not apply). Two filter lists offer the card window's queries; the
+// grid shows every card, the cards of the query chosen in one list, or those of both lists
+// joined by AND or OR. The filters are the view's own: they neither follow nor change the
+// queries applied in the card window.
 //
 // One per card window, made on first showing and kept: the user's close hides the view and
 // lets its rows go; showing it again reads them afresh with the filters as they stand. The
 // filter lists follow the card window's queries also while hidden (and lose their selection
-// then, the grid keeping its rows). When the card window opens its cards again (a new order,
-// the file opened again) the grid follows at once; it never reads a file that has closed.
+// then, the grid keeping its rows). When the card window opens its cards again (the file
+// opened again, a field added or deleted) the grid follows at once; it never reads a file that
+// has closed.
 class frmTableView : public QWidget {
     Q_OBJECT
 
@@ -45,7 +47,7 @@ class frmTableView : public QWidget {
 
     // The statement the grid shows for the filters chosen: "SELECT * FROM Tabulon_Card",
     // then " WHERE (c1)", " WHERE (c2)" or " WHERE (c1) AND|OR (c2)" for the queries chosen in
-    // the lists, in the card window's order; empty while there is no card window.
+    // the lists, with no order asked for; empty while there is no card window.
     QString GridStatement() const;
 
   protected:

@@ -339,6 +339,47 @@ TEST_F(DesignMode, ClosingThePaletteEndsDesignModeAndShowsTheFirstCard) {
     EXPECT_EQ(other->MainTable()->EditMode(), jet::Recordset::kEditAdd);
 }
 
+// While the fields are laid out the record box shows no card and the number of cards stands
+// beside it, also after a field is added, deleted or given another kind.
+TEST_F(DesignMode, TheNumberOfCardsStaysBesideTheRecordBox) {
+    const QString path = CardFileWith(QStringLiteral("six.tbr"),
+                                      {"Ant", "Bee", "Cat", "Dog", "Eel", "Fox"}, kCardFindView);
+    frmRecordia* window = Design(path);
+    ASSERT_TRUE(window->DesignMode());
+    auto expectCount = [&](const char* step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(window->lblNoOfRecords->text(), QStringLiteral("/6"));
+        EXPECT_EQ(window->txtRecordNo->text(), QStringLiteral("--"));
+        EXPECT_EQ(window->txtName->text(), QString());
+        EXPECT_EQ(window->MainTable(), nullptr) << "the card set stays closed";
+    };
+    expectCount("entering");
+    Drag(palette->lblNewField, QPoint(1, 1), window, QPoint(193, 266));
+    ASSERT_EQ(ColumnNames(window).back(), QStringLiteral("Field7"));
+    expectCount("a field added");
+    Pick(BoxOf(window, QStringLiteral("Field3")));
+    {
+        MessageBox::ScopedResponder boxes(
+            [](const MessageBox::Shown&) { return MessageBox::kYes; });
+        ChooseType(FieldKind::kWholeNumber);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+    }
+    expectCount("a field retyped");
+    LimitedLineEdit* box = BoxOf(window, QStringLiteral("Field2"));
+    Pick(box);
+    {
+        MessageBox::ScopedResponder boxes(
+            [](const MessageBox::Shown&) { return MessageBox::kYes; });
+        QTest::keyClick(box, Qt::Key_Delete);
+        ASSERT_EQ(boxes.Boxes().size(), 1u);
+    }
+    ASSERT_FALSE(ColumnNames(window).contains(QStringLiteral("Field2")));
+    expectCount("a field deleted");
+    QTest::mouseClick(palette->cmdClose, Qt::LeftButton);
+    EXPECT_EQ(window->lblNoOfRecords->text(), QStringLiteral("/6"));
+    EXPECT_EQ(window->txtRecordNo->text(), QStringLiteral("1"));
+}
+
 TEST_F(DesignMode, IsRefusedWhileAnotherWindowOrProgramHasTheFile) {
     const QString path = CardFileWith(QStringLiteral("shared.tbr"), {"Cube"}, kCardFindView);
     frmRecordia* window = Open(path, kCardFindView);
@@ -642,7 +683,8 @@ TEST_F(DesignMode, AFailedAdditionOrRetypeLeavesTheTableAndTheLayoutAsTheyWere) 
 }
 
 // Cards ordered by a field that design work deletes or retypes come back in card-name order:
-// the window shows them and takes typing, and the table view lists them too.
+// the window shows them and takes typing, and the table view lists them too, in the order the
+// file keeps them.
 TEST_F(DesignMode, DeletingOrRetypingTheSortFieldFallsBackToTheCardNameOrder) {
     for (const bool deleted : {false, true}) {
         SCOPED_TRACE(deleted ? "deleted" : "retyped");
@@ -704,7 +746,8 @@ TEST_F(DesignMode, DeletingOrRetypingTheSortFieldFallsBackToTheCardNameOrder) {
         ASSERT_NE(view, nullptr);
         const QAbstractItemModel* rows = view->DBGrid->model();
         ASSERT_EQ(rows->rowCount(), 3);
-        EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), QStringLiteral("Ant"));
+        EXPECT_EQ(rows->data(rows->index(0, 0)).toString(), QStringLiteral("Bee"));
+        EXPECT_EQ(rows->data(rows->index(1, 0)).toString(), QStringLiteral("Ant"));
         EXPECT_EQ(rows->data(rows->index(2, 0)).toString(), QStringLiteral("Cow"));
         SubWindowOf(window)->close();
         QTRY_VERIFY(frame->MdiArea()->subWindowList().isEmpty());

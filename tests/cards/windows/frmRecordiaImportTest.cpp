@@ -125,6 +125,36 @@ TEST_F(CardImportTest, ARowThatCannotBeACardIsLeftOutAndTheOthersStay) {
     EXPECT_EQ(StoredValue(path, QStringLiteral("Cedar"), "Field1").toString(), "needle");
 }
 
+// A text too long for its field leaves its line out, the field named as the card names it.
+TEST_F(CardImportTest, ATextTooLongForItsFieldIsNamedByTheCardsNameForTheField) {
+    const struct {
+        const char* name;
+        QByteArray line;
+        const char* reason;
+    } rows[] = {
+        {"card name", QByteArray(31, 'n') + ",red\n",
+         "The field 'Name' takes at most 30 characters."},
+        {"user field", "Wren," + QByteArray(51, 'c') + "\n",
+         "The field 'Colour' takes at most 50 characters."},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = CardFileLabelled(QStringLiteral("long%1.tbr").arg(++n), {"Colour"});
+        frmRecordia* window = Open(path, kCardFindView);
+        const QString csv = TextFile(QStringLiteral("long%1.csv").arg(n),
+                                     "Name,Colour\n" + row.line + "Robin,grey\n");
+        const auto boxes = Import(window, csv);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].style, MessageBox::kExclamation);
+        EXPECT_EQ(boxes[0].text.toStdString(),
+                  std::string("1 card was imported.\n1 line was left out, the first at line 2: ") +
+                      row.reason);
+        EXPECT_EQ(CardCount(path), 1);
+        SubWindowOf(window)->close();
+    }
+}
+
 TEST_F(CardImportTest, TextThatWillNotConvertStopsTheImportAtItsLineAndKeepsTheCardsBefore) {
     const QString path = CardFileLabelled(QStringLiteral("sightings.tbr"), {"Place"});
     {

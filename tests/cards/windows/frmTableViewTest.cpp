@@ -14,7 +14,9 @@
 #include "cards/model/CardTableModel.h"
 #include "cards/windows/CardSatelliteSupport.h"
 #include "cards/windows/CardWindowSupport.h"
+#include "common/StockSqlite.h"
 #include "common/TestSupport.h"
+#include "platform/controls/LimitedLineEdit.h"
 
 namespace {
 
@@ -89,8 +91,7 @@ TEST_F(TableView, ShowsEveryCardUnderTheFieldLabels) {
     }
     EXPECT_TRUE(view->optBoolean[0]->isChecked());
     EXPECT_TRUE(view->optBoolean[1]->isEnabled());
-    EXPECT_EQ(view->GridStatement(),
-              QStringLiteral("SELECT * FROM Tabulon_Card ORDER BY [CardName]"));
+    EXPECT_EQ(view->GridStatement(), QStringLiteral("SELECT * FROM Tabulon_Card"));
 }
 
 // The grid's statement and rows for no filter, one filter in either list, two joined by AND or
@@ -151,9 +152,8 @@ TEST_F(TableView, FiltersChosenInTheListsJoinedByTheOption) {
         if (row.first != nullptr) ChooseEntry(view->cmbFilter[0], QString::fromUtf8(row.first));
         if (row.second != nullptr) ChooseEntry(view->cmbFilter[1], QString::fromUtf8(row.second));
         if (row.option >= 0) QTest::mouseClick(view->optBoolean[row.option], Qt::LeftButton);
-        EXPECT_EQ(view->GridStatement(), QStringLiteral("SELECT * FROM Tabulon_Card") +
-                                             QString::fromUtf8(row.where) +
-                                             QStringLiteral(" ORDER BY [CardName]"));
+        EXPECT_EQ(view->GridStatement(),
+                  QStringLiteral("SELECT * FROM Tabulon_Card") + QString::fromUtf8(row.where));
         EXPECT_EQ(Names(view), row.names);
     }
 }
@@ -257,20 +257,33 @@ TEST_F(TableView, NewQueryJoinsBothListsAndTheRowsStay) {
     EXPECT_EQ(Names(view), (QStringList{"Cat", "Dog"}));
 }
 
-// The grid follows its card window's order, and is read afresh when the window opens its file
-// again, never from the file that closed.
-TEST_F(TableView, FollowsTheCardWindowsOrderAndReopening) {
+// The grid keeps the order the file keeps its cards in, whatever order the card window shows
+// them in, and is read afresh when the window opens its file again, never from the file that
+// closed.
+TEST_F(TableView, KeepsTheFilesOrderAndFollowsReopening) {
     frmRecordia* window = nullptr;
     frmTableView* view = ShowView(window);
-    window->SetSortField(QStringLiteral("Field3"));
-    window->SetSortOrder(0);
-    window->OpenMainRecordSet();
-    EXPECT_EQ(view->GridStatement(),
-              QStringLiteral("SELECT * FROM Tabulon_Card ORDER BY [Field3]"));
-    EXPECT_EQ(Names(view), (QStringList{"Snail", "Robin", "Cat", "Dog", "Ant", "Bee"}));
+    // A card added in the card window comes first there, by its name, and last in the grid.
+    window->AddRecord();
+    TypeInto(window->txtName, QStringLiteral("Aardvark"));
+    QTest::keyClick(window->txtName, Qt::Key_F5);
+    ASSERT_EQ(CardCount(animals.path), 7);
+    const QStringList stored = {"Ant", "Bee", "Cat", "Dog", "Robin", "Snail", "Aardvark"};
+    for (const auto& [field, order] :
+         std::initializer_list<std::pair<const char*, int32_t>>{{"CardName", 0}, {"Field3", 1}}) {
+        SCOPED_TRACE(field);
+        window->SetSortField(QLatin1String(field));
+        window->SetSortOrder(order);
+        window->OpenMainRecordSet();
+        window->GetRecordData();
+        EXPECT_EQ(window->txtName->text(), QLatin1String(order == 0 ? "Aardvark" : "Ant"))
+            << "the card window's first card";
+        EXPECT_EQ(view->GridStatement(), QStringLiteral("SELECT * FROM Tabulon_Card"));
+        EXPECT_EQ(Names(view), stored);
+    }
     ASSERT_TRUE(window->ReopenDatabase(false));
     EXPECT_TRUE(view->Cards()->HoldsRows());
-    EXPECT_EQ(Names(view), (QStringList{"Ant", "Bee", "Cat", "Dog", "Robin", "Snail"}));
+    EXPECT_EQ(Names(view), stored);
     EXPECT_EQ(view->Cards()->data(view->Cards()->index(3, 3)).toString(), QStringLiteral("4"));
 }
 
@@ -327,4 +340,42 @@ TEST_F(TableView, GridIsReadOnly) {
     EXPECT_EQ(grid->model()->data(grid->model()->index(1, 2)).toString(), QStringLiteral("yellow"));
     EXPECT_FALSE(grid->indexWidget(grid->model()->index(1, 2)));
     EXPECT_EQ(TestSupport::ReadFile(animals.path), before);
+}
+
+// A file of more than 99,999 cards, written by the stock sqlite3: the row header is wide enough
+// for the whole number of the last row, in the header's bold font beside its margins.
+TEST_F(TableView, TheRowHeaderShowsTheWholeNumberOfEveryRowOfALargeFile) {
+    if (!TestSupport::HasStockSqlite()) GTEST_SKIP() << "the stock sqlite3 is not installed";
+    const QString path = CardFileWith(QStringLiteral("large.tbr"), {}, kCardFindView);
+    bool ok = false;
+    TestSupport::RunStockSqlite(
+        path,
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                       "100003) INSERT INTO Tabulon_Card(CardName, FreeText) SELECT "
+                       "printf('Card %06d', i), '{\\rtf1 }' FROM n;"),
+        &ok);
+    ASSERT_TRUE(ok);
+    frmRecordia* window = Open(path, kCardFindView);
+    ChooseViewTable();
+    auto* view = window->Satellites().Existing<frmTableView>(Satellite::TableView);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    ASSERT_EQ(view->Cards()->rowCount(), 100003);
+    QTableView* grid = view->DBGrid;
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const int top = grid->rowViewportPosition(100002);
+        return top >= 0 && top < grid->viewport()->height();
+    }));
+    const QHeaderView* header = grid->verticalHeader();
+    QFont bold = header->font();
+    bold.setBold(true);
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    for (const char* number : {"100000", "100003"}) {
+        SCOPED_TRACE(number);
+        EXPECT_GE(header->width(),
+                  QFontMetrics(bold).horizontalAdvance(QLatin1String(number)) + 2 * margin);
+    }
+    EXPECT_EQ(view->Cards()->headerData(100002, Qt::Vertical).toString(), QStringLiteral("100003"));
 }
