@@ -273,13 +273,16 @@ TEST(LazyDocumentLayout, ALongDocumentMadeShortKeepsNoRoomForIt) {
     document.setPlainText(lines);
     lines.clear();
     ASSERT_EQ(300001, document.blockCount());
+    constexpr size_t kSlack = 2 * 1024 * 1024;
+    // The heap figure sees the long document: a room kept for it would show.
+    const size_t whileLong = HeapInUse();
+    ASSERT_GT(whileLong, before + 4 * kSlack) << "held by the long document: " << whileLong;
     // Once by a change of the text (the box's own text set), once by a document made anew.
     document.setPlainText(QStringLiteral("short"));
     const size_t afterEdit = HeapInUse();
     document.setPageSize(QSizeF(300, -1));
     document.clear();
     const size_t afterClear = HeapInUse();
-    constexpr size_t kSlack = 2 * 1024 * 1024;
     EXPECT_LT(afterEdit, before + kSlack) << "held after the edit: " << afterEdit - before;
     EXPECT_LT(afterClear, before + kSlack) << "held after clearing: " << afterClear - before;
 }
