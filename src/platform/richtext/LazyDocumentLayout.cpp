@@ -138,6 +138,17 @@ void LazyDocumentLayout::Rebuild() {
     stale_ = false;
 }
 
+// Inside an edit block the document tells its layout of a change only once the block ends,
+// while the text cursor already asks for the rectangle of a paragraph just made: a query that
+// finds the paragraphs out of step with the document describes them all again first. The
+// change told at the block's end then describes its paragraphs once more.
+void LazyDocumentLayout::MatchDocument() const {
+    if (!hasGeometry_ || paragraphs_.size() == static_cast<size_t>(document()->blockCount())) {
+        return;
+    }
+    const_cast<LazyDocumentLayout*>(this)->Rebuild();
+}
+
 // A new width keeps the heights of the paragraphs whose lines stay as they are (none broke for
 // want of room and the widest still fits); the others are estimated again.
 void LazyDocumentLayout::Reflow(const BlockLines::Frame& frame) {
@@ -370,6 +381,7 @@ LazyDocumentLayout::Units LazyDocumentLayout::ExtentOfAll() const {
 
 QSizeF LazyDocumentLayout::documentSize() const {
     if (!hasGeometry_) return QSizeF(0, 0);
+    MatchDocument();
     const Units area = frame_.Right - frame_.Left;
     const Units width = std::max(area, ExtentOfAll()) + (frame_.Width - area);
     return QSizeF(ToReal(width), ToReal(DocumentHeight()));
@@ -479,6 +491,7 @@ void LazyDocumentLayout::SettleAbove(int index) {
 }
 
 double LazyDocumentLayout::Refine(double y, std::chrono::microseconds budget) {
+    MatchDocument();
     if (!hasGeometry_ || estimated_ == 0) return y;
     QElapsedTimer clock;
     clock.start();
@@ -510,6 +523,7 @@ QRectF LazyDocumentLayout::blockBoundingRect(const QTextBlock& block) const {
     if (!hasGeometry_ || !block.isValid() || !block.isVisible() || block.document() != document()) {
         return QRectF();
     }
+    MatchDocument();
     auto* self = const_cast<LazyDocumentLayout*>(this);
     const int index = block.blockNumber();
     self->SettleAbove(index);
@@ -521,6 +535,7 @@ QRectF LazyDocumentLayout::blockBoundingRect(const QTextBlock& block) const {
 
 int LazyDocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const {
     if (!hasGeometry_) return accuracy == Qt::ExactHit ? -1 : 0;
+    MatchDocument();
     auto* self = const_cast<LazyDocumentLayout*>(this);
     int index = IndexAt(point.y());
     QTextBlock block = document()->findBlockByNumber(index);
@@ -570,6 +585,7 @@ int LazyDocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accura
 // Drawing -------------------------------------------------------------------------------------
 
 void LazyDocumentLayout::draw(QPainter* painter, const PaintContext& context) {
+    MatchDocument();
     if (!hasGeometry_ || paragraphs_.empty()) return;
     const QSizeF size = documentSize();
     // Without a clip, what the painter's clip leaves, else the whole document.

@@ -103,6 +103,7 @@ class LazyDocumentLayout : public QAbstractTextDocumentLayout {
     // Content and geometry.
     void OnContentsChange(int from, int charsRemoved, int charsAdded);
     void ReplaceParagraphs(int from, int charsAdded);
+    void MatchDocument() const;
     void Rebuild();
     void Reflow(const BlockLines::Frame& frame);
     void ForgetAllBlockLayouts();
