@@ -161,7 +161,7 @@ void LazyDocumentLayout::Reflow(const BlockLines::Frame& frame) {
     for (size_t i = 0; i < paragraphs_.size(); ++i) {
         Paragraph& paragraph = paragraphs_[i];
         const bool kept = paragraph.Exact && widthOnly &&
-                          (paragraph.NoWrap ||
+                          (!Wraps(paragraph) ||
                            (!paragraph.Wrapped && paragraph.WidthNeeded + kReflowSlack <= area));
         if (kept || paragraph.HardLines == 0) {
             heights[i] = heights_.At(static_cast<int>(i));
@@ -269,9 +269,7 @@ LazyDocumentLayout::Paragraph LazyDocumentLayout::Describe(const QTextBlock& blo
     }
     const QTextBlockFormat format = block.blockFormat();
     paragraph.Gap = static_cast<int32_t>(BlockLines::Gap(format, previous, paintDevice()));
-    const QTextOption::WrapMode wrap = frame_.DefaultOption.wrapMode();
-    paragraph.NoWrap = frame_.ManualWrap || format.nonBreakableLines() ||
-                       wrap == QTextOption::NoWrap || wrap == QTextOption::ManualWrap;
+    paragraph.NonBreakable = format.nonBreakableLines();
     paragraph.Indents = Clamp32(FromReal(format.leftMargin() + format.rightMargin()));
     Qt::Alignment alignment = frame_.DefaultOption.alignment();
     if (format.hasProperty(QTextFormat::BlockAlignment)) alignment = format.alignment();
@@ -337,11 +335,19 @@ LazyDocumentLayout::FontMeasures LazyDocumentLayout::MeasuresOf(const QTextCharF
                                            metrics.averageCharWidth()});
 }
 
+// Whether the paragraph's lines wrap at the text area's width, by the wrapping the frame has
+// now (a box's wrapping is turned on and off) and the paragraph's own format.
+bool LazyDocumentLayout::Wraps(const Paragraph& paragraph) const {
+    const QTextOption::WrapMode wrap = frame_.DefaultOption.wrapMode();
+    return !frame_.ManualWrap && !paragraph.NonBreakable && wrap != QTextOption::NoWrap &&
+           wrap != QTextOption::ManualWrap;
+}
+
 LazyDocumentLayout::Units LazyDocumentLayout::Estimate(const Paragraph& paragraph) const {
     if (paragraph.HardLines == 0) return 0;
     int64_t lines = paragraph.HardLines;
     const Units area = frame_.Right - frame_.Left - paragraph.Indents;
-    if (!paragraph.NoWrap && area > 0 && FromReal(paragraph.LongestLine) > area) {
+    if (Wraps(paragraph) && area > 0 && FromReal(paragraph.LongestLine) > area) {
         const auto wrapped = static_cast<int64_t>(
             std::ceil(static_cast<double>(FromReal(paragraph.TextWidth)) / double(area)));
         lines = std::max(lines, lines - 1 + wrapped);
@@ -414,6 +420,8 @@ void LazyDocumentLayout::Record(int index, const BlockLines::Result& result) {
         if (extent < paragraph.Extent && paragraph.Extent == widestExtent_) extentStale_ = true;
         widestExtent_ = std::max<Units>(widestExtent_, extent);
     }
+    // A wider or narrower line may change the document's width, which is told afterwards too.
+    if (extent != paragraph.Extent && !notice_.isActive()) notice_.start();
     paragraph.Extent = extent;
     paragraph.WidthNeeded = Clamp32(result.WidthNeeded);
     paragraph.Wrapped = result.Wrapped;
@@ -512,7 +520,7 @@ double LazyDocumentLayout::Refine(double y, std::chrono::microseconds budget) {
         ++refineFrom_;
         block = block.next();
     }
-    if (changedFrom_ >= 0) {
+    if (notice_.isActive()) {
         notice_.stop();
         Notify();
     }
@@ -686,20 +694,18 @@ void LazyDocumentLayout::NoteChange(int index) {
     if (!notice_.isActive()) notice_.start();
 }
 
-// Heights found while drawing or hit testing are told afterwards: the box's scroll range, and
-// the text below a paragraph that grew or shrank, which has moved.
+// Heights and widths found while drawing or hit testing are told afterwards: the box's scroll
+// range, and the text below a paragraph that grew or shrank, which has moved.
 void LazyDocumentLayout::Notify() {
-    if (changedFrom_ < 0 || changedFrom_ >= static_cast<int>(paragraphs_.size())) {
-        changedFrom_ = -1;
-        return;
-    }
+    const bool moved = changedFrom_ >= 0 && changedFrom_ < static_cast<int>(paragraphs_.size());
     const double top =
-        ToReal(TopOf(changedFrom_) - paragraphs_[static_cast<size_t>(changedFrom_)].Gap);
+        moved ? ToReal(TopOf(changedFrom_) - paragraphs_[static_cast<size_t>(changedFrom_)].Gap)
+              : 0;
     changedFrom_ = -1;
     const QSizeF size = documentSize();
     if (size != reportedSize_) {
         reportedSize_ = size;
         emit documentSizeChanged(size);
     }
-    emit update(QRectF(0, top, 1e9, 1e9));
+    if (moved) emit update(QRectF(0, top, 1e9, 1e9));
 }
