@@ -9,12 +9,34 @@
 #include <functional>
 #include <thread>
 
-// The heap as the C library hands it out, for tests of what a job holds at its height.
+#if defined(__SANITIZE_ADDRESS__)
+#define TABULON_HEAP_OF_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TABULON_HEAP_OF_SANITIZER 1
+#endif
+#endif
+#if defined(TABULON_HEAP_OF_SANITIZER)
+#if __has_include(<sanitizer/allocator_interface.h>)
+#include <sanitizer/allocator_interface.h>
+#else
+// GCC's sanitizer headers leave out the allocator's; its runtime has the function all the same.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+#endif
 
-// The bytes handed out and not had back, over every arena, mapped blocks included.
+// The heap as the program's allocator hands it out, for tests of what a job holds at its height.
+
+// The bytes handed out and not had back. The C library's figure is over every arena, mapped
+// blocks included; under AddressSanitizer, whose allocator stands in for the C library's, it is
+// the sanitizer's own (the C library's would be its heap left idle, 100 MB held reading as 0).
 inline size_t HeapInUse() {
+#if defined(TABULON_HEAP_OF_SANITIZER)
+    return __sanitizer_get_current_allocated_bytes();
+#else
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
+#endif
 }
 
 // The most heap in use while work runs, sampled every millisecond by a thread of its own.

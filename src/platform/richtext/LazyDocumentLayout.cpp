@@ -138,6 +138,17 @@ void LazyDocumentLayout::Rebuild() {
     stale_ = false;
 }
 
+// Inside an edit block the document tells its layout of a change only once the block ends,
+// while the text cursor already asks for the rectangle of a paragraph just made: a query that
+// finds the paragraphs out of step with the document describes them all again first. The
+// change told at the block's end then describes its paragraphs once more.
+void LazyDocumentLayout::MatchDocument() const {
+    if (!hasGeometry_ || paragraphs_.size() == static_cast<size_t>(document()->blockCount())) {
+        return;
+    }
+    const_cast<LazyDocumentLayout*>(this)->Rebuild();
+}
+
 // A new width keeps the heights of the paragraphs whose lines stay as they are (none broke for
 // want of room and the widest still fits); the others are estimated again.
 void LazyDocumentLayout::Reflow(const BlockLines::Frame& frame) {
@@ -150,7 +161,7 @@ void LazyDocumentLayout::Reflow(const BlockLines::Frame& frame) {
     for (size_t i = 0; i < paragraphs_.size(); ++i) {
         Paragraph& paragraph = paragraphs_[i];
         const bool kept = paragraph.Exact && widthOnly &&
-                          (paragraph.NoWrap ||
+                          (!Wraps(paragraph) ||
                            (!paragraph.Wrapped && paragraph.WidthNeeded + kReflowSlack <= area));
         if (kept || paragraph.HardLines == 0) {
             heights[i] = heights_.At(static_cast<int>(i));
@@ -258,9 +269,7 @@ LazyDocumentLayout::Paragraph LazyDocumentLayout::Describe(const QTextBlock& blo
     }
     const QTextBlockFormat format = block.blockFormat();
     paragraph.Gap = static_cast<int32_t>(BlockLines::Gap(format, previous, paintDevice()));
-    const QTextOption::WrapMode wrap = frame_.DefaultOption.wrapMode();
-    paragraph.NoWrap = frame_.ManualWrap || format.nonBreakableLines() ||
-                       wrap == QTextOption::NoWrap || wrap == QTextOption::ManualWrap;
+    paragraph.NonBreakable = format.nonBreakableLines();
     paragraph.Indents = Clamp32(FromReal(format.leftMargin() + format.rightMargin()));
     Qt::Alignment alignment = frame_.DefaultOption.alignment();
     if (format.hasProperty(QTextFormat::BlockAlignment)) alignment = format.alignment();
@@ -326,11 +335,19 @@ LazyDocumentLayout::FontMeasures LazyDocumentLayout::MeasuresOf(const QTextCharF
                                            metrics.averageCharWidth()});
 }
 
+// Whether the paragraph's lines wrap at the text area's width, by the wrapping the frame has
+// now (a box's wrapping is turned on and off) and the paragraph's own format.
+bool LazyDocumentLayout::Wraps(const Paragraph& paragraph) const {
+    const QTextOption::WrapMode wrap = frame_.DefaultOption.wrapMode();
+    return !frame_.ManualWrap && !paragraph.NonBreakable && wrap != QTextOption::NoWrap &&
+           wrap != QTextOption::ManualWrap;
+}
+
 LazyDocumentLayout::Units LazyDocumentLayout::Estimate(const Paragraph& paragraph) const {
     if (paragraph.HardLines == 0) return 0;
     int64_t lines = paragraph.HardLines;
     const Units area = frame_.Right - frame_.Left - paragraph.Indents;
-    if (!paragraph.NoWrap && area > 0 && FromReal(paragraph.LongestLine) > area) {
+    if (Wraps(paragraph) && area > 0 && FromReal(paragraph.LongestLine) > area) {
         const auto wrapped = static_cast<int64_t>(
             std::ceil(static_cast<double>(FromReal(paragraph.TextWidth)) / double(area)));
         lines = std::max(lines, lines - 1 + wrapped);
@@ -370,6 +387,7 @@ LazyDocumentLayout::Units LazyDocumentLayout::ExtentOfAll() const {
 
 QSizeF LazyDocumentLayout::documentSize() const {
     if (!hasGeometry_) return QSizeF(0, 0);
+    MatchDocument();
     const Units area = frame_.Right - frame_.Left;
     const Units width = std::max(area, ExtentOfAll()) + (frame_.Width - area);
     return QSizeF(ToReal(width), ToReal(DocumentHeight()));
@@ -402,6 +420,8 @@ void LazyDocumentLayout::Record(int index, const BlockLines::Result& result) {
         if (extent < paragraph.Extent && paragraph.Extent == widestExtent_) extentStale_ = true;
         widestExtent_ = std::max<Units>(widestExtent_, extent);
     }
+    // A wider or narrower line may change the document's width, which is told afterwards too.
+    if (extent != paragraph.Extent && !notice_.isActive()) notice_.start();
     paragraph.Extent = extent;
     paragraph.WidthNeeded = Clamp32(result.WidthNeeded);
     paragraph.Wrapped = result.Wrapped;
@@ -479,6 +499,7 @@ void LazyDocumentLayout::SettleAbove(int index) {
 }
 
 double LazyDocumentLayout::Refine(double y, std::chrono::microseconds budget) {
+    MatchDocument();
     if (!hasGeometry_ || estimated_ == 0) return y;
     QElapsedTimer clock;
     clock.start();
@@ -499,7 +520,7 @@ double LazyDocumentLayout::Refine(double y, std::chrono::microseconds budget) {
         ++refineFrom_;
         block = block.next();
     }
-    if (changedFrom_ >= 0) {
+    if (notice_.isActive()) {
         notice_.stop();
         Notify();
     }
@@ -510,6 +531,7 @@ QRectF LazyDocumentLayout::blockBoundingRect(const QTextBlock& block) const {
     if (!hasGeometry_ || !block.isValid() || !block.isVisible() || block.document() != document()) {
         return QRectF();
     }
+    MatchDocument();
     auto* self = const_cast<LazyDocumentLayout*>(this);
     const int index = block.blockNumber();
     self->SettleAbove(index);
@@ -521,6 +543,7 @@ QRectF LazyDocumentLayout::blockBoundingRect(const QTextBlock& block) const {
 
 int LazyDocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accuracy) const {
     if (!hasGeometry_) return accuracy == Qt::ExactHit ? -1 : 0;
+    MatchDocument();
     auto* self = const_cast<LazyDocumentLayout*>(this);
     int index = IndexAt(point.y());
     QTextBlock block = document()->findBlockByNumber(index);
@@ -570,6 +593,7 @@ int LazyDocumentLayout::hitTest(const QPointF& point, Qt::HitTestAccuracy accura
 // Drawing -------------------------------------------------------------------------------------
 
 void LazyDocumentLayout::draw(QPainter* painter, const PaintContext& context) {
+    MatchDocument();
     if (!hasGeometry_ || paragraphs_.empty()) return;
     const QSizeF size = documentSize();
     // Without a clip, what the painter's clip leaves, else the whole document.
@@ -670,20 +694,18 @@ void LazyDocumentLayout::NoteChange(int index) {
     if (!notice_.isActive()) notice_.start();
 }
 
-// Heights found while drawing or hit testing are told afterwards: the box's scroll range, and
-// the text below a paragraph that grew or shrank, which has moved.
+// Heights and widths found while drawing or hit testing are told afterwards: the box's scroll
+// range, and the text below a paragraph that grew or shrank, which has moved.
 void LazyDocumentLayout::Notify() {
-    if (changedFrom_ < 0 || changedFrom_ >= static_cast<int>(paragraphs_.size())) {
-        changedFrom_ = -1;
-        return;
-    }
+    const bool moved = changedFrom_ >= 0 && changedFrom_ < static_cast<int>(paragraphs_.size());
     const double top =
-        ToReal(TopOf(changedFrom_) - paragraphs_[static_cast<size_t>(changedFrom_)].Gap);
+        moved ? ToReal(TopOf(changedFrom_) - paragraphs_[static_cast<size_t>(changedFrom_)].Gap)
+              : 0;
     changedFrom_ = -1;
     const QSizeF size = documentSize();
     if (size != reportedSize_) {
         reportedSize_ = size;
         emit documentSizeChanged(size);
     }
-    emit update(QRectF(0, top, 1e9, 1e9));
+    if (moved) emit update(QRectF(0, top, 1e9, 1e9));
 }

@@ -74,18 +74,18 @@ class LazyDocumentLayout : public QAbstractTextDocumentLayout {
 
     // What is known of a paragraph without laying it out, and what its layout gave.
     struct Paragraph {
-        int32_t HardLines = 1;    // lines that end in a line separator, and the last
-        int32_t LineHeight = 0;   // estimated advance of each line
-        int32_t LineBottom = 0;   // estimated bottom of a line below its top
-        int32_t Indents = 0;      // left and right indent
-        float TextWidth = 0;      // estimated width of its whole text in one line
-        float LongestLine = 0;    // estimated width of its longest line
-        int32_t Gap = 0;          // space between it and the paragraph before
-        int32_t Extent = 0;       // laid out: right end of its widest line
-        int32_t WidthNeeded = 0;  // laid out: text area width its lines need
-        bool Exact = false;       // its height is laid out, not estimated
-        bool Wrapped = false;     // laid out: some line broke for want of width
-        bool NoWrap = false;      // its lines never wrap (no wrapping, or unbreakable lines)
+        int32_t HardLines = 1;      // lines that end in a line separator, and the last
+        int32_t LineHeight = 0;     // estimated advance of each line
+        int32_t LineBottom = 0;     // estimated bottom of a line below its top
+        int32_t Indents = 0;        // left and right indent
+        float TextWidth = 0;        // estimated width of its whole text in one line
+        float LongestLine = 0;      // estimated width of its longest line
+        int32_t Gap = 0;            // space between it and the paragraph before
+        int32_t Extent = 0;         // laid out: right end of its widest line
+        int32_t WidthNeeded = 0;    // laid out: text area width its lines need
+        bool Exact = false;         // its height is laid out, not estimated
+        bool Wrapped = false;       // laid out: some line broke for want of width
+        bool NonBreakable = false;  // its format keeps its lines from wrapping
         bool NotAligned = false;
     };
     // The measures of a character format's font the estimates take.
@@ -103,11 +103,13 @@ class LazyDocumentLayout : public QAbstractTextDocumentLayout {
     // Content and geometry.
     void OnContentsChange(int from, int charsRemoved, int charsAdded);
     void ReplaceParagraphs(int from, int charsAdded);
+    void MatchDocument() const;
     void Rebuild();
     void Reflow(const BlockLines::Frame& frame);
     void ForgetAllBlockLayouts();
     Paragraph Describe(const QTextBlock& block, const QTextBlockFormat* previous);
     FontMeasures MeasuresOf(const QTextCharFormat& format, int formatIndex);
+    bool Wraps(const Paragraph& paragraph) const;
     Units Estimate(const Paragraph& paragraph) const;
     void CountAlignment(const Paragraph& paragraph, int sign);
 

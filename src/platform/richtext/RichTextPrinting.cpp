@@ -45,6 +45,8 @@ bool Pages::NewPage() {
         return false;
     }
     ++page_;
+    linesOnPage_ = false;
+    pageFull_ = false;
     // As on Qt's own pages: the body's top, or lower still when the space before a paragraph
     // reaches further.
     y_ = std::max(y_ - pageHeight_, bodyTop_);
@@ -76,13 +78,27 @@ bool Pages::Add(const QTextDocument& document) {
         for (int i = 0; i < layout->lineCount(); ++i) {
             const QTextLine line = layout->lineAt(i);
             const BlockLines::LineSpacing spacing = BlockLines::SpacingOf(format, line, nullptr);
-            // A line that would pass the body's bottom goes on the next page, unless it is
-            // taller than a whole page.
-            while (y_ + spacing.BreakHeight > bodyBottom_ && pageHeight_ >= spacing.BreakHeight) {
+            const QPointF origin(ToReal(frame.Left), -line.y());
+            if (spacing.BreakHeight > bodyBottom_ - bodyTop_) {
+                // A line taller than the body never fits: it goes on a page of its own, from
+                // the body's top, cut at its bottom, and the next line on the next page.
+                if ((linesOnPage_ || pageFull_) && !NewPage()) return false;
+                y_ = bodyTop_;
+                painter_.save();
+                painter_.setClipRect(QRectF(0, 0, pageSize_.width(), ToReal(bodyBottom_)));
+                line.draw(&painter_, origin + QPointF(0, ToReal(y_ - spacing.Raise)));
+                painter_.restore();
+                pageFull_ = true;
+                bottom = y_ = bodyBottom_;
+                continue;
+            }
+            // A line that would pass the body's bottom goes on the next page (or further,
+            // when the space before its paragraph reaches past that page too).
+            while (pageFull_ || y_ + spacing.BreakHeight > bodyBottom_) {
                 if (!NewPage()) return false;
             }
-            const Units top = y_ - spacing.Raise;
-            line.draw(&painter_, QPointF(ToReal(frame.Left), ToReal(top) - line.y()));
+            line.draw(&painter_, origin + QPointF(0, ToReal(y_ - spacing.Raise)));
+            linesOnPage_ = true;
             bottom = y_ + spacing.Bottom;
             y_ += spacing.Advance;
         }

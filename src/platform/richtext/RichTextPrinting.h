@@ -17,8 +17,9 @@ namespace RichTextPrinting {
 
 // Pages of text: the paragraphs of one document or of several one after another (a long
 // report comes a part at a time), put on pages whole line by whole line. A line goes on the
-// next page when its bottom would pass the page's body, as Qt's own pages have it; each page's
-// lines are placed from the page's own top, so that nothing adds up from page to page.
+// next page when its bottom would pass the page's body, as Qt's own pages have it; a line
+// taller than the body goes on a page of its own, cut at the body's bottom. Each page's lines
+// are placed from the page's own top, so that nothing adds up from page to page.
 class Pages {
   public:
     // Pages of the size given, in the painter's units after scale (the painter draws them
@@ -48,6 +49,8 @@ class Pages {
     BlockLines::Units pageHeight_ = 0;
     BlockLines::Units bodyTop_ = 0;
     BlockLines::Units bodyBottom_ = 0;
+    bool linesOnPage_ = false;                  // some line is drawn on the page
+    bool pageFull_ = false;                     // a line taller than the body fills the page
     std::optional<QTextBlockFormat> previous_;  // the paragraph before the next
     bool failed_ = false;
 };

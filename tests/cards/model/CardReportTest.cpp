@@ -296,11 +296,16 @@ TEST(CardReportPieces, WritingALargeReportLetsEachCardGoOnceWritten) {
             for (int field = 1; field <= labels.size(); ++field)
                 card.Values << QStringLiteral("value %1.%2").arg(i).arg(field);
         }
-        const size_t cardsHeld = HeapInUse() - before;
+        // The heap figure sees the cards, and then the report.
+        const size_t withCards = HeapInUse();
+        ASSERT_GT(withCards, before) << "the cards read as no heap";
+        const size_t cardsHeld = withCards - before;
         ReportPieces report;
         const size_t peak = HeapPeakWhile([&] { report = write(std::move(cards)); });
         cards = {};
-        const size_t reportHeld = HeapInUse() - before;
+        const size_t withReport = HeapInUse();
+        ASSERT_GT(withReport, before) << "the report reads as no heap";
+        const size_t reportHeld = withReport - before;
         ASSERT_EQ(report.Bodies.size(), 100u);
         EXPECT_LE(peak - before, std::max(cardsHeld, reportHeld) * 115 / 100)
             << "the cards hold " << Mebibytes(cardsHeld) << " MiB, the report "

@@ -98,7 +98,9 @@ TEST_F(CardMemoryTest, ExportingALargeCardSetHoldsLittleMoreThanTheExportShown) 
     frmReportDisplay* display = frmReportDisplay::Existing();
     ASSERT_NE(display, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(display));
-    const size_t shown = HeapInUse() - before;
+    const size_t withExport = HeapInUse();
+    ASSERT_GT(withExport, before) << "the export shown reads as no heap";
+    const size_t shown = withExport - before;
     ASSERT_GT(display->txtRichText->document()->blockCount(), 100000);
     EXPECT_LE(peak - before, shown * 13 / 10)
         << "the export shown holds " << Mebibytes(shown) << " MiB, its making held "

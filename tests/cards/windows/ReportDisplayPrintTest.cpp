@@ -49,6 +49,7 @@ TEST(ReportDisplayPrinting, EveryLineOfALongLabelReportIsOnExactlyOnePageInOrder
     const size_t heapPeak = HeapPeakWhile([&] {
         QTest::mouseClick(display->Toolbar->widgetForAction(display->Buttons[2]), Qt::LeftButton);
     });
+    ASSERT_GT(heapPeak, heapBefore) << "printing reads as no heap";
     // Printing goes a piece of the report at a time: beside the report shown it held 90 MiB of
     // heap at its height when it went a batch of every reading thread's pieces at a time.
     EXPECT_LT(Mebibytes(heapPeak - heapBefore), 60) << "of heap held at the height of printing";

@@ -208,3 +208,33 @@ TEST_F(SideBySide, EditingLaysTheParagraphsOutAsQtDoes) {
     InBoth([](QTextEdit& edit) { QTest::keyClick(&edit, Qt::Key_End, Qt::ControlModifier); });
     ExpectAlike("Ctrl+End after narrowing");
 }
+
+// The report display's lines, wrapped at the window's width or not at all: turned on and off
+// and wrapped at new widths, the lines and the scroll range are Qt's after every change, once
+// the box has laid out what it had left.
+TEST_F(SideBySide, WrappingTurnedOnAndOffAndNewWidthsLayOutAsQtDoes) {
+    const auto wrapAt = [this](int pixels) {
+        if (pixels == 0) {
+            qt->setLineWrapMode(QTextEdit::NoWrap);
+        } else {
+            qt->setLineWrapColumnOrWidth(pixels);
+            qt->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        }
+        box->SetRightMargin(pixels * 15);  // 15 twips a pixel
+    };
+    wrapAt(0);
+    ShowSample();
+    ExpectAlike("shown unwrapped");
+    const struct {
+        const char* name;
+        int pixels;
+    } steps[] = {
+        {"wrapped at 600 pixels", 600}, {"then at 300", 300}, {"unwrapped again", 0},
+        {"wrapped at 450", 450},        {"then at 900", 900},
+    };
+    for (const auto& step : steps) {
+        wrapAt(step.pixels);
+        Settle();
+        ExpectAlike(step.name, false);
+    }
+}

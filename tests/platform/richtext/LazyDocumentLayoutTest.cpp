@@ -261,6 +261,51 @@ TEST(LazyDocumentLayout, EstimatesUnwrappedParagraphsOfOneFontExactly) {
     }
 }
 
+// Inside an edit block Qt tells the layout of a change only when the block ends, yet the text
+// cursor asks for the rectangle of a paragraph it has just made, which has no lines yet: every
+// query answers for the document as it stands, and the paragraphs end as Qt lays them out.
+TEST(LazyDocumentLayout, AnswersForParagraphsMadeInsideAnEditBlock) {
+    Pair pair({"three paragraphs", "{\\rtf1 one\\par two\\par three}", 300});
+    QImage drawnInside;
+    const QSize image(320, 400);
+    for (QTextDocument* document : {&pair.qt, &pair.lazy}) {
+        const bool lazy = document == &pair.lazy;
+        QAbstractTextDocumentLayout* layout = document->documentLayout();
+        QTextCursor cursor(document);
+        cursor.movePosition(QTextCursor::End);
+        cursor.beginEditBlock();
+        for (int i = 1; i <= 3; ++i) {
+            SCOPED_TRACE(i);
+            cursor.insertBlock();
+            cursor.insertText(kWords.repeated(i));
+            ASSERT_TRUE(cursor.movePosition(QTextCursor::StartOfLine));
+            if (!lazy) continue;
+            // The cursor asked for the paragraph's rectangle: its lines are laid out. Inside
+            // an edit block Qt's cursor takes no lines: it goes to the paragraph's start.
+            const QTextBlock block = cursor.block();
+            const QTextLayout* lines = block.layout();
+            ASSERT_GE(lines->lineCount(), 2);
+            EXPECT_EQ(block.position(), cursor.position());
+            // It stands below the paragraph before, within the document.
+            const QRectF rect = layout->blockBoundingRect(block);
+            const QRectF above = layout->blockBoundingRect(block.previous());
+            EXPECT_GT(rect.height(), 0);
+            EXPECT_EQ(above.bottom(), rect.top());
+            EXPECT_GE(layout->documentSize().height(), rect.bottom());
+            // A point at the middle of its right end hits it.
+            const int hit =
+                layout->hitTest(QPointF(rect.right() - 2, rect.center().y()), Qt::FuzzyHit);
+            EXPECT_GE(hit, block.position() + lines->lineAt(0).textLength() - 1);
+            EXPECT_LT(hit, block.position() + block.length());
+        }
+        if (lazy) drawnInside = Drawn(*document, image, -1, 0, 0);
+        cursor.endEditBlock();
+    }
+    EXPECT_EQ(Drawn(pair.lazy, image, -1, 0, 0), drawnInside);
+    EXPECT_EQ(DescribeLayout(pair.qt), DescribeLayout(pair.lazy));
+    EXPECT_EQ(pair.qt.documentLayout()->documentSize(), pair.lazy.documentLayout()->documentSize());
+}
+
 // A long document made short (a report closed, a card's long free text replaced) leaves its
 // layout no room it held for the long one.
 TEST(LazyDocumentLayout, ALongDocumentMadeShortKeepsNoRoomForIt) {
@@ -273,13 +318,16 @@ TEST(LazyDocumentLayout, ALongDocumentMadeShortKeepsNoRoomForIt) {
     document.setPlainText(lines);
     lines.clear();
     ASSERT_EQ(300001, document.blockCount());
+    constexpr size_t kSlack = 2 * 1024 * 1024;
+    // The heap figure sees the long document: a room kept for it would show.
+    const size_t whileLong = HeapInUse();
+    ASSERT_GT(whileLong, before + 4 * kSlack) << "held by the long document: " << whileLong;
     // Once by a change of the text (the box's own text set), once by a document made anew.
     document.setPlainText(QStringLiteral("short"));
     const size_t afterEdit = HeapInUse();
     document.setPageSize(QSizeF(300, -1));
     document.clear();
     const size_t afterClear = HeapInUse();
-    constexpr size_t kSlack = 2 * 1024 * 1024;
     EXPECT_LT(afterEdit, before + kSlack) << "held after the edit: " << afterEdit - before;
     EXPECT_LT(afterClear, before + kSlack) << "held after clearing: " << afterClear - before;
 }

@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -38,9 +40,16 @@ void Read(QTextDocument& document, const QString& rtf) {
     Rtf::Read(rtf, document);
 }
 
-// A page of A4 at the dots an inch given, white.
-QImage Page(double dpi) {
-    QImage page(qRound(8.27 * dpi), qRound(11.69 * dpi), QImage::Format_RGB32);
+// Page sizes in inches.
+const QSizeF kA4(8.27, 11.69);
+const QSizeF kLetter(8.5, 11);
+
+// More pages than any test prints: a pager that would go on starting pages stops there.
+constexpr size_t kMostPages = 100;
+
+// A page of the size given at the dots an inch given, white.
+QImage Page(double dpi, const QSizeF& inches = kA4) {
+    QImage page(qRound(inches.width() * dpi), qRound(inches.height() * dpi), QImage::Format_RGB32);
     page.setDotsPerMeterX(qRound(dpi / 0.0254));
     page.setDotsPerMeterY(qRound(dpi / 0.0254));
     page.fill(Qt::white);
@@ -69,14 +78,16 @@ QImage QtsPage(const QString& rtf, double dpi, int index) {
 }
 
 // The pages the pager draws of the documents given one after another.
-std::vector<QImage> PagerPages(const std::vector<QString>& parts, double dpi) {
-    std::vector<QImage> pages{Page(dpi)};
+std::vector<QImage> PagerPages(const std::vector<QString>& parts, double dpi,
+                               const QSizeF& inches = kA4) {
+    std::vector<QImage> pages{Page(dpi, inches)};
     auto painter = std::make_unique<QPainter>(&pages.back());
     const double scale = dpi / kReferenceDpi;
     const QSizeF body(pages.back().width() / scale, pages.back().height() / scale);
     RichTextPrinting::Pages printing(*painter, body, kMargin, scale, scale, [&] {
+        if (pages.size() >= kMostPages) return false;
         painter->end();
-        pages.push_back(Page(dpi));
+        pages.push_back(Page(dpi, inches));
         painter->begin(&pages.back());
         return true;
     });
@@ -88,6 +99,18 @@ std::vector<QImage> PagerPages(const std::vector<QString>& parts, double dpi) {
     EXPECT_EQ(printing.Count(), static_cast<int>(pages.size()));
     painter->end();
     return pages;
+}
+
+// True when every pixel of the image is white.
+bool IsBlank(const QImage& image) {
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (std::any_of(row, row + image.width(),
+                        [](QRgb pixel) { return pixel != qRgb(255, 255, 255); })) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -112,5 +135,58 @@ TEST(RichTextPages, APartGivenAfterAnotherGoesOnAsIfGivenWithIt) {
     for (size_t i = 0; i < whole.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(whole[i], parts[i]);
+    }
+}
+
+// A line taller than the page's body but not than the page (640 points on a letter page with
+// 2 cm margins) goes on a page of its own, drawn from the body's top and cut at its bottom, as
+// does a line taller than the page; the lines before and after it go on the pages around it as
+// they would alone.
+TEST(RichTextPages, ALineTallerThanTheBodyGoesOnAPageOfItsOwnCutAtTheBodysBottom) {
+    const QString before = QStringLiteral("{\\rtf1 before\\par}");
+    const QString after = QStringLiteral("{\\rtf1 after}");
+    const struct {
+        const char* name;
+        QString tall;  // the paragraph of the tall line
+    } cases[] = {
+        {"640 points", QStringLiteral("{\\fs1280 g}\\par ")},
+        {"taller than the page", QStringLiteral("{\\fs1700 g}\\par ")},
+    };
+    for (const double dpi : {96.0, 300.0}) {
+        for (const auto& [name, tall] : cases) {
+            SCOPED_TRACE(dpi);
+            SCOPED_TRACE(name);
+            const QImage beforeAlone = PagerPages({before}, dpi, kLetter).front();
+            const QImage afterAlone = PagerPages({after}, dpi, kLetter).front();
+            // The tall line alone on a page long enough to hold it whole.
+            const QImage whole =
+                PagerPages({"{\\rtf1 " + tall + '}'}, dpi, {kLetter.width(), 30}).front();
+            const double scale = dpi / kReferenceDpi;
+            const double bodyBottom =
+                (kLetter.height() * kReferenceDpi - std::round(kMargin)) * scale;
+            const int aboveCut = qFloor(bodyBottom) - 1;
+            const int belowCut = qCeil(bodyBottom) + 1;
+            const int pageHeight = qRound(kLetter.height() * dpi);
+            // The line reaches below the body's bottom: the cut shows.
+            ASSERT_FALSE(IsBlank(whole.copy(0, belowCut, whole.width(), pageHeight - belowCut)));
+            const auto expectCut = [&](const QImage& page) {
+                EXPECT_EQ(whole.copy(0, 0, page.width(), aboveCut),
+                          page.copy(0, 0, page.width(), aboveCut));
+                EXPECT_TRUE(IsBlank(page.copy(0, belowCut, page.width(), pageHeight - belowCut)));
+            };
+
+            const std::vector<QImage> between =
+                PagerPages({"{\\rtf1 before\\par " + tall + "after}"}, dpi, kLetter);
+            ASSERT_EQ(between.size(), 3u);
+            EXPECT_EQ(beforeAlone, between[0]);
+            expectCut(between[1]);
+            EXPECT_EQ(afterAlone, between[2]);
+
+            const std::vector<QImage> first =
+                PagerPages({"{\\rtf1 " + tall + "after}"}, dpi, kLetter);
+            ASSERT_EQ(first.size(), 2u);
+            expectCut(first[0]);
+            EXPECT_EQ(afterAlone, first[1]);
+        }
     }
 }
