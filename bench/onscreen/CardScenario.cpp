@@ -83,10 +83,20 @@ class Run : public QObject {
             return static_cast<int>(MessageBox::kOk);
         });
         PlanFrameAndWindow();
-        if (scenario_.job == CardScenario::Job::Count) {
-            PlanCountWindow();
-        } else {
-            PlanReport();
+        switch (scenario_.job) {
+            case CardScenario::Job::Count:
+                PlanCountWindow();
+                break;
+            case CardScenario::Job::LabelAgainCounted:
+                PlanCountWindow();
+                PlanReportAgain();
+                break;
+            case CardScenario::Job::LabelAgain:
+                PlanReportAgain();
+                break;
+            default:
+                PlanReport();
+                break;
         }
         PlanCloseCardWindow();
         Next();
@@ -187,26 +197,50 @@ class Run : public QObject {
     // The Create Report dialog, answered by keys: the table layout chosen with a click, OK
     // with Return; the step ends once the report display has shown its first page.
     void PlanReport() {
+        PlanMakeReport(false);
+        PlanKeys();
+        PlanSave();
+        if (scenario_.print) PlanPrint();
         Plan(
-            "report",
+            "close_report", [this] { display_->close(); }, nullptr,
+            [] { Memory("report_closed"); });
+    }
+
+    // The report made (again: a second time, while the first is shown), with the peak of the
+    // resident memory while it is made and shown.
+    void PlanMakeReport(bool again) {
+        Plan(
+            again ? "report_again" : "report",
             [this] {
+                okAt_ = -1;
+                firstPageAt_ = -1;
                 QTimer::singleShot(0, this, [this] { AnswerReportDialog(); });
                 ProcessMemory::ResetPeak();
                 window_->ShowExportDialog(scenario_.job == CardScenario::Job::Export ? 1 : 0);
             },
-            [this] { return firstPageAt_ >= 0; },
             [this] {
-                if (okAt_ >= 0) Figure("first_page_s", (firstPageAt_ - okAt_) / 1000);
-                Memory("report_shown");
-                Figure("rss_peak_report_MiB", ProcessMemory::PeakMebibytes());
+                const frmReportDisplay* display = frmReportDisplay::Existing();
+                return firstPageAt_ >= 0 && display != nullptr &&
+                       display->txtRichText->document()->blockCount() >= scenario_.cards;
+            },
+            [this, again] {
+                if (okAt_ >= 0)
+                    Figure(again ? "first_page_again_s" : "first_page_s",
+                           (firstPageAt_ - okAt_) / 1000);
+                Memory(again ? "report_again_shown" : "report_shown");
+                Figure(again ? "rss_peak_report_again_MiB" : "rss_peak_report_MiB",
+                       ProcessMemory::PeakMebibytes());
                 display_ = frmReportDisplay::Existing();
                 if (QApplication::focusWidget() != display_->txtRichText)
                     Wrong("focus", QStringLiteral("the report box does not have the focus"));
                 display_->txtRichText->setFocus();
             });
-        PlanKeys();
-        PlanSave();
-        if (scenario_.print) PlanPrint();
+    }
+
+    // A label report, then the same report made again while the first is shown.
+    void PlanReportAgain() {
+        PlanMakeReport(false);
+        PlanMakeReport(true);
         Plan(
             "close_report", [this] { display_->close(); }, nullptr,
             [] { Memory("report_closed"); });
@@ -403,6 +437,10 @@ const char* CardScenario::JobName(Job job) {
             return "csv";
         case Job::Count:
             return "count";
+        case Job::LabelAgain:
+            return "label-again";
+        case Job::LabelAgainCounted:
+            return "label-again-counted";
     }
     return "";
 }
@@ -420,7 +458,8 @@ const char* CardScenario::OrderName(Order order) {
 }
 
 bool CardScenario::ParseJob(const QString& text, Job* job) {
-    for (const Job each : {Job::LabelReport, Job::TableReport, Job::Export, Job::Count}) {
+    for (const Job each : {Job::LabelReport, Job::TableReport, Job::Export, Job::Count,
+                           Job::LabelAgain, Job::LabelAgainCounted}) {
         if (text == QLatin1String(JobName(each))) return *job = each, true;
     }
     return false;

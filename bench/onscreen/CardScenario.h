@@ -12,7 +12,9 @@
 //     WRONG name what        the windows showed something other than they should
 //     DONE                   every step ran
 struct CardScenario {
-    enum class Job { LabelReport, TableReport, Export, Count };
+    // LabelAgain: a label report, then a second one made while the first is shown;
+    // LabelAgainCounted the same with the count window open.
+    enum class Job { LabelReport, TableReport, Export, Count, LabelAgain, LabelAgainCounted };
     enum class Order { AsStored, TextDescending, NumberAscending };
 
     Job job = Job::LabelReport;

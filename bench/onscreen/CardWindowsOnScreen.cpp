@@ -4,7 +4,8 @@
 // from OK to the first page shown, then keys into the report (Ctrl+End, Ctrl+Home, Page Down,
 // a narrower and a wider window), saving and printing, each to the moment the event loop
 // settles, with the longest time any event waited; the count window opened and rebuilt with
-// F5; and the program's memory before the file is opened, with it open, at its peak while the
+// F5; a label report made again while the first is shown, without and with the count window
+// open; and the program's memory before the file is opened, with it open, at its peak while the
 // report is shown, after the report is closed and after the card window is closed.
 //
 // Each scenario runs in a process of its own (this program started again with --scenario),
@@ -157,6 +158,9 @@ const std::vector<std::string>& TableFigures() {
                                                 "rss_before_MiB",
                                                 "rss_open_MiB",
                                                 "rss_peak_report_MiB",
+                                                "report_again_s",
+                                                "first_page_again_s",
+                                                "rss_peak_report_again_MiB",
                                                 "rss_report_closed_MiB",
                                                 "rss_window_closed_MiB",
                                                 "heap_used_before_MiB",
@@ -208,9 +212,12 @@ void PrintGrowth() {
 void RegisterScenarios(const QString& program, const std::vector<int>& sizes) {
     using Job = CardScenario::Job;
     using Order = CardScenario::Order;
-    for (const Job job : {Job::LabelReport, Job::TableReport, Job::Export, Job::Count}) {
+    for (const Job job : {Job::LabelReport, Job::TableReport, Job::Export, Job::Count,
+                          Job::LabelAgain, Job::LabelAgainCounted}) {
+        const bool ordered =
+            job == Job::LabelReport || job == Job::TableReport || job == Job::Export;
         for (const Order order : {Order::AsStored, Order::TextDescending, Order::NumberAscending}) {
-            if (job == Job::Count && order != Order::AsStored) continue;
+            if (!ordered && order != Order::AsStored) continue;
             const std::string name = std::string("BM_OnScreen/") + CardScenario::JobName(job) +
                                      "/" + CardScenario::OrderName(order);
             auto* bench = benchmark::RegisterBenchmark(

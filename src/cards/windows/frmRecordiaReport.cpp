@@ -292,13 +292,37 @@ void frmRecordiaReport::cmdOK_Click() {
     // A card that cannot be saved keeps the report from being made; the owner has said why.
     if (owner == nullptr || !owner->SettleForReading()) return cmdCancel_Click();
     const CardReport::ItemList list = Items();
+    // The text shown is replaced from here on: it goes before the cards are read, so that the
+    // new report is not made beside it, and comes back should the new one not be made.
+    const QPointer<frmReportDisplay> shown = frmReportDisplay::Existing();
+    frmReportDisplay::TextSetAside earlier;
+    if (shown) earlier = shown->SetTextAside();
+    try {
+        MakeText(*owner, list);
+    } catch (...) {
+        if (shown) shown->TakeTextBack(std::move(earlier));
+        throw;
+    }
+    // What the reading and the display's reading freed is not kept while the report is shown.
+    General::ReturnFreedMemoryWhenIdle();
+    accept();
+    frmReportDisplay& display = frmReportDisplay::Instance();
+    display.setWindowTitle(owner->windowTitle() + QStringLiteral(" [") + General::LoadResText(971) +
+                           QLatin1Char(']'));
+    display.SetExportType(exportType_);
+    display.show();
+    display.raise();
+    display.activateWindow();
+}
+
+void frmRecordiaReport::MakeText(frmRecordia& owner, const CardReport::ItemList& list) {
     // The cards read go once their text is made, before the display reads the text.
     QString exportText;
     CardReport::ReportPieces report;
     {
         std::vector<CardReport::Card> cards;
-        if (std::unique_ptr<jet::Recordset> reader = owner->CardReader()) {
-            cards = CardReading(*owner, *reader, list, ItemFields()).ReadAll(*reader);
+        if (std::unique_ptr<jet::Recordset> reader = owner.CardReader()) {
+            cards = CardReading(owner, *reader, list, ItemFields()).ReadAll(*reader);
         }
         if (exportType_ == CardReport::kCommaSeparated) {
             exportText = CardReport::ExportText(list, std::move(cards));
@@ -319,15 +343,6 @@ void frmRecordiaReport::cmdOK_Click() {
         display.SetWrap(labelLayout_);
         display.SetReportPieces(std::move(report));
     }
-    // What the reading and the display's reading freed is not kept while the report is shown.
-    General::ReturnFreedMemoryWhenIdle();
-    accept();
-    display.setWindowTitle(owner->windowTitle() + QStringLiteral(" [") + General::LoadResText(971) +
-                           QLatin1Char(']'));
-    display.SetExportType(exportType_);
-    display.show();
-    display.raise();
-    display.activateWindow();
 }
 
 void frmRecordiaReport::cmdCancel_Click() {

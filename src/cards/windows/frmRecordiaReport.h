@@ -50,6 +50,8 @@ class frmRecordiaReport : public QDialog {
     void connectSignals();
     void Form_Load();
     void FillFieldList();
+    // Reads the owner's cards into the report or export and gives it to the display.
+    void MakeText(frmRecordia& owner, const CardReport::ItemList& list);
     // The list as it stands: its items' texts and ticks.
     CardReport::ItemList Items() const;
     // The ordinal positions of the fields of the field items (find view), in list order.

@@ -62,6 +62,10 @@ QByteArray Utf8Piece(const QString& markup) {
     return piece;
 }
 
+// A text set aside while another is made takes a tenth of its room or less at zlib's fastest
+// level, and the pieces of a report are packed by several threads.
+constexpr int kPackingLevel = 1;
+
 }  // namespace
 
 frmReportDisplay& frmReportDisplay::Instance() {
@@ -209,6 +213,49 @@ void frmReportDisplay::SetExportText(const QString& text) {
     });
 }
 
+frmReportDisplay::TextSetAside frmReportDisplay::SetTextAside() {
+    TextSetAside aside;
+    aside.wrap_ = wrap_;
+    const size_t count = reportPieces_.size();
+    aside.pieces_.resize(count);
+    const size_t perThread = CardReport::ReportPieces::kPiecesPerThread;
+    General::RunInParts(General::PartsFor(count, perThread), count,
+                        [&](size_t, size_t begin, size_t end) {
+                            for (size_t i = begin; i < end; ++i) {
+                                aside.pieces_[i] = qCompress(reportPieces_[i], kPackingLevel);
+                                aside.pieces_[i].squeeze();
+                                reportPieces_[i] = QByteArray();
+                            }
+                        });
+    if (!exportText_.isEmpty()) {
+        aside.exportText_ = qCompress(exportText_.toUtf8(), kPackingLevel);
+        aside.exportText_.squeeze();
+    }
+    exportText_ = QString();
+    reportPieces_ = std::vector<QByteArray>();
+    ShowDocument([](QTextDocument& shown, const QFont& font) { shown.setDefaultFont(font); });
+    General::ReturnFreedMemory();
+    return aside;
+}
+
+void frmReportDisplay::TakeTextBack(TextSetAside text) {
+    SetWrap(text.wrap_);
+    if (!text.exportText_.isEmpty()) {
+        SetExportText(QString::fromUtf8(qUncompress(text.exportText_)));
+        return;
+    }
+    std::vector<QByteArray> pieces(text.pieces_.size());
+    const size_t perThread = CardReport::ReportPieces::kPiecesPerThread;
+    General::RunInParts(General::PartsFor(pieces.size(), perThread), pieces.size(),
+                        [&](size_t, size_t begin, size_t end) {
+                            for (size_t i = begin; i < end; ++i) {
+                                pieces[i] = qUncompress(text.pieces_[i]);
+                                text.pieces_[i] = QByteArray();
+                            }
+                        });
+    SetReport(std::move(pieces));
+}
+
 // A report or an export of any number of cards: the text is put into a document of its own,
 // which the box lays out only once it has it, and there only as far as it shows at first (the
 // rest as it goes); the program's own report is not held to the length limit that guards the
@@ -216,7 +263,7 @@ void frmReportDisplay::SetExportText(const QString& text) {
 void frmReportDisplay::ShowDocument(
     const std::function<void(QTextDocument& shown, const QFont& font)>& fill) {
     QTextDocument* previous = txtRichText->document();
-    auto* shown = new QTextDocument(txtRichText);
+    auto shown = std::make_unique<QTextDocument>(txtRichText);
     shown->setUndoRedoEnabled(false);
     shown->setDefaultTextOption(previous->defaultTextOption());
     const QFont font = previous->defaultFont();
@@ -227,7 +274,7 @@ void frmReportDisplay::ShowDocument(
     fill(*shown, font);
     // The box deletes the document it made itself; an earlier one of this window's goes here.
     const bool earlier = previous->parent() == txtRichText;
-    txtRichText->SetDocument(shown);
+    txtRichText->SetDocument(shown.release());
     if (earlier) delete previous;
     txtRichText->moveCursor(QTextCursor::Start);
 }

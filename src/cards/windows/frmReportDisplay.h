@@ -54,6 +54,21 @@ class frmReportDisplay : public QWidget {
     void SetReportPieces(CardReport::ReportPieces report);
     void SetExportText(const QString& text);
 
+    // The text shown, packed small (each piece of a report, or an export's text, compressed)
+    // while a new text is made to replace it, so that it can be shown again should the new
+    // one not be made.
+    class TextSetAside {
+        friend class frmReportDisplay;
+        std::vector<QByteArray> pieces_;
+        QByteArray exportText_;
+        bool wrap_ = false;
+    };
+    // Lets the text shown go, its document and that document's layout with it, and gives the
+    // memory back to the system, keeping only the packed text; the box shows an empty text.
+    TextSetAside SetTextAside();
+    // Shows a text set aside again, as it was.
+    void TakeTextBack(TextSetAside text);
+
     QMenuBar* MenuBar = nullptr;
     QToolBar* Toolbar = nullptr;
     QAction* Buttons[3] = {};  // by button index 1 (Save) and 2 (Print)

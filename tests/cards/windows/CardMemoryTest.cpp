@@ -1,8 +1,10 @@
 // What a large report and its card window leave behind once they are closed: the program's
 // resident memory comes back to within a fifth of what it was before the file was opened; and
-// what the making of a large report holds at its height.
+// what the making of a large report holds at its height, a report made while another is shown
+// included.
 #include <QPointer>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include "cards/windows/CardWindowSupport.h"
@@ -105,5 +107,49 @@ TEST_F(CardMemoryTest, ExportingALargeCardSetHoldsLittleMoreThanTheExportShown) 
     EXPECT_LE(peak - before, shown * 13 / 10)
         << "the export shown holds " << Mebibytes(shown) << " MiB, its making held "
         << Mebibytes(peak - before) << " MiB";
+    display->close();
+}
+
+// A report made while an earlier one is shown holds no more at its height than the first did:
+// the text shown goes, document and layout with it, before the new cards are read. The figures
+// are the C library's heap, which the sanitizer's allocator replaces: the test is skipped there.
+TEST_F(CardMemoryTest, AReportMadeWhileAnotherIsShownHoldsNoMoreThanTheFirst) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the heap figures are the C library's, which the sanitizer replaces";
+#endif
+    constexpr int kCards = 40000;
+    const QString large = ManyCards(QStringLiteral("many.tbr"), kCards);
+    frmRecordia* window = Open(large, kCardFindView);
+    ASSERT_NE(window, nullptr);
+    General::ReturnFreedMemory();
+    const size_t before = HeapInUse();
+    // The label report made with OK (Enter): the most heap in use meanwhile, above before.
+    const auto reportHeight = [&] {
+        size_t peak = 0;
+        EXPECT_TRUE(WithModalDialog<frmRecordiaReport>(
+            [&] { window->ShowExportDialog(0); },
+            [&](frmRecordiaReport* dialog) {
+                peak = HeapPeakWhile([&] { QTest::keyClick(dialog, Qt::Key_Return); });
+            }));
+        return peak - before;
+    };
+    const size_t first = reportHeight();
+    frmReportDisplay* display = frmReportDisplay::Existing();
+    ASSERT_NE(display, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(display));
+    const size_t shown = HeapInUse() - before;
+    const QTextDocument* document = display->txtRichText->document();
+    const QString firstCard = document->firstBlock().text();
+    const QString lastCard = document->lastBlock().text();
+
+    const size_t again = reportHeight();
+    document = display->txtRichText->document();
+    ASSERT_EQ(document->blockCount(), kCards);
+    EXPECT_EQ(document->firstBlock().text(), firstCard);
+    EXPECT_EQ(document->lastBlock().text(), lastCard);
+    EXPECT_LE(again, first * 11 / 10)
+        << "the first report held " << Mebibytes(first) << " MiB at its height, the one made "
+        << "while it was shown " << Mebibytes(again) << " MiB; the report shown holds "
+        << Mebibytes(shown) << " MiB";
     display->close();
 }

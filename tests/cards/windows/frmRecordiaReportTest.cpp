@@ -9,6 +9,8 @@
 #include <QTextLayout>
 #include <QTimer>
 
+#include <sqlite3.h>
+
 #include "cards/model/CardTestFiles.h"
 #include "cards/model/FieldKind.h"
 #include "cards/model/ReportTestSupport.h"
@@ -519,4 +521,77 @@ TEST_F(ReportTest, ALargeCardSetIsExportedInItsOrderWithoutTheCardsDeletedMeanwh
     Toggle({0, 1, 2, 3, 4, 5});
     Click(dialog->cmdOK);
     EXPECT_EQ(Display().txtRichText->Text().split(QLatin1Char('\n')), expected);
+}
+
+namespace {
+
+// Another program's write lock on a file, which keeps every reader out of it until it ends.
+class WriteLock {
+  public:
+    explicit WriteLock(const QString& path) {
+        if (sqlite3_open(QFile::encodeName(path).constData(), &db_) == SQLITE_OK)
+            held_ = sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLock() { sqlite3_close(db_); }  // the transaction is rolled back
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+    bool Held() const { return held_; }
+
+  private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+}  // namespace
+
+// A text whose cards cannot be read (another program holds the file locked) is not made, and
+// the display shows what it showed before, saved as it was; once the file is free it is made.
+TEST_F(ReportTest, ATextWhoseCardsCannotBeReadLeavesTheTextShownBeforeAsItWas) {
+    struct Row {
+        const char* name;
+        int32_t shown;    // the text shown first
+        bool label;       // in the label layout, when a report
+        int32_t failing;  // the text whose making fails
+    };
+    const Row rows[] = {
+        {"a label report, then an export", CardReport::kReport, true, CardReport::kCommaSeparated},
+        {"a table report, then a label report", CardReport::kReport, false, CardReport::kReport},
+        {"an export, then a report", CardReport::kCommaSeparated, true, CardReport::kReport},
+    };
+    OpenAnimals();
+    window->DataBase()->SetLockRetry(0, 0);
+    int n = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShowDialog(row.shown);
+        if (!row.label) Click(dialog->optLayout[1]);
+        Click(dialog->cmdOK);
+        frmReportDisplay& display = Display();
+        const QString text = display.txtRichText->Text();
+        const bool wrap = display.Wrap();
+        const QString saved = folder.filePath(QStringLiteral("shown%1").arg(++n));
+        display.SaveReport(saved, RichTextBox::FileFormat::Rtf);
+
+        ShowDialog(row.failing);
+        {
+            const WriteLock lock(window->DataBase()->Path());
+            ASSERT_TRUE(lock.Held());
+            MessageBox::ScopedResponder boxes;
+            Click(dialog->cmdOK);
+            EXPECT_EQ(boxes.Boxes().size(), 1u);
+        }
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(display.txtRichText->Text(), text);
+        EXPECT_EQ(display.ExportType(), row.shown);
+        EXPECT_EQ(display.Wrap(), wrap);
+        const QString again = folder.filePath(QStringLiteral("again%1").arg(n));
+        display.SaveReport(again, RichTextBox::FileFormat::Rtf);
+        EXPECT_EQ(TestSupport::ReadFile(again), TestSupport::ReadFile(saved));
+
+        Click(dialog->cmdOK);
+        EXPECT_FALSE(dialog->isVisible());
+        EXPECT_EQ(display.ExportType(), row.failing);
+        EXPECT_NE(display.txtRichText->Text(), text);
+    }
 }
