@@ -111,12 +111,8 @@ TEST_F(CardMemoryTest, ExportingALargeCardSetHoldsLittleMoreThanTheExportShown) 
 }
 
 // A report made while an earlier one is shown holds no more at its height than the first did:
-// the text shown goes, document and layout with it, before the new cards are read. The figures
-// are the C library's heap, which the sanitizer's allocator replaces: the test is skipped there.
+// the text shown goes, document and layout with it, before the new cards are read.
 TEST_F(CardMemoryTest, AReportMadeWhileAnotherIsShownHoldsNoMoreThanTheFirst) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the heap figures are the C library's, which the sanitizer replaces";
-#endif
     constexpr int kCards = 40000;
     const QString large = ManyCards(QStringLiteral("many.tbr"), kCards);
     frmRecordia* window = Open(large, kCardFindView);
@@ -134,6 +130,7 @@ TEST_F(CardMemoryTest, AReportMadeWhileAnotherIsShownHoldsNoMoreThanTheFirst) {
         return peak - before;
     };
     const size_t first = reportHeight();
+    ASSERT_GT(first, size_t{1} << 20) << "the heap figure hardly grew while a report was made";
     frmReportDisplay* display = frmReportDisplay::Existing();
     ASSERT_NE(display, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(display));
