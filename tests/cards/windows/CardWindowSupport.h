@@ -16,6 +16,7 @@
 #include "cards/model/CardFile.h"
 #include "cards/windows/CardTool.h"
 #include "cards/windows/frmRecordia.h"
+#include "common/StockSqlite.h"
 #include "frame/Documents.h"
 #include "frame/frmMDI.h"
 #include "platform/controls/CommonDialog.h"
@@ -122,6 +123,21 @@ class CardWindowTest : public ::testing::Test {
             rs->Update();
         }
         return path;
+    }
+
+    // A card file of count cards named "Card 000001" on, written by the stock sqlite3 as
+    // another program writes them; empty when sqlite3 failed.
+    QString StockCardFile(const QString& name, int count, int16_t view = 3) {
+        const QString path = CardFileWith(name, {}, view);
+        bool ok = false;
+        TestSupport::RunStockSqlite(
+            path,
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE "
+                           "i < %1) INSERT INTO Tabulon_Card(CardName, FreeText) SELECT "
+                           "printf('Card %06d', i), '{\\rtf1 }' FROM n;")
+                .arg(count),
+            &ok);
+        return ok ? path : QString();
     }
 
     // Adds a user column with a kind, label and place, as design work would.

@@ -311,15 +311,8 @@ bool ShowsWhole(const QLineEdit* box) {
 // and the count beside it moves aside for it.
 TEST_F(CardRecords, TheRecordNumberBoxTakesEveryDigitOfALargeFile) {
     if (!TestSupport::HasStockSqlite()) GTEST_SKIP() << "the stock sqlite3 is not installed";
-    const QString path = CardFileWith(QStringLiteral("large.tbr"), {});
-    bool ok = false;
-    TestSupport::RunStockSqlite(
-        path,
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                       "100003) INSERT INTO Tabulon_Card(CardName, FreeText) SELECT "
-                       "printf('Card %06d', i), '{\\rtf1 }' FROM n;"),
-        &ok);
-    ASSERT_TRUE(ok);
+    const QString path = StockCardFile(QStringLiteral("large.tbr"), 100003);
+    ASSERT_FALSE(path.isEmpty());
     frmRecordia* window = Open(path);
     ASSERT_NE(window, nullptr);
     window->show();

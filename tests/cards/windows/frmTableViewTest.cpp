@@ -346,15 +346,8 @@ TEST_F(TableView, GridIsReadOnly) {
 // for the whole number of the last row, in the header's bold font beside its margins.
 TEST_F(TableView, TheRowHeaderShowsTheWholeNumberOfEveryRowOfALargeFile) {
     if (!TestSupport::HasStockSqlite()) GTEST_SKIP() << "the stock sqlite3 is not installed";
-    const QString path = CardFileWith(QStringLiteral("large.tbr"), {}, kCardFindView);
-    bool ok = false;
-    TestSupport::RunStockSqlite(
-        path,
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
-                       "100003) INSERT INTO Tabulon_Card(CardName, FreeText) SELECT "
-                       "printf('Card %06d', i), '{\\rtf1 }' FROM n;"),
-        &ok);
-    ASSERT_TRUE(ok);
+    const QString path = StockCardFile(QStringLiteral("large.tbr"), 100003, kCardFindView);
+    ASSERT_FALSE(path.isEmpty());
     frmRecordia* window = Open(path, kCardFindView);
     ChooseViewTable();
     auto* view = window->Satellites().Existing<frmTableView>(Satellite::TableView);
