@@ -31,6 +31,8 @@ constexpr int kProgramMs = 30000;
 constexpr int kMenuMs = 5000;
 // The splash picture stays 4 s after the frame has come up.
 constexpr int kSplashMs = 4000;
+// Long enough for a document to open once its dialog has gone, in the sanitizers' build too.
+constexpr int kOpeningMs = 2000;
 
 QString RunTool(const QString& tool, const QStringList& arguments) {
     QProcess process;
@@ -291,6 +293,9 @@ class ProgramOnX11 : public ::testing::Test {
             ASSERT_TRUE(program.WaitForSplashToGo());
             Pause(500);
         } else {
+            // The document opens once the splash picture is up, which stays 4 s.
+            ASSERT_TRUE(
+                program.WaitForWindow([](const ShownWindow& window) { return window.IsSplash(); }));
             Pause(kSplashMs / 2);
         }
         ExpectMenu(program, menuKey, where);
@@ -346,7 +351,7 @@ TEST_F(ProgramOnX11, AFileOpenedFromTheStartUpChooserOpensItsMenusByTheirKeys) {
         Keys({QStringLiteral("Return")});
         ASSERT_TRUE(WaitFor([&] { return program.Windows().size() == 1; }, kProgramMs))
             << Titles(program.Windows()).toStdString();
-        Pause(1000);
+        Pause(kOpeningMs);
         ExpectMenu(program, QStringLiteral("alt+v"), where);
         program.CloseWithoutQuestions();
         EXPECT_EQ(before, Cards(path));
@@ -388,7 +393,7 @@ TEST_F(ProgramOnX11, EveryWayAWindowComesUpItTakesItsMenusKeys) {
         RunTool(QStringLiteral("xdotool"),
                 {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
         ASSERT_TRUE(program.Hand({sheet}));
-        Pause(1500);
+        Pause(kOpeningMs);
         ExpectMenu(program, QStringLiteral("alt+o"), "in the sheet handed to the running program");
         other.kill();
         other.waitForFinished();
@@ -399,14 +404,14 @@ TEST_F(ProgramOnX11, EveryWayAWindowComesUpItTakesItsMenusKeys) {
     Type(graph);
     Keys({QStringLiteral("Return")});
     ASSERT_TRUE(WaitFor([&] { return program.Windows().size() == 1; }, kProgramMs));
-    Pause(1000);
+    Pause(kOpeningMs);
     ExpectMenu(program, QStringLiteral("alt+g"), "in the graph opened by File > Open");
 
     Keys({QStringLiteral("alt+f"), QStringLiteral("n")});
     ASSERT_TRUE(program.WaitForTitle(QStringLiteral("New File")));
     Keys({QStringLiteral("alt+h")});
     ASSERT_TRUE(WaitFor([&] { return program.Windows().size() == 1; }, kProgramMs));
-    Pause(1000);
+    Pause(kOpeningMs);
     ExpectMenu(program, QStringLiteral("alt+d"), "in the new graph of File > New");
 
     program.CloseWithoutQuestions();
