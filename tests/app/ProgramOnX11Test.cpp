@@ -303,6 +303,15 @@ class ProgramOnX11 : public ::testing::Test {
         EXPECT_EQ(before, content()) << "the document changed " << where;
     }
 
+    // Starts of a copy of a fixture made afresh each time, its bytes unchanged at the end.
+    void StartEachTimeWithACopy(const QString& fixture, const QString& name,
+                                const QString& menuKey) {
+        for (int start = 0; start < kStarts; ++start) {
+            const QString path = Copy(fixture, name);
+            StartWithDocument(path, menuKey, start, [&] { return QString::fromLatin1(Md5(path)); });
+        }
+    }
+
     QTemporaryDir folder_;
 };
 
@@ -317,21 +326,13 @@ TEST_F(ProgramOnX11, ACardFileNamedOnTheCommandLineOpensItsMenusByTheirKeys) {
 }
 
 TEST_F(ProgramOnX11, ASheetNamedOnTheCommandLineOpensItsMenusByTheirKeys) {
-    for (int start = 0; start < kStarts; ++start) {
-        const QString path =
-            Copy(QStringLiteral("sheet/number-b2.tbg"), QStringLiteral("marks.tbg"));
-        StartWithDocument(path, QStringLiteral("alt+f"), start,
-                          [&] { return QString::fromLatin1(Md5(path)); });
-    }
+    StartEachTimeWithACopy(QStringLiteral("sheet/number-b2.tbg"), QStringLiteral("marks.tbg"),
+                           QStringLiteral("alt+f"));
 }
 
 TEST_F(ProgramOnX11, AGraphNamedOnTheCommandLineOpensItsMenusByTheirKeys) {
-    for (int start = 0; start < kStarts; ++start) {
-        const QString path =
-            Copy(QStringLiteral("graph/FruitSales.tbh"), QStringLiteral("four.tbh"));
-        StartWithDocument(path, QStringLiteral("alt+f"), start,
-                          [&] { return QString::fromLatin1(Md5(path)); });
-    }
+    StartEachTimeWithACopy(QStringLiteral("graph/FruitSales.tbh"), QStringLiteral("four.tbh"),
+                           QStringLiteral("alt+f"));
 }
 
 // The chooser that a start without a file offers, its Open button, the file typed into the open
