@@ -99,13 +99,16 @@ std::pair<size_t, size_t> PieceCards(size_t piece, size_t cards) {
 // threads take the pieces in order, each the next one not taken, and each piece's cards go
 // once it is written, let go by the calling thread while the others write on (the writers
 // letting go of texts that the reading threads made would wait on each other for the heap's
-// locks).
+// locks). The writers keep no more than a piece each and two more ahead of the letting go, so
+// that the cards and the report are never both whole, also when the calling thread gets little
+// time.
 template <typename WriteCard>
 std::vector<QString> PieceBodies(std::vector<Card>& cards, const WriteCard& writeCard) {
     const size_t pieces = std::max<size_t>((cards.size() + kCardsPerPiece - 1) / kCardsPerPiece, 1);
     std::vector<QString> bodies(pieces);
     std::vector<std::atomic<bool>> written(pieces);
     std::atomic<size_t> next{0};
+    std::atomic<size_t> letGo{0};  // pieces whose cards have gone
     // The first failure a writer met; the pieces not yet written then stay unwritten.
     std::atomic<bool> failed{false};
     std::exception_ptr failure;
@@ -116,10 +119,12 @@ std::vector<QString> PieceBodies(std::vector<Card>& cards, const WriteCard& writ
         // taken over for showing.
         bodies[piece].squeeze();
     };
+    const size_t threads = General::PartsFor(pieces, ReportPieces::kPiecesPerThread);
+    const size_t ahead = threads + 2;
     std::jthread writing([&] {
-        const size_t threads = General::PartsFor(pieces, ReportPieces::kPiecesPerThread);
         General::RunInParts(threads, threads, [&](size_t, size_t, size_t) {
             for (size_t piece = next++; piece < pieces; piece = next++) {
+                for (size_t gone = letGo; piece >= gone + ahead; gone = letGo) letGo.wait(gone);
                 if (!failed) {
                     try {
                         write(piece);
@@ -136,6 +141,8 @@ std::vector<QString> PieceBodies(std::vector<Card>& cards, const WriteCard& writ
         written[piece].wait(false);
         const auto [first, last] = PieceCards(piece, cards.size());
         for (size_t i = first; i < last; ++i) cards[i] = Card();
+        letGo = piece + 1;
+        letGo.notify_all();
         // The cards' room lies in the arenas of the threads that read them, where the writers
         // mostly cannot take it: it goes back to the system as it comes free, so that the
         // pieces do not come on top of it.
