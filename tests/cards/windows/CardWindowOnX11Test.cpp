@@ -105,6 +105,54 @@ class CardWindowOnX11 : public CardWindowTest {
         return QApplication::activeWindow() == frame &&
                frame->MdiArea()->activeSubWindow() == SubWindowOf(window);
     }
+    // The control that has the keyboard: an enabled, shown control of the card window, its
+    // frame the active window, and a key typed through the X server reaches it.
+    ::testing::AssertionResult KeyboardIn(frmRecordia* window) {
+        // What the window manager and the program do with the activation a moment after a
+        // window goes comes first: a keyboard handed on wrongly would show only then.
+        QTest::qWait(300);
+        const bool settled = QTest::qWaitFor(
+            [&] {
+                QWidget* focus = QApplication::focusWidget();
+                return IsActiveDocument(window) && focus != nullptr && focus != window &&
+                       window->isAncestorOf(focus) && focus->isEnabled() && focus->isVisible() &&
+                       focus->focusPolicy() != Qt::NoFocus;
+            },
+            kWaitMs);
+        QWidget* focus = QApplication::focusWidget();
+        if (!settled) {
+            return ::testing::AssertionFailure()
+                   << "the keyboard is in " << Describe(focus).toStdString() << " (enabled "
+                   << (focus != nullptr && focus->isEnabled()) << "), the active window "
+                   << Describe(QApplication::activeWindow()).toStdString();
+        }
+        KeyCatcher catcher;
+        if (!Keys({QStringLiteral("shift")})) return ::testing::AssertionFailure() << "xdotool";
+        if (!QTest::qWaitFor([&] { return catcher.receiver != nullptr; }, kWaitMs)) {
+            return ::testing::AssertionFailure() << "a key typed reached no widget";
+        }
+        if (catcher.receiver != focus) {
+            return ::testing::AssertionFailure()
+                   << "a key typed reached " << Describe(catcher.receiver).toStdString() << ", not "
+                   << Describe(focus).toStdString();
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    // The first widget that a key press is delivered to from its making on.
+    class KeyCatcher : public QObject {
+      public:
+        KeyCatcher() { qApp->installEventFilter(this); }
+        ~KeyCatcher() override { qApp->removeEventFilter(this); }
+        QPointer<QWidget> receiver;
+
+      protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::KeyPress && receiver == nullptr && watched->isWidgetType())
+                receiver = static_cast<QWidget*>(watched);
+            return false;
+        }
+    };
 };
 
 }  // namespace
@@ -154,4 +202,55 @@ TEST_F(CardWindowOnX11, TabMovesOnFromTheRecordBox) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return window->txtName->text() == "Cid"; }, kWaitMs))
         << window->txtName->text().toStdString();
 }
+
+namespace {
+
+// The keys that take the card window from its last card to a blank new one.
+struct ToANewCard {
+    const char* name;
+    std::vector<const char*> keys;  // the Record menu's key, then its item's
+};
+
+void PrintTo(const ToANewCard& way, std::ostream* out) {
+    *out << way.name;
+}
+
+class CardWindowOnX11NewCard : public CardWindowOnX11,
+                               public ::testing::WithParamInterface<ToANewCard> {};
+
+}  // namespace
+
+// A new card reached while the keyboard is in a date box: the new card's date box shows its
+// check box and no date, and the keyboard stays in the card window on a control that takes it.
+TEST_P(CardWindowOnX11NewCard, FromADateBoxLeavesTheKeyboardInTheCard) {
+    const QString path = CardFileWith(QStringLiteral("trips.tbr"), {}, kCardFindView);
+    {
+        auto file = CardFile::OpenDatabase(path, false);
+        AddField(*file, QStringLiteral("Field7"), FieldKind::kDate, QStringLiteral("Day"));
+        AddCard(file->DataBase(), QStringLiteral("Zoo"),
+                {{QStringLiteral("Field7"), QDateTime(QDate(2026, 11, 30), QTime(0, 0), Qt::UTC)}});
+    }
+    frmRecordia* window = OpenActive(path, kCardFindView);
+    ASSERT_NE(window, nullptr);
+    ASSERT_GE(window->DTPicker.size(), 2);
+    DateTimePicker* date = window->DTPicker[1];
+    ASSERT_TRUE(date->Editor()->isEnabled());
+    ASSERT_TRUE(Click(*date->Editor()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return date->Editor()->hasFocus(); }, kWaitMs));
+
+    const std::vector<const char*>& keys = GetParam().keys;
+    ASSERT_TRUE(Keys({QLatin1String(keys.front())}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->RecordMenu->isVisible(); }, kWaitMs));
+    ASSERT_TRUE(Keys({QLatin1String(keys.back())}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->txtRecordNo->text() == "--"; }, kWaitMs));
+    EXPECT_FALSE(date->Editor()->isEnabled()) << "the new card's date box has a date";
+    EXPECT_TRUE(KeyboardIn(window));
+}
+
+INSTANTIATE_TEST_SUITE_P(DateBox, CardWindowOnX11NewCard,
+                         ::testing::Values(ToANewCard{"AddRecord", {"alt+r", "a"}},
+                                           ToANewCard{"NextRecordOnTheLast", {"alt+r", "n"}}),
+                         [](const ::testing::TestParamInfo<ToANewCard>& info) {
+                             return std::string(info.param.name);
+                         });
 
