@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QTimer>
 #include <algorithm>
 
@@ -26,6 +27,7 @@ bool DialogFocusReturn::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (type == QEvent::WindowActivate && watched == &frame_) {
+        KeepKeyboardInDocument();
         if (closed_) FrameActivated();
         return false;
     }
@@ -99,9 +101,33 @@ void DialogFocusReturn::ReturnTo(const Opener& opener) {
     QWidget* focus = opener.focus;
     if (focus == nullptr || !focus->isVisible() || !focus->isEnabled()) {
         if (opener.document == nullptr || opener.document->widget() == nullptr) return;
-        focus = opener.document->widget()->focusWidget();
-        if (focus == nullptr) focus = opener.document->widget();
+        focus = KeyboardTarget(*opener.document->widget());
     }
     if (QWidget* window = focus->window(); !window->isActiveWindow()) window->activateWindow();
     focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void DialogFocusReturn::KeepKeyboardInDocument() {
+    if (documents_ == nullptr) return;
+    QWidget* kept = frame_.focusWidget();
+    if (TakesKeys(kept) && qobject_cast<QMenuBar*>(kept) == nullptr) return;
+    QMdiSubWindow* document = documents_->currentSubWindow();
+    if (document == nullptr || document->widget() == nullptr) return;
+    // The frame is the active window already: the control takes the keyboard, and Qt keeps it
+    // there.
+    KeyboardTarget(*document->widget())->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+QWidget* DialogFocusReturn::KeyboardTarget(QWidget& document) {
+    if (QWidget* last = document.focusWidget(); TakesKeys(last) && last != &document) return last;
+    for (QWidget* next = document.nextInFocusChain(); next != &document;
+         next = next->nextInFocusChain()) {
+        if (document.isAncestorOf(next) && TakesKeys(next) && (next->focusPolicy() & Qt::TabFocus))
+            return next;
+    }
+    return &document;
+}
+
+bool DialogFocusReturn::TakesKeys(const QWidget* control) {
+    return control != nullptr && control->isVisible() && control->isEnabled();
 }

@@ -20,6 +20,13 @@ class QWidget;
 // a document of its own choosing; that activation is set right once more, unless a document was
 // opened or a window shown or brought forward in between (the dialog's own outcome, as a report
 // made by it).
+//
+// Whenever the frame becomes the active window (a dialog, a document's tool window or palette
+// gone, the user back from another window), the keyboard goes to a control of the document that
+// was active when the frame has no control to give it to: Qt would give it to the menu bar, which
+// keeps the frame's focus after a menu was opened by its key from another window and then takes
+// keys outside its keyboard mode, or, when the control that had it was deleted, hidden or
+// disabled meanwhile, to the first control of the first document, activating that document.
 class DialogFocusReturn : public QObject {
   public:
     DialogFocusReturn(QMainWindow& frame, QMdiArea& documents);
@@ -38,6 +45,12 @@ class DialogFocusReturn : public QObject {
     void DialogClosed(QWidget* dialog);
     void ReturnTo(const Opener& opener);
     void FrameActivated();
+    // Before Qt gives the activated frame's keyboard to the control it kept.
+    void KeepKeyboardInDocument();
+    // A control of the document that can take the keyboard: the one that had it last, else the
+    // first in the tab order; the document itself when none can.
+    static QWidget* KeyboardTarget(QWidget& document);
+    static bool TakesKeys(const QWidget* control);
     // A window shown that asks for the keyboard: not a menu, tool tip or splash picture.
     static bool TakesTheKeyboard(const QWidget& window);
 

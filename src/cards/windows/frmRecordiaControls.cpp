@@ -19,6 +19,7 @@
 #include "platform/controls/LimitedLineEdit.h"
 #include "platform/controls/RichTextBox.h"
 #include "platform/controls/ToolbarLayout.h"
+#include "platform/controls/WidgetFunctions.h"
 #include "platform/pictures/PictureFile.h"
 #include "platform/pictures/ToolbarImages.h"
 #include "platform/resources/InterfaceTexts.h"
@@ -56,6 +57,12 @@ void frmRecordia::CreateControls() {
     lblRecordNo = SideLabel(this, 821, CardLayout::kRecordNoLabel);
     txtRecordNo = new LimitedLineEdit(5, this);
     txtRecordNo->setGeometry(Px(CardLayout::kRecordNo));
+    // Digits only, pasted, dropped or composed as well as typed (eventFilter).
+    txtRecordNo->SetKeyFilter([](char16_t typed) -> char16_t {
+        if (typed >= 0x80) return 0;
+        return static_cast<char16_t>(
+            General::FilterKey(static_cast<int16_t>(typed), QStringLiteral("N")));
+    });
     lblNoOfRecords = new QLabel(this);
     lblNoOfRecords->setGeometry(Px(CardLayout::kNoOfRecords));
     txtFreeText = new RichTextBox(this);
@@ -376,19 +383,11 @@ bool frmRecordia::eventFilter(QObject* watched, QEvent* event) {
     if (PictureEvent(watched, event)) return true;
     if (FieldControlEvent(watched, event)) return true;
     if (watched == txtRecordNo && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        // Shortcuts (select all, copy, paste) are the box's own.
-        if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-        int keyAscii = 0;
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            keyAscii = 13;
-        } else if (key->key() == Qt::Key_Backspace) {
-            keyAscii = 8;
-        } else if (key->text().size() == 1 && key->text()[0].unicode() < 0x80) {
-            keyAscii = key->text()[0].unicode();
-        } else {
-            return false;  // moving the caret, deleting: the box's own
-        }
+        // The box's filter sees the characters typed only: Tab and Shift+Tab move on, shortcuts
+        // (select all, copy, paste), the caret keys and Delete are the box's own or the window's.
+        int keyAscii = General::TypedKeyAscii(*static_cast<QKeyEvent*>(event));
+        if (keyAscii == 0) return false;
+        if (keyAscii > 0x7f) keyAscii = 0;  // no digit
         RunGuarded(this, [this, &keyAscii] { txtRecordNo_KeyPress(keyAscii); });
         return keyAscii == 0 || keyAscii == 13;
     }

@@ -23,14 +23,14 @@ DateTimePicker::DateTimePicker(QWidget* parent)
         emit Change();
     });
     connect(check_, &QCheckBox::toggled, this, [this](bool ticked) {
-        editor_->setEnabled(ticked || check_->isHidden());
+        EnableEditor(ticked || check_->isHidden());
         if (!settingValue_) emit Change();
     });
 }
 
 void DateTimePicker::SetCheckBox(bool shown) {
     check_->setVisible(shown);
-    editor_->setEnabled(!shown || check_->isChecked());
+    EnableEditor(!shown || check_->isChecked());
     Arrange();
 }
 
@@ -54,7 +54,7 @@ void DateTimePicker::SetValue(const QVariant& value) {
         const QDateTime when = value.toDateTime();
         editor_->setDateTime(QDateTime(when.date(), when.time(), Qt::UTC));
     }
-    editor_->setEnabled(check_->isChecked() || !CheckBox());
+    EnableEditor(check_->isChecked() || !CheckBox());
     settingValue_ = false;
     if (had != Value().isValid() || before != editor_->dateTime()) emit Change();
 }
@@ -87,6 +87,18 @@ QString DateTimePicker::DisplayText(const QVariant& value, const QString& format
 void DateTimePicker::SetReadOnly(bool readOnly) {
     editor_->setReadOnly(readOnly);
     check_->setEnabled(!readOnly);
+}
+
+// Disabling the editor that has the keyboard would leave no control with it (Qt takes the focus
+// from a box whose parent it disables): the keyboard goes to the check box beside it first.
+void DateTimePicker::EnableEditor(bool enable) {
+    if (!enable && check_->isEnabled() && !check_->isHidden()) {
+        const QWidget* focus = window()->focusWidget();
+        if (focus != nullptr && (focus == editor_ || editor_->isAncestorOf(focus))) {
+            check_->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    editor_->setEnabled(enable);
 }
 
 void DateTimePicker::resizeEvent(QResizeEvent*) {

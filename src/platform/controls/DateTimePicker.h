@@ -42,6 +42,7 @@ class DateTimePicker : public QWidget {
 
   private:
     void Arrange();
+    void EnableEditor(bool enable);
 
     QCheckBox* check_;
     QDateTimeEdit* editor_;

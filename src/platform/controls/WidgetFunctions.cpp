@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QSet>
 #include <QWidget>
@@ -118,6 +119,26 @@ int16_t SelectedOptionIndex(const QList<QAbstractButton*>& options) {
         if (options[i] && options[i]->isChecked()) return static_cast<int16_t>(i);
     }
     return -1;
+}
+
+int32_t TypedKeyAscii(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return 0;
+    switch (key.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return 13;
+        case Qt::Key_Backspace:
+            return 8;
+        case Qt::Key_Escape:
+            return 27;
+        default:
+            break;
+    }
+    const QList<uint> typed = key.text().toUcs4();
+    if (typed.size() != 1) return 0;
+    // Tab's "\t" and the DEL that some keyboards give the Delete key type nothing.
+    const char32_t code = typed.front();
+    return code >= 0x20 && QChar::isPrint(code) ? static_cast<int32_t>(code) : 0;
 }
 
 void DisconnectChildren(QObject& window) {

@@ -9,6 +9,7 @@
 class QAbstractButton;
 class QComboBox;
 class QFont;
+class QKeyEvent;
 class QListWidget;
 class QObject;
 class QWidget;
@@ -35,6 +36,13 @@ void SelectListItem(QListWidget* list, const QString& value);
 
 // Index of the first checked option button; -1 when none is.
 int16_t SelectedOptionIndex(const QList<QAbstractButton*>& options);
+
+// The character code that a key press types, as a box's key handler sees it: Enter 13,
+// Backspace 8, Esc 27, or the one character typed (0x20 and above, beyond ASCII too); 0 for a
+// key that types no character: Tab and Shift+Tab, which move the keyboard on, the caret and
+// Delete keys, keys held with Ctrl, Alt or Meta (shortcuts), and text of more than one
+// character.
+int32_t TypedKeyAscii(const QKeyEvent& key);
 
 // Cuts every connection from the window's descendants to the window itself (slots and lambdas
 // whose context is the window) and removes the window as their event filter. Every window whose

@@ -7,6 +7,7 @@
 
 #include "frame/frmMDI.h"
 #include "platform/controls/CommonDialog.h"
+#include "platform/controls/WidgetFunctions.h"
 #include "platform/text/SharedFunctions.h"
 
 namespace ChartoraSupport {
@@ -26,10 +27,8 @@ QString FrameCaption() {
 }
 
 int KeyAsciiOf(const QKeyEvent* event) {
-    const QString text = event->text();
-    if (text.size() != 1) return 0;
-    const char16_t c = text.at(0).unicode();
-    return c < 256 ? c : 0;
+    const int32_t typed = General::TypedKeyAscii(*event);
+    return typed < 256 ? typed : 0;
 }
 
 QAction* AddItem(QMenu* menu, QList<QAction*>& items) {

@@ -29,7 +29,8 @@ CommonDialog& Dialog();
 // The frame's caption (the title of the save question), "Tabulon" without a frame.
 QString FrameCaption();
 
-// The character code of a key event's text; 0 when it carries none.
+// The character code that a key press types (General::TypedKeyAscii); 0 for a key that types
+// none (Tab, Shift+Tab, shortcuts) and for a character beyond Latin-1.
 int KeyAsciiOf(const QKeyEvent* event);
 
 // Adds an item without a caption to the menu and to its item list.

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <functional>
 
 #include "platform/controls/DateTimePicker.h"
 
@@ -25,4 +31,49 @@ TEST(DateTimePicker, DisplayTextIsWhatThePickerShowsForAValue) {
         EXPECT_EQ(picker.Editor()->text(), QString::fromLatin1(row.shown));
     }
     EXPECT_EQ(DateTimePicker::DisplayText(QVariant(), QStringLiteral("dd MMM yyyy")), QString());
+}
+
+// A picker that loses its value while its editor has the keyboard shows its check box and greys
+// the editor out: the keyboard goes to the check box, never to no control at all, whichever
+// order the card window takes the two steps in.
+TEST(DateTimePicker, AnEditorGreyedOutUnderTheKeyboardHandsItToTheCheckBox) {
+    struct Way {
+        const char* name;
+        std::function<void(DateTimePicker&)> clear;
+    };
+    const Way ways[] = {
+        {"check box shown, then the value cleared",
+         [](DateTimePicker& picker) {
+             picker.SetCheckBox(true);
+             picker.SetValue(QVariant());
+         }},
+        {"value cleared, then the check box shown",
+         [](DateTimePicker& picker) {
+             picker.SetValue(QVariant());
+             picker.SetCheckBox(true);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        QWidget window;
+        auto* picker = new DateTimePicker(&window);
+        auto* other = new QLineEdit(&window);
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(other);
+        layout->addWidget(picker);
+        picker->SetCheckBox(false);
+        picker->SetValue(QDateTime(QDate(2026, 11, 30), QTime(0, 0), Qt::UTC));
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        picker->Editor()->setFocus();
+        ASSERT_TRUE(picker->Editor()->hasFocus());
+        way.clear(*picker);
+        EXPECT_FALSE(picker->Editor()->isEnabled());
+        EXPECT_TRUE(picker->Check()->hasFocus())
+            << "the keyboard is in "
+            << (QApplication::focusWidget() != nullptr
+                    ? QApplication::focusWidget()->metaObject()->className()
+                    : "nothing");
+    }
 }

@@ -100,6 +100,28 @@ TEST_F(PlotterWindowTest, KeysThatOpenTheEditor) {
     window->EndCellEdit();
 }
 
+// The editor's key filter sees the characters typed only: Tab moves the keyboard on from a value
+// cell as from a label cell, and Ctrl+A selects the text in both.
+TEST_F(PlotterWindowTest, TabAndShortcutsPassTheCellEditorsFilter) {
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    for (const int col : {1, 2}) {
+        SCOPED_TRACE(col);
+        window->DataGrid->SetRow(1);
+        window->DataGrid->SetCol(col);
+        window->DataGrid->setFocus();
+        QTest::keyClick(window->DataGrid, Qt::Key_7);
+        ASSERT_TRUE(window->Editing);
+        ASSERT_TRUE(window->txtEdit->hasFocus());
+        QTest::keyClick(window->txtEdit, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(window->txtEdit->selectedText(), QStringLiteral("7"));
+        QTest::keyClick(window->txtEdit, Qt::Key_Tab);
+        EXPECT_FALSE(window->txtEdit->hasFocus()) << "Tab stayed in the editor";
+        window->EndCellEdit();
+    }
+}
+
 TEST_F(PlotterWindowTest, CommitTrimsBlanksAndAnUnchangedTextLeavesTheMark) {
     window->DataGrid->SetRow(2);
     window->DataGrid->SetCol(1);
