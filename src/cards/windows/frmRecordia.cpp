@@ -174,6 +174,7 @@ bool frmRecordia::Form_QueryUnload() {
         // The companions go first, hidden or not; a failed save below leaves the window open
         // without them.
         UnloadCompanions();
+        SettleDateTyping();
         jet::Recordset* cards = MainTable();
         if (cards != nullptr && cards->EditMode() != jet::Recordset::kEditNone) {
             // A blank new card that nobody touched holds nothing to save.

@@ -187,6 +187,9 @@ class frmRecordia : public QWidget, public ToolWindow, public CountOwner {
     // deals with a new card without a name as unnamed says; false when the save failed or
     // the card stays, and then nothing may move.
     bool SettlePendingCard(UnnamedCard unnamed = UnnamedCard::Drop);
+    // Reads a date part being typed as leaving its box would, before the card is saved or
+    // found unchanged, so that what the card stores is what its box shows.
+    void SettleDateTyping();
 
     // Queries: applied subsets and the query windows (frmRecordiaSubsets.cpp) ----------------
     // Appends the query applied and shows the cards that it and the other applied queries let

@@ -303,6 +303,7 @@ bool frmRecordia::CardHasContent() const {
 }
 
 bool frmRecordia::SettlePendingCard(UnnamedCard unnamed) {
+    SettleDateTyping();
     jet::Recordset* cards = MainTable();
     if (cards == nullptr || cards->EditMode() == jet::Recordset::kEditNone) return true;
     if (cards->EditMode() == jet::Recordset::kEditAdd) {
@@ -321,6 +322,12 @@ bool frmRecordia::SettlePendingCard(UnnamedCard unnamed) {
     if (cards->AbsolutePosition() != -1) return SaveRecord();
     CancelPendingEdit();
     return true;
+}
+
+// A date box's editor keeps a part it cannot read yet (a four-digit year typed as "99") aside
+// from the date it holds, which the box's value is; a part read starts an edit as any change.
+void frmRecordia::SettleDateTyping() {
+    for (qsizetype i = 1; i < DTPicker.size(); ++i) DTPicker[i]->Settle();
 }
 
 // The picture loaded or removed goes with the edit: it never lands on another card.

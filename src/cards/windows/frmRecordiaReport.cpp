@@ -293,16 +293,11 @@ void frmRecordiaReport::cmdOK_Click() {
     if (owner == nullptr || !owner->SettleForReading()) return cmdCancel_Click();
     const CardReport::ItemList list = Items();
     // The text shown is replaced from here on: it goes before the cards are read, so that the
-    // new report is not made beside it, and comes back should the new one not be made.
-    const QPointer<frmReportDisplay> shown = frmReportDisplay::Existing();
+    // new report is not made beside it, and comes back, whatever stops the new one being made.
     frmReportDisplay::TextSetAside earlier;
-    if (shown) earlier = shown->SetTextAside();
-    try {
-        MakeText(*owner, list);
-    } catch (...) {
-        if (shown) shown->TakeTextBack(std::move(earlier));
-        throw;
-    }
+    if (frmReportDisplay* shown = frmReportDisplay::Existing()) shown->SetTextAside(earlier);
+    MakeText(*owner, list);
+    earlier.Commit();
     // What the reading and the display's reading freed is not kept while the report is shown.
     General::ReturnFreedMemoryWhenIdle();
     accept();

@@ -5,6 +5,7 @@
 #include "platform/jet/Recordset.h"
 
 bool frmRecordia::SettleForReading() {
+    SettleDateTyping();
     jet::Recordset* cards = MainTable();
     if (cards == nullptr || cards->EditMode() == jet::Recordset::kEditNone) return true;
     const bool adding = cards->EditMode() == jet::Recordset::kEditAdd;

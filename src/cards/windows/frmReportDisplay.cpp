@@ -11,6 +11,7 @@
 #include <QToolBar>
 #include <algorithm>
 #include <memory>
+#include <new>
 
 #include "cards/model/CardIcons.h"
 #include "cards/model/CardReport.h"
@@ -213,46 +214,104 @@ void frmReportDisplay::SetExportText(const QString& text) {
     });
 }
 
-frmReportDisplay::TextSetAside frmReportDisplay::SetTextAside() {
-    TextSetAside aside;
-    aside.wrap_ = wrap_;
-    const size_t count = reportPieces_.size();
-    aside.pieces_.resize(count);
-    const size_t perThread = CardReport::ReportPieces::kPiecesPerThread;
-    General::RunInParts(General::PartsFor(count, perThread), count,
-                        [&](size_t, size_t begin, size_t end) {
-                            for (size_t i = begin; i < end; ++i) {
-                                aside.pieces_[i] = qCompress(reportPieces_[i], kPackingLevel);
-                                aside.pieces_[i].squeeze();
-                                reportPieces_[i] = QByteArray();
-                            }
-                        });
-    if (!exportText_.isEmpty()) {
-        aside.exportText_ = qCompress(exportText_.toUtf8(), kPackingLevel);
-        aside.exportText_.squeeze();
+namespace {
+
+using Piece = frmReportDisplay::TextSetAside::Piece;
+
+// A piece packed small, or empty where it cannot be packed: qCompress reports running out of
+// memory by an empty result, not by a throw. An empty piece is not packed.
+QByteArray Packed(const QByteArray& bytes) {
+    if (bytes.isEmpty()) return {};
+    QByteArray packed = qCompress(bytes, kPackingLevel);
+    packed.squeeze();
+    return packed;
+}
+
+// A piece as it was. qUncompress too reports running out of memory by an empty result, which
+// is thrown here, so that the piece packed is kept.
+QByteArray Unpacked(const Piece& piece) {
+    if (!piece.packed) return piece.bytes;
+    QByteArray bytes = qUncompress(piece.bytes);
+    if (bytes.isEmpty()) throw std::bad_alloc();
+    return bytes;
+}
+
+}  // namespace
+
+frmReportDisplay::TextSetAside::~TextSetAside() {
+    if (!holding_ || display_.isNull()) return;
+    try {
+        display_->TakeTextBack(*this);
+        return;
+    } catch (...) {
+        // Not even the text set aside can be shown again: the window closes rather than show or
+        // save a part of it.
     }
+    try {
+        display_->close();
+    } catch (...) {
+        // Nothing more can be done in a guard's ending.
+    }
+}
+
+void frmReportDisplay::TextSetAside::Commit() noexcept {
+    holding_ = false;
+    pieces_ = std::vector<Piece>();
+    exportText_ = Piece();
+}
+
+// Each piece is packed beside the piece shown; only once every piece has been tried does the
+// display let its pieces go, those packed freed, the others moved as they are, none of it able
+// to throw.
+void frmReportDisplay::SetTextAside(TextSetAside& aside) {
+    aside.display_ = this;
+    aside.wrap_ = wrap_;
+    aside.isExport_ = !exportText_.isEmpty();
+    if (aside.isExport_) {
+        QByteArray text = exportText_.toUtf8();
+        QByteArray packed = Packed(text);
+        aside.exportText_.packed = !packed.isEmpty();
+        aside.exportText_.bytes = aside.exportText_.packed ? std::move(packed) : std::move(text);
+    } else {
+        std::vector<Piece> pieces(reportPieces_.size());
+        const size_t perThread = CardReport::ReportPieces::kPiecesPerThread;
+        General::RunInParts(General::PartsFor(pieces.size(), perThread), pieces.size(),
+                            [&](size_t, size_t begin, size_t end) {
+                                for (size_t i = begin; i < end; ++i) {
+                                    pieces[i].bytes = Packed(reportPieces_[i]);
+                                    pieces[i].packed = !pieces[i].bytes.isEmpty();
+                                }
+                            });
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (!pieces[i].packed) pieces[i].bytes = std::move(reportPieces_[i]);
+        }
+        aside.pieces_ = std::move(pieces);
+    }
+    aside.holding_ = true;
     exportText_ = QString();
     reportPieces_ = std::vector<QByteArray>();
     ShowDocument([](QTextDocument& shown, const QFont& font) { shown.setDefaultFont(font); });
     General::ReturnFreedMemory();
-    return aside;
 }
 
-void frmReportDisplay::TakeTextBack(TextSetAside text) {
-    SetWrap(text.wrap_);
-    if (!text.exportText_.isEmpty()) {
-        SetExportText(QString::fromUtf8(qUncompress(text.exportText_)));
+// Every piece is had back before what was set aside goes.
+void frmReportDisplay::TakeTextBack(TextSetAside& text) {
+    if (text.isExport_) {
+        const QString exported = QString::fromUtf8(Unpacked(text.exportText_));
+        text.exportText_ = Piece();
+        SetWrap(text.wrap_);
+        SetExportText(exported);
         return;
     }
     std::vector<QByteArray> pieces(text.pieces_.size());
     const size_t perThread = CardReport::ReportPieces::kPiecesPerThread;
     General::RunInParts(General::PartsFor(pieces.size(), perThread), pieces.size(),
                         [&](size_t, size_t begin, size_t end) {
-                            for (size_t i = begin; i < end; ++i) {
-                                pieces[i] = qUncompress(text.pieces_[i]);
-                                text.pieces_[i] = QByteArray();
-                            }
+                            for (size_t i = begin; i < end; ++i)
+                                pieces[i] = Unpacked(text.pieces_[i]);
                         });
+    text.pieces_ = std::vector<Piece>();
+    SetWrap(text.wrap_);
     SetReport(std::move(pieces));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -54,20 +55,41 @@ class frmReportDisplay : public QWidget {
     void SetReportPieces(CardReport::ReportPieces report);
     void SetExportText(const QString& text);
 
-    // The text shown, packed small (each piece of a report, or an export's text, compressed)
-    // while a new text is made to replace it, so that it can be shown again should the new
-    // one not be made.
+    // The text shown, set aside while a new text is made to replace it: each piece of a report,
+    // or an export's text, packed small where it can be, and kept as it is where it cannot.
+    // Unless the new text is committed, the text set aside is shown again, as it was, when the
+    // guard goes, whatever ended the making.
     class TextSetAside {
+      public:
+        TextSetAside() = default;
+        ~TextSetAside();
+        TextSetAside(const TextSetAside&) = delete;
+        TextSetAside& operator=(const TextSetAside&) = delete;
+
+        // The new text is shown: the one set aside goes for good.
+        void Commit() noexcept;
+
+        // A piece as it was (UTF-8), or packed by qCompress.
+        struct Piece {
+            QByteArray bytes;
+            bool packed = false;
+        };
+
+      private:
         friend class frmReportDisplay;
-        std::vector<QByteArray> pieces_;
-        QByteArray exportText_;
+
+        QPointer<frmReportDisplay> display_;
+        std::vector<Piece> pieces_;
+        Piece exportText_;
+        bool isExport_ = false;
         bool wrap_ = false;
+        bool holding_ = false;  // the text is here, no longer in the display
     };
-    // Lets the text shown go, its document and that document's layout with it, and gives the
-    // memory back to the system, keeping only the packed text; the box shows an empty text.
-    TextSetAside SetTextAside();
-    // Shows a text set aside again, as it was.
-    void TakeTextBack(TextSetAside text);
+    // Lets the text shown go into aside, its document and that document's layout with it, and
+    // gives the memory back to the system; the box shows an empty text. What cannot be packed
+    // stays as it is; a failure on the way leaves the text with the display or with aside,
+    // never in neither.
+    void SetTextAside(TextSetAside& aside);
 
     QMenuBar* MenuBar = nullptr;
     QToolBar* Toolbar = nullptr;
@@ -93,6 +115,8 @@ class frmReportDisplay : public QWidget {
     void Form_Load();
     void Form_Resize();
     void ApplyWrap();
+    // Shows a text set aside again, as it was; throws when it cannot.
+    void TakeTextBack(TextSetAside& text);
     // Shows the markup pieces, read one after another into a new document.
     void SetReport(std::vector<QByteArray> pieces);
     // The report's pieces read a batch at a time, each batch handed on in turn until take says

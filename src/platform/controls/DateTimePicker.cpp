@@ -2,8 +2,10 @@
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QSignalBlocker>
+#include <algorithm>
 
 DateTimePicker::DateTimePicker(QWidget* parent)
     : QWidget(parent), check_(new QCheckBox(this)), editor_(new QDateTimeEdit(this)) {
@@ -13,6 +15,9 @@ DateTimePicker::DateTimePicker(QWidget* parent)
     editor_->setDateTime(QDateTime(QDate::currentDate(), QTime(0, 0), Qt::UTC));
     check_->hide();
     SetCustomFormat(QString());
+    // The editor's own reading of a part being typed, where the keyboard leaves it or Enter
+    // ends it, is read here first for a year typed short.
+    editor_->installEventFilter(this);
     connect(editor_, &QDateTimeEdit::dateTimeChanged, this, [this] {
         if (settingValue_) return;
         // Editing the date gives the picker a value.
@@ -49,6 +54,7 @@ void DateTimePicker::SetValue(const QVariant& value) {
     const QDateTime before = editor_->dateTime();
     if (value.isNull() || !value.toDateTime().isValid()) {
         check_->setChecked(false);
+        editor_->setDateTime(before);
     } else {
         check_->setChecked(true);
         const QDateTime when = value.toDateTime();
@@ -57,6 +63,49 @@ void DateTimePicker::SetValue(const QVariant& value) {
     EnableEditor(check_->isChecked() || !CheckBox());
     settingValue_ = false;
     if (had != Value().isValid() || before != editor_->dateTime()) emit Change();
+}
+
+void DateTimePicker::Settle() {
+    if (!editor_->isEnabled() || editor_->isReadOnly()) return;
+    ReadShortYear();
+    editor_->interpretText();
+}
+
+// Qt keeps a four-digit year typed with one or two digits as a part it cannot read yet, and gives
+// it up for the year held when it is read. Such a year reads as the program reads two-digit years
+// elsewhere (in conditions): 30 to 99 as 1930 to 1999, 0 to 29 as 2000 to 2029.
+namespace {
+constexpr int kFirstShortYear = 30;  // 30 reads as 1930, 29 as 2029
+}  // namespace
+
+void DateTimePicker::ReadShortYear() {
+    if (editor_->currentSection() != QDateTimeEdit::YearSection ||
+        !editor_->displayFormat().contains(QLatin1String("yyyy"))) {
+        return;
+    }
+    const QString typed = editor_->sectionText(QDateTimeEdit::YearSection);
+    bool number = false;
+    const int digits = typed.toInt(&number);
+    if (!number || typed.size() > 2 || digits < 0) return;
+    const QDate held = editor_->date();
+    const int year = digits < kFirstShortYear ? 2000 + digits : 1900 + digits;
+    const QDate month(year, held.month(), 1);
+    // The 29th of February of a year without one is the 28th.
+    const QDate date = month.addDays(std::min(held.day(), month.daysInMonth()) - 1);
+    if (date < editor_->minimumDate() || date > editor_->maximumDate()) return;
+    editor_->setDate(date);
+}
+
+bool DateTimePicker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == editor_) {
+        const bool leaving = event->type() == QEvent::FocusOut;
+        const auto* key =
+            event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        const bool ending =
+            key != nullptr && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+        if (leaving || ending) ReadShortYear();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 namespace {

@@ -11,6 +11,11 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
+#include <climits>
+#include <cstdint>
+#include <optional>
+
 #include "cards/model/CardTestFiles.h"
 #include "cards/model/FieldKind.h"
 #include "cards/model/ReportTestSupport.h"
@@ -19,6 +24,7 @@
 #include "cards/windows/ModalDialogSupport.h"
 #include "cards/windows/frmRecordiaReport.h"
 #include "cards/windows/frmReportDisplay.h"
+#include "common/AllocationFaults.h"
 #include "common/TestSupport.h"
 #include "platform/controls/LimitedLineEdit.h"
 #include "platform/controls/RichTextBox.h"
@@ -593,5 +599,160 @@ TEST_F(ReportTest, ATextWhoseCardsCannotBeReadLeavesTheTextShownBeforeAsItWas) {
         EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(display.ExportType(), row.failing);
         EXPECT_NE(display.txtRichText->Text(), text);
+    }
+}
+
+namespace {
+
+// Counts Qt's warnings, from any thread, that qCompress could not pack for want of memory.
+class PackingFailures {
+  public:
+    PackingFailures() : previous_(qInstallMessageHandler(Note)) { Count() = 0; }
+    ~PackingFailures() { qInstallMessageHandler(previous_); }
+    PackingFailures(const PackingFailures&) = delete;
+    PackingFailures& operator=(const PackingFailures&) = delete;
+
+    int Seen() const { return Count(); }
+
+  private:
+    static std::atomic<int>& Count() {
+        static std::atomic<int> count{0};
+        return count;
+    }
+    static void Note(QtMsgType, const QMessageLogContext&, const QString& text) {
+        if (text.startsWith(QLatin1String("qCompress")) && text.contains(QLatin1String("memory")))
+            ++Count();
+    }
+
+    QtMessageHandler previous_;
+};
+
+// What the display shows: its text, and the files its Save writes (a report as rich text and as
+// plain text, an export as its text, whichever the filter).
+struct ShownText {
+    QString text;
+    QByteArray rich;
+    QByteArray plain;
+    int32_t exportType = 0;
+    bool wrap = false;
+};
+
+::testing::AssertionResult Same(const ShownText& shown, const ShownText& expected) {
+    const auto sizes = [](const ShownText& t) {
+        return QStringLiteral("%1 characters shown, %2 and %3 bytes saved")
+            .arg(t.text.size())
+            .arg(t.rich.size())
+            .arg(t.plain.size())
+            .toStdString();
+    };
+    if (shown.text == expected.text && shown.rich == expected.rich &&
+        shown.plain == expected.plain && shown.exportType == expected.exportType &&
+        shown.wrap == expected.wrap) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << sizes(shown) << " (export type " << shown.exportType << "), where " << sizes(expected)
+           << " (export type " << expected.exportType << ")";
+}
+
+}  // namespace
+
+// Memory running out while a report or an export is made with another shown, at one allocation
+// after another from where the text shown is packed (a piece that qCompress cannot pack, a
+// conversion or a document that cannot be had) to where the new text's cards are read, the card
+// file then locked by another program or not: the display shows the text shown before, whole
+// and saved as it was, or the new text whole, never a part of either.
+TEST_F(ReportTest, ATextSetAsideComesBackWholeWhateverFailsWhileTheNextIsMade) {
+    // Three pieces of a thousand cards, packed by the display's own thread.
+    const QString path = StockCardFile(QStringLiteral("many.tbr"), 3000, kCardFindView);
+    ASSERT_FALSE(path.isEmpty());
+    window = Open(path, kCardFindView);
+    ASSERT_NE(window, nullptr);
+    window->DataBase()->SetLockRetry(0, 0);
+    int saves = 0;
+    const auto shown = [&] {
+        frmReportDisplay& display = Display();
+        ShownText text{display.txtRichText->Text(), {}, {}, display.ExportType(), display.Wrap()};
+        const QString rich = folder.filePath(QStringLiteral("%1.rtf").arg(++saves));
+        const QString plain = folder.filePath(QStringLiteral("%1.txt").arg(saves));
+        display.SaveReport(rich, RichTextBox::FileFormat::Rtf);
+        display.SaveReport(plain, RichTextBox::FileFormat::PlainText);
+        text.rich = TestSupport::ReadFile(rich);
+        text.plain = TestSupport::ReadFile(plain);
+        return text;
+    };
+    const auto make = [&](int32_t exportType) {
+        ShowDialog(exportType);
+        Click(dialog->cmdOK);
+        EXPECT_FALSE(dialog->isVisible());
+        return shown();
+    };
+    // The export after the report: it keeps the wrapping the display last had.
+    const ShownText report = make(CardReport::kReport);
+    const ShownText export_ = make(CardReport::kCommaSeparated);
+    ASSERT_GT(report.text.count(QStringLiteral("Card 0")), 2999);
+    ASSERT_NE(report.text, export_.text);
+
+    constexpr size_t kBig = 64 * 1024;
+    struct Row {
+        const char* name;
+        const ShownText& first;  // the text shown
+        const ShownText& next;   // the text made while it is shown
+        int32_t nextType;
+    };
+    const Row rows[] = {
+        {"a label report shown, an export made", report, export_, CardReport::kCommaSeparated},
+        {"an export shown, a label report made", export_, report, CardReport::kReport},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ShowDialog(row.first.exportType);
+        Click(dialog->cmdOK);
+        ASSERT_TRUE(Same(shown(), row.first));
+        // The allocations of 64 KiB or more that setting the text aside makes (the packing's).
+        long packing = 0;
+        {
+            frmReportDisplay::TextSetAside aside;
+            const TestSupport::AllocationFault counting(kBig, LONG_MAX, SIZE_MAX);
+            Display().SetTextAside(aside);
+            packing = counting.Counted();
+        }
+        ASSERT_TRUE(Same(shown(), row.first)) << "shown again as its guard went";
+        ASSERT_GT(packing, 1);
+        const PackingFailures packingFailures;
+        // The allocation after the nth of 64 KiB or more fails: n up to the packing's last, the
+        // card file locked, where a piece cannot be packed or the text not be set aside; then
+        // past the packing, the file free, where the new text's making begins. (Qt's own
+        // containers, which the new text's document is built with, do not all check what they
+        // are given: a failure there can end the program inside Qt.)
+        for (long passing = 1; passing <= packing + 2; ++passing) {
+            SCOPED_TRACE(QStringLiteral("after %1 of the packing's %2")
+                             .arg(passing)
+                             .arg(packing)
+                             .toStdString());
+            const bool locked = passing <= packing;
+            ShowDialog(row.nextType);
+            MessageBox::ScopedResponder boxes;
+            {
+                std::optional<WriteLock> lock;
+                if (locked) {
+                    ASSERT_TRUE(lock.emplace(window->DataBase()->Path()).Held());
+                }
+                const TestSupport::AllocationFault fault(kBig, passing, 1);
+                Click(dialog->cmdOK);
+                EXPECT_TRUE(fault.Fired());
+            }
+            if (locked || !boxes.Boxes().empty()) {
+                EXPECT_EQ(boxes.Boxes().size(), 1u);
+                EXPECT_TRUE(dialog->isVisible());
+                EXPECT_TRUE(Same(shown(), row.first)) << "the text shown before, taken back";
+            } else {
+                EXPECT_TRUE(Same(shown(), row.next)) << "the new text, made";
+                ShowDialog(row.first.exportType);
+                Click(dialog->cmdOK);
+                ASSERT_TRUE(Same(shown(), row.first));
+            }
+        }
+        EXPECT_GT(packingFailures.Seen(), 0) << "qCompress never ran out of memory";
     }
 }
