@@ -1,0 +1,136 @@
+// The underlined letters of the card tool's dialogs and satellite windows on a real X display
+// under a window manager: each window opened as a user opens it (its command's key or menu
+// keys typed through the X server), and each of its letters pressed with Alt from the focus the
+// window gives itself. These tests run only on the xcb platform (ctest runs them under Xvfb with
+// openbox) and skip elsewhere.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QTimer>
+
+#include "cards/windows/CardWindowSupport.h"
+#include "cards/windows/frmCountOptions.h"
+#include "cards/windows/frmEditFields.h"
+#include "cards/windows/frmFindCard.h"
+#include "cards/windows/frmPictureLibrary.h"
+#include "cards/windows/frmRecordiaPrint.h"
+#include "cards/windows/frmRecordiaQueries.h"
+#include "cards/windows/frmRecordiaReport.h"
+#include "cards/windows/frmRecordiaSort.h"
+#include "cards/windows/frmReportDisplay.h"
+#include "common/DialogLetters.h"
+#include "platform/controls/InputBox.h"
+#include "platform/controls/LimitedLineEdit.h"
+
+namespace {
+
+using DialogLetters::TypeKeys;
+using DialogLetters::Up;
+
+// A window of the card tool, the view of the card window that opens it and how it opens.
+struct CardWindowCase {
+    const char* name;
+    int32_t view;
+    // What the user does in the card window to bring the window up.
+    std::function<void(frmRecordia&)> open;
+    std::function<QWidget*()> find;
+    const char* letters;
+};
+
+// Keys typed into the card window once it is the active window with the keyboard.
+std::function<void(frmRecordia&)> Keys(QStringList keys) {
+    return [keys](frmRecordia&) { EXPECT_TRUE(TypeKeys(keys)); };
+}
+
+const CardWindowCase kCardWindows[] = {
+    {"Print", kCardCardView, Keys({"ctrl+p"}), Up<frmRecordiaPrint>(), "cl"},
+    {"FindCard", kCardCardView, Keys({"ctrl+f"}), Up<frmFindCard>(), "nt"},
+    {"CreateReport", kCardFindView, [](frmRecordia& window) { window.ShowExportDialog(0); },
+     Up<frmRecordiaReport>(), "alt"},
+    {"SortRecords", kCardFindView, Keys({"alt+d", "s"}), Up<frmRecordiaSort>(), "ad"},
+    {"CountOptions", kCardFindView, Keys({"alt+d", "o"}), Up<frmCountOptions>(), "admoy"},
+    {"QueriesWindow", kCardCardView, Keys({"alt+e", "s"}), Up<frmRecordiaQueries>(), "a"},
+    {"PictureLibrary", kCardPictureView, Keys({"alt+v", "p"}), Up<frmPictureLibrary>(), "p"},
+    {"EditFieldsPalette", kCardFindView, Keys({"alt+e", "e"}), Up<frmEditFields>(), "c"},
+    // The report window comes up from the Create Report dialog, answered with Enter.
+    {"ReportDisplay", kCardFindView,
+     [](frmRecordia& window) {
+         auto answer = std::make_shared<QTimer>();
+         QObject::connect(answer.get(), &QTimer::timeout, [answer] {
+             auto* dialog = qobject_cast<frmRecordiaReport*>(QApplication::activeModalWidget());
+             if (dialog == nullptr || !dialog->isActiveWindow()) return;
+             answer->stop();
+             EXPECT_TRUE(TypeKeys({"Return"}));
+         });
+         answer->start(20);
+         window.ShowExportDialog(0);
+     },
+     Up<frmReportDisplay>(), "f"},
+};
+
+class CardDialogLettersOnX11 : public CardWindowTest,
+                               public ::testing::WithParamInterface<CardWindowCase> {
+  protected:
+    void SetUp() override {
+        CardWindowTest::SetUp();
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            GTEST_SKIP() << "needs an X display (ctest runs this under Xvfb with openbox)";
+        }
+        // What the letters' buttons ask or open is answered by cancelling it.
+        MessageBox::SetResponder(
+            [](const MessageBox::Shown&) { return static_cast<int>(MessageBox::kCancel); });
+        InputBox::SetResponder([](const InputBox::Asked&) { return QString(); });
+        CommonDialog::SetResponder([](CommonDialog::Kind, CommonDialog&) { return false; });
+        const int32_t view = GetParam().view;
+        const QString path =
+            CardFileWith(QStringLiteral("letters.tbr"), {"Ant", "Bee"}, static_cast<int16_t>(view));
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+        window = Open(path, view);
+        ASSERT_NE(window, nullptr);
+        // The pointer away from where the windows show, so that none takes the focus by it.
+        QProcess::execute(QStringLiteral("xdotool"), {"mousemove", "1270", "1010"});
+    }
+
+    void TearDown() override {
+        InputBox::SetResponder({});
+        CardWindowTest::TearDown();
+    }
+
+    // The card window is the active window with the keyboard in it, as after the user's last
+    // click or key there.
+    void ReadyForKeys() {
+        if (!frame->isActiveWindow()) frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame->isActiveWindow(); }, 10000));
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr || !window->isAncestorOf(focus)) window->txtName->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                QWidget* now = QApplication::focusWidget();
+                return now != nullptr && window->isAncestorOf(now);
+            },
+            10000));
+    }
+
+    frmRecordia* window = nullptr;
+};
+
+}  // namespace
+
+TEST_P(CardDialogLettersOnX11, EveryLetterAnswersFromTheFirstFocus) {
+    const CardWindowCase& shown = GetParam();
+    DialogLetters::CheckLetters({shown.name,
+                                 [&] {
+                                     ReadyForKeys();
+                                     shown.open(*window);
+                                 },
+                                 shown.find, QString::fromLatin1(shown.letters)});
+}
+
+INSTANTIATE_TEST_SUITE_P(CardTool, CardDialogLettersOnX11, ::testing::ValuesIn(kCardWindows),
+                         [](const ::testing::TestParamInfo<CardWindowCase>& info) {
+                             return std::string(info.param.name);
+                         });
