@@ -99,6 +99,16 @@ inline QString Described(const Letter& letter) {
                             : QStringLiteral("gone"));
 }
 
+// Whether the keyboard is on what the letter's control stands for: the control itself, a box
+// inside its frame, the box it labels.
+inline bool HasFocus(const Letter& letter) {
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* control = letter.control;
+    if (focus == nullptr || control == nullptr) return false;
+    if (auto* label = qobject_cast<QLabel*>(control)) control = label->buddy();
+    return control != nullptr && (focus == control || control->isAncestorOf(focus));
+}
+
 // Watches the control a letter belongs to, from before its key, for the answer the letter
 // asks of it.
 class Answer : public QObject {
@@ -164,6 +174,9 @@ struct Window {
     std::function<QWidget*()> find;
     // The underlined letters it shows when it comes up, sorted ("acl").
     QString letters;
+    // Letters that the string table gives to two of its controls: the letter then only moves the
+    // focus to one of them, as a shared letter does on every platform.
+    QString shared = {};
 };
 
 // The window of a class that is up: the active modal window, or a visible top-level one.
@@ -227,8 +240,28 @@ inline bool WithWindow(const Window& window, const std::function<void(QWidget&)>
     return up;
 }
 
+// A letter two controls share, pressed from the window's first focus, gives the keyboard to one
+// of them.
+inline void CheckSharedLetter(const Window& window, QChar key) {
+    bool answered = false;
+    QString firstFocus;
+    const bool up = WithWindow(window, [&](QWidget& shown) {
+        std::vector<Letter> sharing = LettersOf(shown);
+        std::erase_if(sharing, [key](const Letter& letter) { return letter.key != key; });
+        firstFocus = QString::fromLatin1(QApplication::focusWidget()->metaObject()->className());
+        if (!TypeKeys({QStringLiteral("alt+") + key})) return;
+        answered = QTest::qWaitFor(
+            [&] { return std::any_of(sharing.begin(), sharing.end(), HasFocus); }, kWaitMs);
+    });
+    EXPECT_TRUE(up && answered) << "Alt+" << QString(key.toUpper()).toStdString()
+                                << " gave none of the controls it is given to the focus from the "
+                                   "first focus ("
+                                << firstFocus.toStdString() << ")";
+}
+
 // Every underlined letter of the window, each pressed from the window's first focus in an
-// opening of its own, answers as its control should; no two controls share a letter.
+// opening of its own, answers as its control should; no two controls share a letter but those
+// the window's entry names.
 inline void CheckLetters(const Window& window) {
     SCOPED_TRACE(window.name);
     std::vector<Letter> letters;
@@ -238,11 +271,17 @@ inline void CheckLetters(const Window& window) {
         << "the underlined letters the window shows";
     std::map<QChar, QStringList> captions;
     for (const Letter& letter : letters) captions[letter.key] << letter.caption;
-    for (const auto& [key, shared] : captions) {
-        EXPECT_EQ(shared.size(), 1) << "Alt+" << QString(key.toUpper()).toStdString()
-                                    << " is shared by " << shared.join(", ").toStdString();
+    for (const auto& [key, sharing] : captions) {
+        EXPECT_EQ(sharing.size() > 1, window.shared.contains(key))
+            << "Alt+" << QString(key.toUpper()).toStdString() << " is given to "
+            << sharing.join(", ").toStdString();
     }
     for (size_t i = 0; i < letters.size(); ++i) {
+        if (window.shared.contains(letters[i].key)) {
+            if (i == 0 || letters[i - 1].key != letters[i].key)
+                CheckSharedLetter(window, letters[i].key);
+            continue;
+        }
         bool pressed = false;
         bool answered = false;
         QString expected;
