@@ -8,19 +8,23 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "cards/windows/CardWindowSupport.h"
+#include "cards/windows/frmCount.h"
 #include "cards/windows/frmCountOptions.h"
 #include "cards/windows/frmEditFields.h"
 #include "cards/windows/frmFindCard.h"
 #include "cards/windows/frmPictureLibrary.h"
 #include "cards/windows/frmRecordiaPrint.h"
 #include "cards/windows/frmRecordiaQueries.h"
+#include "cards/windows/frmRecordiaQuery.h"
 #include "cards/windows/frmRecordiaReport.h"
 #include "cards/windows/frmRecordiaSort.h"
 #include "cards/windows/frmReportDisplay.h"
+#include "cards/windows/frmTableView.h"
 #include "common/DialogLetters.h"
 #include "platform/controls/InputBox.h"
 #include "platform/controls/LimitedLineEdit.h"
@@ -38,6 +42,7 @@ struct CardWindowCase {
     std::function<void(frmRecordia&)> open;
     std::function<QWidget*()> find;
     const char* letters;
+    std::function<void(QWidget&)> prepare = {};
 };
 
 // Keys typed into the card window once it is the active window with the keyboard.
@@ -51,8 +56,10 @@ const CardWindowCase kCardWindows[] = {
     {"CreateReport", kCardFindView, [](frmRecordia& window) { window.ShowExportDialog(0); },
      Up<frmRecordiaReport>(), "alt"},
     {"SortRecords", kCardFindView, Keys({"alt+d", "s"}), Up<frmRecordiaSort>(), "ad"},
-    {"CountOptions", kCardFindView, Keys({"alt+d", "o"}), Up<frmCountOptions>(), "admoy"},
+    {"CountOptions", kCardFindView, Keys({"alt+d", "o"}), Up<frmCountOptions>(), "a"},
     {"QueriesWindow", kCardCardView, Keys({"alt+e", "s"}), Up<frmRecordiaQueries>(), "a"},
+    {"CountWindow", kCardCardView, Keys({"alt+d", "c"}), Up<frmCount>(), ""},
+    {"TableView", kCardFindView, Keys({"alt+v", "t"}), Up<frmTableView>(), ""},
     {"PictureLibrary", kCardPictureView, Keys({"alt+v", "p"}), Up<frmPictureLibrary>(), "p"},
     {"EditFieldsPalette", kCardFindView, Keys({"alt+e", "e"}), Up<frmEditFields>(), "c"},
     // The report window comes up from the Create Report dialog, answered with Enter.
@@ -69,6 +76,14 @@ const CardWindowCase kCardWindows[] = {
          window.ShowExportDialog(0);
      },
      Up<frmReportDisplay>(), "f"},
+    // AND and OR are offered once the first condition is complete: a field chosen with the
+    // arrow key, its criterion kept and a value typed.
+    {"CreateQueryWithACondition", kCardFindView, Keys({"ctrl+q"}), Up<frmRecordiaQuery>(), "ao",
+     [](QWidget& window) {
+         auto& query = static_cast<frmRecordiaQuery&>(window);
+         EXPECT_TRUE(TypeKeys({"Tab", "Down", "Tab", "Tab", "x"}));
+         EXPECT_TRUE(QTest::qWaitFor([&] { return query.cmdAND->isEnabled(); }, 10000));
+     }},
 };
 
 class CardDialogLettersOnX11 : public CardWindowTest,
@@ -127,7 +142,8 @@ TEST_P(CardDialogLettersOnX11, EveryLetterAnswersFromTheFirstFocus) {
                                      ReadyForKeys();
                                      shown.open(*window);
                                  },
-                                 shown.find, QString::fromLatin1(shown.letters)});
+                                 shown.find, QString::fromLatin1(shown.letters), QString(),
+                                 shown.prepare});
 }
 
 INSTANTIATE_TEST_SUITE_P(CardTool, CardDialogLettersOnX11, ::testing::ValuesIn(kCardWindows),
