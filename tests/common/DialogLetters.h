@@ -177,6 +177,9 @@ struct Window {
     // Letters that the string table gives to two of its controls: the letter then only moves the
     // focus to one of them, as a shared letter does on every platform.
     QString shared = {};
+    // What the user does in the window before the letters, when they are offered only then (a
+    // condition completed, say); the letters are pressed from where it leaves the keyboard.
+    std::function<void(QWidget&)> prepare = {};
 };
 
 // The window of a class that is up: the active modal window, or a visible top-level one.
@@ -214,7 +217,8 @@ inline void CloseUp(QWidget* window) {
 }
 
 // Opens the window as the user does and runs steps in it once it is up, is the active window
-// and has given itself its first focus; the window is closed afterwards. False when it did not
+// and has given itself its first focus (and the user has done what the window's entry prepares);
+// the window is closed afterwards. False when it did not
 // come up.
 inline bool WithWindow(const Window& window, const std::function<void(QWidget&)>& steps) {
     bool ran = false;
@@ -227,6 +231,7 @@ inline bool WithWindow(const Window& window, const std::function<void(QWidget&)>
             QApplication::focusWidget()->window() != shown)
             return;
         busy = true;
+        if (window.prepare) window.prepare(*shown);
         steps(*shown);
         CloseUp(window.find());
         ran = true;
