@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -147,6 +149,50 @@ TEST_P(CardDialogLettersOnX11, EveryLetterAnswersFromTheFirstFocus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CardTool, CardDialogLettersOnX11, ::testing::ValuesIn(kCardWindows),
+                         [](const ::testing::TestParamInfo<CardWindowCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+namespace {
+
+class CardPrintDialogOnX11 : public CardDialogLettersOnX11 {};
+
+}  // namespace
+
+// Tab from the printer list goes into the Range frame, and through it to OK and Cancel, in the
+// order the controls stand.
+TEST_P(CardPrintDialogOnX11, TabGoesFromThePrinterListThroughTheRangeToTheButtons) {
+    const CardWindowCase& shown = GetParam();
+    std::vector<QWidget*> visited;
+    frmRecordiaPrint* print = nullptr;
+    const DialogLetters::Window dialog{shown.name,
+                                       [&] {
+                                           ReadyForKeys();
+                                           shown.open(*window);
+                                       },
+                                       shown.find, QString::fromLatin1(shown.letters)};
+    ASSERT_TRUE(DialogLetters::WithWindow(dialog, [&](QWidget& up) {
+        print = static_cast<frmRecordiaPrint*>(&up);
+        ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(print->cmbPrinters))
+            << "the first focus";
+        for (int i = 0; i < 8 && visited.size() < 3; ++i) {
+            QWidget* before = QApplication::focusWidget();
+            ASSERT_TRUE(TypeKeys({"Tab"}));
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return QApplication::focusWidget() != before; }, 10000));
+            QWidget* now = QApplication::focusWidget();
+            if (now == print->cmbPrinters) break;
+            visited.push_back(now);
+        }
+    }));
+    ASSERT_GE(visited.size(), 3u);
+    EXPECT_TRUE(print->fmeRange->isAncestorOf(visited[0]))
+        << "Tab from the printer list went to a " << visited[0]->metaObject()->className();
+    EXPECT_EQ(visited[1], static_cast<QWidget*>(print->cmdOK));
+    EXPECT_EQ(visited[2], static_cast<QWidget*>(print->cmdCancel));
+}
+
+INSTANTIATE_TEST_SUITE_P(CardTool, CardPrintDialogOnX11, ::testing::Values(kCardWindows[0]),
                          [](const ::testing::TestParamInfo<CardWindowCase>& info) {
                              return std::string(info.param.name);
                          });
