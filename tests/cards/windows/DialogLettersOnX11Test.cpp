@@ -10,7 +10,9 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -196,3 +198,34 @@ INSTANTIATE_TEST_SUITE_P(CardTool, CardPrintDialogOnX11, ::testing::Values(kCard
                          [](const ::testing::TestParamInfo<CardWindowCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A letter pressed while the printer list is dropped down (the user clicked into it) closes the
+// list and chooses its option, as with the list closed.
+TEST_P(CardPrintDialogOnX11, ALetterClosesTheDroppedDownPrinterListAndActs) {
+    const CardWindowCase& shown = GetParam();
+    bool dropped = false;
+    bool chosen = false;
+    bool closed = false;
+    const DialogLetters::Window dialog{shown.name,
+                                       [&] {
+                                           ReadyForKeys();
+                                           shown.open(*window);
+                                       },
+                                       shown.find, QString::fromLatin1(shown.letters)};
+    ASSERT_TRUE(DialogLetters::WithWindow(dialog, [&](QWidget& up) {
+        auto& print = static_cast<frmRecordiaPrint&>(up);
+        print.optRange[0]->setChecked(true);
+        const QPoint list = print.cmbPrinters->mapToGlobal(print.cmbPrinters->rect().center());
+        QProcess::execute(QStringLiteral("xdotool"), {"mousemove", QString::number(list.x()),
+                                                      QString::number(list.y()), "click", "1"});
+        dropped =
+            QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000);
+        if (!dropped) return;
+        EXPECT_TRUE(TypeKeys({"alt+l"}));
+        chosen = QTest::qWaitFor([&] { return print.optRange[1]->isChecked(); }, 10000);
+        closed = QApplication::activePopupWidget() == nullptr;
+    }));
+    ASSERT_TRUE(dropped) << "the click did not drop the list down";
+    EXPECT_TRUE(chosen) << "Alt+L did not choose Selection";
+    EXPECT_TRUE(closed) << "the list stayed down";
+}
