@@ -27,21 +27,28 @@ namespace {
 struct DialogCommand {
     const char* name;
     int32_t view;
-    // Typed into the card window: Ctrl and this key, or the Data menu and this item's key.
+    // How the user gives it: Ctrl and the key typed into the card window, the Data menu and the
+    // item's key, or File > Export Data > Create Report (no key reaches it).
+    enum class Way { Ctrl, DataMenu, CreateReport } way;
     Qt::Key key;
-    bool dataMenu;
     const QMetaObject* dialog;
 };
 
+using Way = DialogCommand::Way;
+
 const DialogCommand kCommands[] = {
-    {"CreateQueryPictureView", kCardPictureView, Qt::Key_Q, false,
+    {"CreateQueryPictureView", kCardPictureView, Way::Ctrl, Qt::Key_Q,
      &frmRecordiaQuery::staticMetaObject},
-    {"CreateQueryCardView", kCardCardView, Qt::Key_Q, false, &frmRecordiaQuery::staticMetaObject},
-    {"CreateQueryFindView", kCardFindView, Qt::Key_Q, false, &frmRecordiaQuery::staticMetaObject},
-    {"FindCard", kCardCardView, Qt::Key_F, false, &frmFindCard::staticMetaObject},
-    {"Print", kCardCardView, Qt::Key_P, false, &frmRecordiaPrint::staticMetaObject},
-    {"SortRecords", kCardFindView, Qt::Key_S, true, &frmRecordiaSort::staticMetaObject},
-    {"CountOptions", kCardFindView, Qt::Key_O, true, &frmCountOptions::staticMetaObject},
+    {"CreateQueryCardView", kCardCardView, Way::Ctrl, Qt::Key_Q,
+     &frmRecordiaQuery::staticMetaObject},
+    {"CreateQueryFindView", kCardFindView, Way::Ctrl, Qt::Key_Q,
+     &frmRecordiaQuery::staticMetaObject},
+    {"FindCard", kCardCardView, Way::Ctrl, Qt::Key_F, &frmFindCard::staticMetaObject},
+    {"Print", kCardCardView, Way::Ctrl, Qt::Key_P, &frmRecordiaPrint::staticMetaObject},
+    {"CreateReport", kCardCardView, Way::CreateReport, Qt::Key_unknown,
+     &frmRecordiaReport::staticMetaObject},
+    {"SortRecords", kCardFindView, Way::DataMenu, Qt::Key_S, &frmRecordiaSort::staticMetaObject},
+    {"CountOptions", kCardFindView, Way::DataMenu, Qt::Key_O, &frmCountOptions::staticMetaObject},
 };
 
 // How the card not yet saved came to be.
@@ -99,12 +106,19 @@ TEST_P(NewCardCommands, TheDialogComesUpWithNoMessage) {
     QString prompt;
     const bool up = WithModalDialog<QDialog>(
         [&] {
-            if (command.dataMenu) {
-                QMenu* data = OpenMenu(frame, Qt::Key_D);
-                ASSERT_NE(data, nullptr);
-                ChooseItem(data, command.key);
-            } else {
-                QTest::keyClick(window->txtName, command.key, Qt::ControlModifier);
+            switch (command.way) {
+                case Way::Ctrl:
+                    QTest::keyClick(window->txtName, command.key, Qt::ControlModifier);
+                    break;
+                case Way::DataMenu: {
+                    QMenu* data = OpenMenu(frame, Qt::Key_D);
+                    ASSERT_NE(data, nullptr);
+                    ChooseItem(data, command.key);
+                    break;
+                }
+                case Way::CreateReport:
+                    window->SubExportMenu[0]->trigger();
+                    break;
             }
         },
         [&](QDialog* dialog) {
