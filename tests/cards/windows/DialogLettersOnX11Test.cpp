@@ -69,14 +69,15 @@ const CardWindowCase kCardWindows[] = {
     // The report window comes up from the Create Report dialog, answered with Enter.
     {"ReportDisplay", kCardFindView,
      [](frmRecordia& window) {
-         auto answer = std::make_shared<QTimer>();
-         QObject::connect(answer.get(), &QTimer::timeout, [answer] {
+         // The dialog is modal: the command returns once it has been answered.
+         QTimer answer;
+         QObject::connect(&answer, &QTimer::timeout, [&answer] {
              auto* dialog = qobject_cast<frmRecordiaReport*>(QApplication::activeModalWidget());
              if (dialog == nullptr || !dialog->isActiveWindow()) return;
-             answer->stop();
+             answer.stop();
              EXPECT_TRUE(TypeKeys({"Return"}));
          });
-         answer->start(20);
+         answer.start(20);
          window.ShowExportDialog(0);
      },
      Up<frmReportDisplay>(), "f"},
