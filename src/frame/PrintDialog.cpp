@@ -67,6 +67,21 @@ void PrintDialog::Form_Load() {
     setWindowTitle(General::LoadResText(captionId_));
     General::ApplyTagCaptions(this);
     General::FillPrinterList(cmbPrinters, cmdOK);
+    PutButtonsLastInTabOrder();
+}
+
+// Tab goes from the printer list through the orientation and the tool's own options, as they
+// were made, to OK and Cancel; the tool's options are made after the buttons.
+void PrintDialog::PutButtonsLastInTabOrder() {
+    QWidget* last = nullptr;
+    for (QWidget* next = nextInFocusChain(); next != this; next = next->nextInFocusChain()) {
+        if (next != cmdOK && next != cmdCancel && isAncestorOf(next) &&
+            (next->focusPolicy() & Qt::TabFocus) != 0)
+            last = next;
+    }
+    if (last == nullptr) return;
+    setTabOrder(last, cmdOK);
+    setTabOrder(cmdOK, cmdCancel);
 }
 
 bool PrintDialog::PortraitSelected() const {

@@ -59,6 +59,7 @@ class PrintDialog : public QDialog {
 
   private:
     void connectSignals();
+    void PutButtonsLastInTabOrder();
 
     int captionId_;
     QPointer<QWidget> formOwner_;

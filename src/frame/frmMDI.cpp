@@ -27,6 +27,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/Globals.h"
 #include "platform/controls/BusyCursor.h"
+#include "platform/controls/DropDownLetters.h"
 #include "platform/controls/HandlerGuard.h"
 #include "platform/controls/MessageBox.h"
 #include "platform/controls/UnclaimedAltKeys.h"
@@ -64,6 +65,7 @@ frmMDI::frmMDI() {
     createMenus();
     connectSignals();
     updateMenus();
+    new DropDownLetters(this);
 }
 
 frmMDI::~frmMDI() {

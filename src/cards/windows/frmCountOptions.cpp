@@ -60,7 +60,7 @@ frmCountOptions::frmCountOptions(QWidget* parent) : QDialog(parent) {
     RecordiaSupport::MakeFixedDialog(*this);
     CreateControls();
     connectSignals();
-    SetInnerHeight(kHeightWithoutGrouping);
+    LeaveGroupingOut();
 }
 
 frmCountOptions::~frmCountOptions() {
@@ -207,6 +207,14 @@ void frmCountOptions::SetInnerHeight(int twips) {
     setFixedSize(Px(kWidth), Px(twips));
 }
 
+// Without grouping the dialog ends above the groupings, and their controls, out of sight, take
+// no letters either.
+void frmCountOptions::LeaveGroupingOut() {
+    fmeDates->hide();
+    fmeNumbers->hide();
+    SetInnerHeight(kHeightWithoutGrouping);
+}
+
 void frmCountOptions::cmbFieldList_Click() {
     const std::optional<jet::Field> field = GetSelectedField();
     const int32_t kind = field ? formOwner_->FieldType(*field) : -1;
@@ -227,7 +235,7 @@ void frmCountOptions::UpdateRange() {
     const std::optional<jet::Field> field = GetSelectedField();
     jet::Database* db = formOwner_ != nullptr ? formOwner_->DataBase() : nullptr;
     if (!chkGroupItems->isChecked() || !field || db == nullptr) {
-        SetInnerHeight(kHeightWithoutGrouping);
+        LeaveGroupingOut();
         return;
     }
     const auto [low, high] = db->FieldRange(field->TableName(), field->Name());
@@ -236,7 +244,7 @@ void frmCountOptions::UpdateRange() {
         const QSignalBlocker quiet(chkGroupItems);
         chkGroupItems->setChecked(false);
         chkGroupItems->setEnabled(false);
-        SetInnerHeight(kHeightWithoutGrouping);
+        LeaveGroupingOut();
         return;
     }
     const bool dates = field->Type() == jet::JetType::Date;

@@ -97,6 +97,7 @@ class frmCountOptions : public QDialog {
     // False, after telling the user, when the typed size cannot make groups.
     bool CheckTypedSize();
     void SetInnerHeight(int twips);
+    void LeaveGroupingOut();
 
     CountOwner* formOwner_ = nullptr;
     CountGrouping::Bounds bounds_;

@@ -202,6 +202,8 @@ void frmRecordiaQuery::FillKeywordCombo(QComboBox* list) {
     if (keywords == nullptr) return;
     QStringList texts;
     const int textField = keywords->FieldIndex(QStringLiteral("KeyText"));
+    // A file without keywords (a new one, say) has no first keyword to move to.
+    if (keywords->RecordCount() == 0) return;
     for (keywords->MoveFirst(); !keywords->IsEOF(); keywords->MoveNext()) {
         const QString text = keywords->Value(textField).toString();
         if (!text.isEmpty()) texts << text;

@@ -12,6 +12,7 @@
 #include "chart/dialogs/ColourList.h"
 #include "chart/dialogs/LimitPair.h"
 #include "platform/controls/LimitedLineEdit.h"
+#include "platform/controls/WidgetFunctions.h"
 #include "platform/resources/InterfaceTexts.h"
 
 using General::Tagged;
@@ -75,10 +76,7 @@ frmBarChartOptions::frmBarChartOptions() {
 
 void frmBarChartOptions::chkAutoScale_Click() {
     const bool enabled = !chkAutoScale->isChecked();
-    Label1->setEnabled(enabled);
-    Label2->setEnabled(enabled);
-    txtMinValue->setEnabled(enabled);
-    txtMaxValue->setEnabled(enabled);
+    General::EnableControls({Label1, Label2, txtMinValue, txtMaxValue}, enabled);
     if (enabled && isVisible()) txtMinValue->setFocus();
 }
 

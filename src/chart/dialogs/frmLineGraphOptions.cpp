@@ -13,6 +13,7 @@
 #include "chart/dialogs/ColourList.h"
 #include "chart/dialogs/LimitPair.h"
 #include "platform/controls/LimitedLineEdit.h"
+#include "platform/controls/WidgetFunctions.h"
 #include "platform/resources/InterfaceTexts.h"
 
 using General::Tagged;
@@ -102,10 +103,9 @@ frmLineGraphOptions::frmLineGraphOptions() {
 
 void frmLineGraphOptions::chkAutoScale_Click() {
     const bool enabled = !chkAutoScale->isChecked();
-    for (int i = 0; i < 4; ++i) Label[i]->setEnabled(enabled);
-    for (QWidget* box : {txtMinXValue, txtMaxXValue, txtMinYValue, txtMaxYValue}) {
-        box->setEnabled(enabled);
-    }
+    General::EnableControls({Label[0], Label[1], Label[2], Label[3], txtMinXValue, txtMaxXValue,
+                             txtMinYValue, txtMaxYValue},
+                            enabled);
     if (enabled && isVisible()) txtMinXValue->setFocus();
 }
 

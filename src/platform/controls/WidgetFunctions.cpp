@@ -114,6 +114,14 @@ void SelectListItem(QListWidget* list, const QString& value) {
     list->clearSelection();
 }
 
+void EnableControls(const QList<QWidget*>& controls, bool enabled) {
+    for (QWidget* control : controls) {
+        control->setEnabled(enabled);
+        // Disabling moved the keyboard on, were it there; what is left is the memory of it.
+        if (!enabled) control->clearFocus();
+    }
+}
+
 int16_t SelectedOptionIndex(const QList<QAbstractButton*>& options) {
     for (qsizetype i = 0; i < options.size(); ++i) {
         if (options[i] && options[i]->isChecked()) return static_cast<int16_t>(i);

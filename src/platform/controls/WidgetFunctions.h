@@ -34,6 +34,11 @@ void SetClientWidth(QWidget* window, int32_t width);
 void SelectListItem(QComboBox* list, const QString& value);
 void SelectListItem(QListWidget* list, const QString& value);
 
+// Enables or disables controls. A control disabled is no longer the one its frames and window
+// give the keyboard back to: a frame's underlined letter gives the keyboard to the child that
+// had it last, and a disabled child cannot take it, so the letter would do nothing.
+void EnableControls(const QList<QWidget*>& controls, bool enabled);
+
 // Index of the first checked option button; -1 when none is.
 int16_t SelectedOptionIndex(const QList<QAbstractButton*>& options);
 

@@ -1,0 +1,36 @@
+#include "platform/controls/DropDownLetters.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+
+namespace {
+
+// True for Alt and a key that types a character: the form of an underlined letter.
+bool IsLetterKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    if (!modifiers.testFlag(Qt::AltModifier)) return false;
+    if (modifiers & (Qt::ControlModifier | Qt::MetaModifier | Qt::GroupSwitchModifier)) {
+        return false;
+    }
+    const QString text = key.text();
+    return !text.isEmpty() && text.front().isPrint();
+}
+
+}  // namespace
+
+DropDownLetters::DropDownLetters(QObject* parent) : QObject(parent) {
+    qApp->installEventFilter(this);
+}
+
+// The window's shortcuts are looked up after the focus has let the key go (ShortcutOverride),
+// and only in the window of the open pop-up; once the list has closed, they are the window's
+// own again.
+bool DropDownLetters::eventFilter(QObject*, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride) return false;
+    if (!IsLetterKey(*static_cast<QKeyEvent*>(event))) return false;
+    QWidget* popup = QApplication::activePopupWidget();
+    auto* list = popup != nullptr ? qobject_cast<QComboBox*>(popup->parentWidget()) : nullptr;
+    if (list != nullptr) list->hidePopup();
+    return false;
+}
