@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -60,7 +61,7 @@ frmMDI::frmMDI() {
     mdiArea_->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(mdiArea_);
     new DialogFocusReturn(*this, *mdiArea_);
-    new UnclaimedAltKeys(this);
+    UnclaimedAltKeys::InstallWhereAltNeverTypes(this, QGuiApplication::platformName());
     createMenus();
     connectSignals();
     updateMenus();

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -373,4 +374,23 @@ TEST_F(Frame, AWindowShownByADialogKeepsTheKeyboardWhenTheFrameIsActivatedAgain)
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
         EXPECT_TRUE(report.isActiveWindow());
     }
+}
+
+// On the platform the tests run on, as on X11, the frame keeps an Alt key that no menu takes from
+// typing into a document, while plain keys type.
+TEST_F(Frame, AnAltKeyThatNoMenuTakesTypesNothingIntoADocument) {
+    QLineEdit* box = nullptr;
+    configure = [&box](FakeToolWindow& window) {
+        window.menus = {new QMenu(QStringLiteral("&Graph"), &window)};
+        box = new QLineEdit(&window);
+    };
+    General::OpenDocumentWindow(kGraphPlotter, QString());
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(QString(), box->text());
+    QTest::keyClick(box, Qt::Key_Q);
+    EXPECT_EQ(QStringLiteral("q"), box->text());
 }
