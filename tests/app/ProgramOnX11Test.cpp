@@ -2,9 +2,12 @@
 // driven by keys typed through the X server (xdotool), as a keyboard types them. However a
 // document window comes up (a file named on the command line, the start-up chooser, a file
 // handed to the running program, File > Open and File > New, with the splash picture still up
-// or gone by itself), its menus' keys work at once; an Alt key that opens no menu types nothing,
-// and AltGr and plain keys type as before. These tests run only on the xcb platform (ctest runs
-// them under Xvfb with openbox) and skip elsewhere.
+// or gone by itself), it is the active window and its menus' keys work at once; an Alt key that
+// opens no menu types nothing, and AltGr and plain keys type as before. These tests run only on
+// the xcb platform (ctest runs them under Xvfb with openbox) and skip elsewhere.
+//
+// Every wait is for something the program shows, with a deadline long enough for a busy machine
+// and the sanitizers' build; the only fixed pause is the one in which a menu must not come up.
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
@@ -12,7 +15,12 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPalette>
+#include <QPixmap>
 #include <QProcess>
+#include <QRect>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
@@ -26,13 +34,9 @@ namespace {
 
 // Starts of each kind: a start goes wrong by chance, so one start proves little.
 constexpr int kStarts = 10;
-// Long enough for the program, built with the sanitizers too, to start or to end.
+// How long anything awaited may take, on a busy machine and in the sanitizers' build too: the
+// program to start or end, a document to open, a window or a menu to show or go.
 constexpr int kProgramMs = 30000;
-constexpr int kMenuMs = 5000;
-// The splash picture stays 4 s after the frame has come up.
-constexpr int kSplashMs = 4000;
-// Long enough for a document to open once its dialog has gone, in the sanitizers' build too.
-constexpr int kOpeningMs = 2000;
 
 QString RunTool(const QString& tool, const QStringList& arguments) {
     QProcess process;
@@ -44,25 +48,29 @@ QString RunTool(const QString& tool, const QStringList& arguments) {
     return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
 }
 
-// Keys typed through the X server, to the window that has the keyboard.
-void Keys(const QStringList& keys) {
-    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")};
-    arguments << keys;
-    ASSERT_EQ(0, QProcess::execute(QStringLiteral("xdotool"), arguments))
-        << "xdotool key " << keys.join(QLatin1Char(' ')).toStdString();
+testing::AssertionResult Xdotool(const QStringList& arguments) {
+    if (QProcess::execute(QStringLiteral("xdotool"), arguments) == 0) {
+        return testing::AssertionSuccess();
+    }
+    return testing::AssertionFailure()
+           << "xdotool " << arguments.join(QLatin1Char(' ')).toStdString() << " failed";
 }
 
-void Type(const QString& text) {
-    ASSERT_EQ(0, QProcess::execute(QStringLiteral("xdotool"),
-                                   {QStringLiteral("type"), QStringLiteral("--delay"),
-                                    QStringLiteral("40"), text}));
+// Keys typed through the X server, to the window that has the keyboard.
+testing::AssertionResult Keys(const QStringList& keys) {
+    return Xdotool(
+        QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("80")} + keys);
+}
+
+testing::AssertionResult Type(const QString& text) {
+    return Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
 }
 
 void Pause(int ms) {
     QThread::msleep(static_cast<unsigned long>(ms));
 }
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
+bool WaitFor(const std::function<bool()>& done, int ms = kProgramMs) {
     const QDeadlineTimer deadline(ms);
     while (!done()) {
         if (deadline.hasExpired()) return false;
@@ -105,6 +113,89 @@ QByteArray Md5(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Md5).toHex();
+}
+
+// A pixel of the active document window's title bar: the frame draws the active sub-window's
+// title bar in the highlight colour (shaded from top to bottom), the others in the window colour.
+bool IsHighlight(QRgb pixel, const QColor& highlight) {
+    const int red = qRed(pixel);
+    const int green = qGreen(pixel);
+    const int blue = qBlue(pixel);
+    constexpr int kShade = 40;
+    return std::abs(red - highlight.red()) <= kShade &&
+           std::abs(green - highlight.green()) <= kShade &&
+           std::abs(blue - highlight.blue()) <= kShade && blue - red >= 80;
+}
+
+// The widest stretch of a row of an image in the highlight colour, taking gaps as wide as a
+// caption as part of it; empty when the row has none.
+QRect HighlightInRow(const QImage& image, int y, const QColor& highlight) {
+    constexpr int kGap = 120;
+    QRect widest;
+    int first = -1;
+    int last = -1;
+    const auto close = [&] {
+        if (first >= 0 && last - first + 1 > widest.width()) {
+            widest = QRect(first, y, last - first + 1, 1);
+        }
+    };
+    for (int x = 0; x < image.width(); ++x) {
+        if (!IsHighlight(image.pixel(x, y), highlight)) continue;
+        if (first < 0 || x - last > kGap) {
+            close();
+            first = x;
+        }
+        last = x;
+    }
+    close();
+    return widest;
+}
+
+// The title bar that a frame window shows active, in the frame's coordinates: the rows of the
+// window's image that are the highlight colour across the width of a title bar; empty when no
+// document window shows active. (The frame's own title bar is the window manager's, outside.)
+QRect ActiveTitleBar(const QString& frame) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {};
+    const QImage image = screen->grabWindow(frame.toULongLong()).toImage();
+    const QColor highlight =
+        QGuiApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    constexpr int kBarWidth = 200;
+    constexpr int kBarHeight = 12;
+    QRect bar;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRect row = HighlightInRow(image, y, highlight);
+        if (row.width() >= kBarWidth) {
+            bar = bar.isNull() ? row : bar.united(row);
+        } else if (!bar.isNull()) {
+            if (bar.height() >= kBarHeight) return bar;
+            bar = QRect();
+        }
+    }
+    return bar.height() >= kBarHeight ? bar : QRect();
+}
+
+// Whether two title bars found are those of one document window: their tops in one place, and
+// one of their ends (a window laid over another may hide the rest of its bar).
+bool SameTitleBar(const QRect& a, const QRect& b) {
+    constexpr int kSlack = 6;
+    return std::abs(a.top() - b.top()) <= kSlack &&
+           (std::abs(a.left() - b.left()) <= kSlack || std::abs(a.right() - b.right()) <= kSlack);
+}
+
+std::string Describe(const QRect& bar) {
+    if (bar.isNull()) return "none";
+    return QStringLiteral("%1x%2 at %3,%4")
+        .arg(bar.width())
+        .arg(bar.height())
+        .arg(bar.left())
+        .arg(bar.top())
+        .toStdString();
+}
+
+bool AnyOf(const QList<QRect>& bars, const QRect& bar) {
+    return std::any_of(bars.begin(), bars.end(),
+                       [&](const QRect& other) { return SameTitleBar(other, bar); });
 }
 
 // One run of the program, in a folder of its own: its temporary files, settings and the name
@@ -154,27 +245,89 @@ class Tabulon {
     }
 
     QList<ShownWindow> Windows() const { return ShownWindows(program_.processId()); }
+    const QString& Frame() const { return frame_; }
 
-    bool WaitForWindow(const std::function<bool(const ShownWindow&)>& wanted,
-                       int ms = kProgramMs) const {
-        return WaitFor(
+    // Waits for a condition while the program runs; fails at once when it has ended.
+    testing::AssertionResult Await(const std::function<bool()>& done, const char* what,
+                                   int ms = kProgramMs) const {
+        bool ended = false;
+        const bool met = WaitFor(
             [&] {
-                const QList<ShownWindow> windows = Windows();
-                return std::any_of(windows.begin(), windows.end(), wanted);
+                if (done()) return true;
+                ended = !Running();
+                return ended;
             },
             ms);
+        if (met && !ended) return testing::AssertionSuccess();
+        if (ended) {
+            return testing::AssertionFailure()
+                   << "the program ended (exit status " << program_.exitCode() << ", "
+                   << (program_.exitStatus() == QProcess::CrashExit ? "crashed" : "normally")
+                   << ") while awaiting " << what;
+        }
+        return testing::AssertionFailure()
+               << "no " << what << "; shown: " << Titles(Windows()).toStdString();
+    }
+
+    bool WaitForWindow(const std::function<bool(const ShownWindow&)>& wanted) const {
+        return WaitFor([&] {
+            const QList<ShownWindow> windows = Windows();
+            return std::any_of(windows.begin(), windows.end(), wanted);
+        });
     }
 
     bool WaitForTitle(const QString& title) const {
         return WaitForWindow([&](const ShownWindow& window) { return window.title == title; });
     }
 
+    // The X window that has the keyboard.
+    static QString ActiveWindow() {
+        return RunTool(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow")});
+    }
+
+    // The title bar of the document window that is active while the frame has the keyboard;
+    // empty when the frame lacks the keyboard or shows no document window active.
+    QRect ActiveDocument() const {
+        if (ActiveWindow() != frame_) return {};
+        return ActiveTitleBar(frame_);
+    }
+
+    // Waits until a document window other than those of the bars given is the active one, with
+    // the frame having the keyboard; its title bar goes to bar.
+    testing::AssertionResult AwaitActiveDocument(QRect* bar, const QList<QRect>& others = {},
+                                                 int ms = kProgramMs) const {
+        QRect found;
+        testing::AssertionResult result = Await(
+            [&] {
+                found = ActiveDocument();
+                if (found.isNull() || AnyOf(others, found)) return false;
+                *bar = found;
+                return true;
+            },
+            "document window active with the keyboard", ms);
+        if (!result && Running()) {
+            result << "; the active title bar found: " << Describe(found) << ", the frame "
+                   << (ActiveWindow() == frame_ ? "has" : "lacks") << " the keyboard; "
+                   << KeepFrameImage();
+        }
+        return result;
+    }
+
+    // The frame as it shows, kept for people to look at.
+    std::string KeepFrameImage() const {
+        const QString path = TestSupport::ArtefactPath(
+            QStringLiteral("ProgramOnX11-%1.png")
+                .arg(::testing::UnitTest::GetInstance()->current_test_info()->name())
+                .replace(QLatin1Char('/'), QLatin1Char('-')));
+        QGuiApplication::primaryScreen()->grabWindow(frame_.toULongLong()).save(path);
+        return "the frame's picture: " + path.toStdString();
+    }
+
     // A window that asks something: neither the frame, the splash picture nor a menu.
     bool QuestionShown() const {
         const QList<ShownWindow> windows = Windows();
-        return std::any_of(windows.begin(), windows.end(), [&](const ShownWindow& window) {
-            return window.id != frame_ && !window.IsSplash() && !window.IsMenu();
-        });
+        return std::any_of(windows.begin(), windows.end(),
+                           [&](const ShownWindow& window) { return IsQuestion(window); });
     }
 
     bool MenuShown() const {
@@ -183,25 +336,27 @@ class Tabulon {
                            [](const ShownWindow& window) { return window.IsMenu(); });
     }
 
-    // Waits until the splash picture has gone by itself.
-    bool WaitForSplashToGo() const {
-        return WaitFor(
-            [&] {
-                const QList<ShownWindow> windows = Windows();
-                return std::none_of(windows.begin(), windows.end(),
-                                    [](const ShownWindow& window) { return window.IsSplash(); });
-            },
-            kProgramMs);
+    bool SplashShown() const {
+        const QList<ShownWindow> windows = Windows();
+        return std::any_of(windows.begin(), windows.end(),
+                           [](const ShownWindow& window) { return window.IsSplash(); });
     }
 
-    bool Running() const { return program_.state() != QProcess::NotRunning; }
+    // Waits until the splash picture has gone by itself.
+    testing::AssertionResult AwaitSplashGone() const {
+        return Await([&] { return !SplashShown(); }, "end of the splash picture");
+    }
+
+    bool Running() const {
+        program_.waitForFinished(0);  // QProcess learns of the end only when asked
+        return program_.state() != QProcess::NotRunning;
+    }
 
     // Closes the frame as the window manager's Alt+F4 does and waits for the program to end;
     // fails, naming what it shows, when it asks anything instead (a document it thinks changed).
     void CloseWithoutQuestions() {
-        Keys({QStringLiteral("alt+F4")});
-        const bool ended =
-            WaitFor([&] { return program_.waitForFinished(0) || QuestionShown(); }, kProgramMs);
+        ASSERT_TRUE(Keys({QStringLiteral("alt+F4")}));
+        const bool ended = WaitFor([&] { return program_.waitForFinished(0) || QuestionShown(); });
         if (!ended || Running()) {
             ADD_FAILURE() << "closing asked a question instead of ending: "
                           << Titles(Windows()).toStdString();
@@ -212,9 +367,13 @@ class Tabulon {
     }
 
   private:
+    bool IsQuestion(const ShownWindow& window) const {
+        return window.id != frame_ && !window.IsSplash() && !window.IsMenu();
+    }
+
     QString folder_;
     QProcessEnvironment environment_;
-    QProcess program_;
+    mutable QProcess program_;
     QString frame_;  // the X window of the frame
 };
 
@@ -228,9 +387,8 @@ class ProgramOnX11 : public ::testing::Test {
         ASSERT_TRUE(folder_.isValid());
         // The pointer where no window shows, so that no tool tip comes up and nothing takes the
         // keyboard by it.
-        ASSERT_EQ(0, QProcess::execute(QStringLiteral("xdotool"),
-                                       {QStringLiteral("mousemove"), QStringLiteral("1279"),
-                                        QStringLiteral("1023")}));
+        ASSERT_TRUE(
+            Xdotool({QStringLiteral("mousemove"), QStringLiteral("1279"), QStringLiteral("1023")}));
     }
 
     QString Path(const QString& name) const { return folder_.filePath(name); }
@@ -271,16 +429,17 @@ class ProgramOnX11 : public ::testing::Test {
 
     // The menu of the key opens, and Esc twice closes it and leaves the menu bar.
     static void ExpectMenu(const Tabulon& program, const QString& key, const std::string& where) {
-        Keys({key});
-        EXPECT_TRUE(WaitFor([&] { return program.MenuShown(); }, kMenuMs))
+        ASSERT_TRUE(Keys({key}));
+        EXPECT_TRUE(program.Await([&] { return program.MenuShown(); }, "menu"))
             << key.toStdString() << " opened no menu " << where;
-        Keys({QStringLiteral("Escape"), QStringLiteral("Escape")});
-        EXPECT_TRUE(WaitFor([&] { return !program.MenuShown(); }, kMenuMs));
+        ASSERT_TRUE(Keys({QStringLiteral("Escape"), QStringLiteral("Escape")}));
+        EXPECT_TRUE(program.Await([&] { return !program.MenuShown(); }, "menu to close"));
     }
 
-    // Starts the program with a document on its command line, waits until its window has come
-    // up (on even starts also until the splash picture has gone by itself), opens a menu by its
-    // key and closes the program: it must end without asking, the document unchanged.
+    // Starts the program with a document on its command line and opens a menu of the document
+    // by its key, one that the frame's own menus do not answer: on even starts once the splash
+    // picture has gone by itself, on odd ones while it is still up over the document. The
+    // program must then end without asking, the document unchanged.
     void StartWithDocument(const QString& path, const QString& menuKey, int start,
                            const std::function<QString()>& content) {
         const std::string where = "in start " + std::to_string(start + 1) + " of " +
@@ -289,17 +448,17 @@ class ProgramOnX11 : public ::testing::Test {
         const QString before = content();
         Tabulon program(Path(QStringLiteral("run%1").arg(start)));
         ASSERT_TRUE(program.Start({path}));
+        QRect bar;
         if (start % 2 == 0) {
-            ASSERT_TRUE(program.WaitForSplashToGo());
-            Pause(500);
+            ASSERT_TRUE(program.AwaitSplashGone());
+            ASSERT_TRUE(program.AwaitActiveDocument(&bar));
         } else {
-            // The document opens once the splash picture is up, which stays 4 s.
-            ASSERT_TRUE(
-                program.WaitForWindow([](const ShownWindow& window) { return window.IsSplash(); }));
-            Pause(kSplashMs / 2);
+            ASSERT_TRUE(program.Await(
+                [&] { return program.SplashShown() && !program.ActiveDocument().isNull(); },
+                "document window active under the splash picture"));
         }
-        ExpectMenu(program, menuKey, where);
-        program.CloseWithoutQuestions();
+        ASSERT_NO_FATAL_FAILURE(ExpectMenu(program, menuKey, where));
+        ASSERT_NO_FATAL_FAILURE(program.CloseWithoutQuestions());
         EXPECT_EQ(before, content()) << "the document changed " << where;
     }
 
@@ -315,24 +474,32 @@ class ProgramOnX11 : public ::testing::Test {
     QTemporaryDir folder_;
 };
 
+// The keys of the menus that only one kind of document has: the sheet's Format, the plotter's
+// Graph and Data, the card window's View and Record.
+const QString kSheetFormat = QStringLiteral("alt+o");
+const QString kGraphGraph = QStringLiteral("alt+g");
+const QString kGraphData = QStringLiteral("alt+d");
+const QString kCardView = QStringLiteral("alt+v");
+const QString kCardRecord = QStringLiteral("alt+r");
+
 }  // namespace
 
 TEST_F(ProgramOnX11, ACardFileNamedOnTheCommandLineOpensItsMenusByTheirKeys) {
     const int16_t views[] = {kCardFindView, kCardCardView, kCardPictureView};
     for (int start = 0; start < kStarts; ++start) {
         const QString path = ClassFile(QStringLiteral("class.tbr"), views[start % 3]);
-        StartWithDocument(path, QStringLiteral("alt+v"), start, [&] { return Cards(path); });
+        StartWithDocument(path, kCardView, start, [&] { return Cards(path); });
     }
 }
 
 TEST_F(ProgramOnX11, ASheetNamedOnTheCommandLineOpensItsMenusByTheirKeys) {
     StartEachTimeWithACopy(QStringLiteral("sheet/number-b2.tbg"), QStringLiteral("marks.tbg"),
-                           QStringLiteral("alt+f"));
+                           kSheetFormat);
 }
 
 TEST_F(ProgramOnX11, AGraphNamedOnTheCommandLineOpensItsMenusByTheirKeys) {
     StartEachTimeWithACopy(QStringLiteral("graph/FruitSales.tbh"), QStringLiteral("four.tbh"),
-                           QStringLiteral("alt+f"));
+                           kGraphGraph);
 }
 
 // The chooser that a start without a file offers, its Open button, the file typed into the open
@@ -346,15 +513,14 @@ TEST_F(ProgramOnX11, AFileOpenedFromTheStartUpChooserOpensItsMenusByTheirKeys) {
         Tabulon program(Path(QStringLiteral("run%1").arg(start)));
         ASSERT_TRUE(program.Start({}));
         ASSERT_TRUE(program.WaitForTitle(QStringLiteral("New File")));
-        Keys({QStringLiteral("alt+o")});
+        ASSERT_TRUE(Keys({QStringLiteral("alt+o")}));
         ASSERT_TRUE(program.WaitForTitle(QStringLiteral("Open")));
-        Type(path);
-        Keys({QStringLiteral("Return")});
-        ASSERT_TRUE(WaitFor([&] { return program.Windows().size() == 1; }, kProgramMs))
-            << Titles(program.Windows()).toStdString();
-        Pause(kOpeningMs);
-        ExpectMenu(program, QStringLiteral("alt+v"), where);
-        program.CloseWithoutQuestions();
+        ASSERT_TRUE(Type(path));
+        ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+        QRect bar;
+        ASSERT_TRUE(program.AwaitActiveDocument(&bar));
+        ASSERT_NO_FATAL_FAILURE(ExpectMenu(program, kCardView, where));
+        ASSERT_NO_FATAL_FAILURE(program.CloseWithoutQuestions());
         EXPECT_EQ(before, Cards(path));
     }
 }
@@ -372,8 +538,11 @@ TEST_F(ProgramOnX11, EveryWayAWindowComesUpItTakesItsMenusKeys) {
 
     Tabulon program(Path(QStringLiteral("run")));
     ASSERT_TRUE(program.Start({cards}));
-    ASSERT_TRUE(program.WaitForSplashToGo());
-    ExpectMenu(program, QStringLiteral("alt+r"), "in the card window named at the start");
+    ASSERT_TRUE(program.AwaitSplashGone());
+    QList<QRect> bars(1);
+    ASSERT_TRUE(program.AwaitActiveDocument(&bars.back()));
+    ASSERT_NO_FATAL_FAILURE(
+        ExpectMenu(program, kCardRecord, "in the card window named at the start"));
 
     {
         // Another program's window has the keyboard when the second start hands the sheet over.
@@ -383,39 +552,38 @@ TEST_F(ProgramOnX11, EveryWayAWindowComesUpItTakesItsMenusKeys) {
                      QStringLiteral("Another program")});
         ASSERT_TRUE(other.waitForStarted(kProgramMs));
         QString window;
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                window = RunTool(QStringLiteral("xdotool"),
-                                 {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                  QStringLiteral("--class"), QStringLiteral("Xmessage")});
-                return !window.isEmpty();
-            },
-            kProgramMs));
-        RunTool(QStringLiteral("xdotool"),
-                {QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+        ASSERT_TRUE(WaitFor([&] {
+            window = RunTool(QStringLiteral("xdotool"),
+                             {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                              QStringLiteral("--class"), QStringLiteral("Xmessage")});
+            return !window.isEmpty();
+        }));
+        ASSERT_TRUE(Xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window}));
         ASSERT_TRUE(program.Hand({sheet}));
-        Pause(kOpeningMs);
-        ExpectMenu(program, QStringLiteral("alt+o"), "in the sheet handed to the running program");
+        bars.append(QRect());
+        ASSERT_TRUE(program.AwaitActiveDocument(&bars.back(), bars.mid(0, bars.size() - 1)));
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectMenu(program, kSheetFormat, "in the sheet handed to the running program"));
         other.kill();
         other.waitForFinished();
     }
 
-    Keys({QStringLiteral("alt+f"), QStringLiteral("o")});
+    ASSERT_TRUE(Keys({QStringLiteral("alt+f"), QStringLiteral("o")}));
     ASSERT_TRUE(program.WaitForTitle(QStringLiteral("Open")));
-    Type(graph);
-    Keys({QStringLiteral("Return")});
-    ASSERT_TRUE(WaitFor([&] { return program.Windows().size() == 1; }, kProgramMs));
-    Pause(kOpeningMs);
-    ExpectMenu(program, QStringLiteral("alt+g"), "in the graph opened by File > Open");
+    ASSERT_TRUE(Type(graph));
+    ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+    bars.append(QRect());
+    ASSERT_TRUE(program.AwaitActiveDocument(&bars.back(), bars.mid(0, bars.size() - 1)));
+    ASSERT_NO_FATAL_FAILURE(ExpectMenu(program, kGraphGraph, "in the graph opened by File > Open"));
 
-    Keys({QStringLiteral("alt+f"), QStringLiteral("n")});
+    ASSERT_TRUE(Keys({QStringLiteral("alt+f"), QStringLiteral("n")}));
     ASSERT_TRUE(program.WaitForTitle(QStringLiteral("New File")));
-    Keys({QStringLiteral("alt+h")});
-    ASSERT_TRUE(WaitFor([&] { return program.Windows().size() == 1; }, kProgramMs));
-    Pause(kOpeningMs);
-    ExpectMenu(program, QStringLiteral("alt+d"), "in the new graph of File > New");
+    ASSERT_TRUE(Keys({QStringLiteral("alt+h")}));
+    bars.append(QRect());
+    ASSERT_TRUE(program.AwaitActiveDocument(&bars.back(), bars.mid(0, bars.size() - 1)));
+    ASSERT_NO_FATAL_FAILURE(ExpectMenu(program, kGraphData, "in the new graph of File > New"));
 
-    program.CloseWithoutQuestions();
+    ASSERT_NO_FATAL_FAILURE(program.CloseWithoutQuestions());
     EXPECT_EQ(cardsBefore, Cards(cards));
     EXPECT_EQ(sheetBefore, Md5(sheet));
     EXPECT_EQ(graphBefore, Md5(graph));
@@ -443,27 +611,31 @@ TEST_F(ProgramOnX11, AnAltKeyThatOpensNoMenuTypesNothing) {
             return row.fixture == nullptr ? Cards(path) : QString::fromLatin1(Md5(path));
         };
         const QString before = content();
+        QRect bar;
         {
             Tabulon program(Path(QStringLiteral("run%1").arg(run++)));
             ASSERT_TRUE(program.Start({path}));
-            ASSERT_TRUE(program.WaitForSplashToGo());
-            Keys({QString::fromLatin1(row.unclaimedKey)});
+            ASSERT_TRUE(program.AwaitSplashGone());
+            ASSERT_TRUE(program.AwaitActiveDocument(&bar));
+            ASSERT_TRUE(Keys({QString::fromLatin1(row.unclaimedKey)}));
+            // No menu to await: a menu that is to come up has done so well within this.
             Pause(300);
             EXPECT_FALSE(program.MenuShown());
-            Keys({QStringLiteral("Return")});
-            program.CloseWithoutQuestions();
+            ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+            ASSERT_NO_FATAL_FAILURE(program.CloseWithoutQuestions());
         }
         EXPECT_EQ(before, content()) << row.unclaimedKey << " typed into the document";
 
         // With a German layout, "@" is AltGr+Q.
         Tabulon program(Path(QStringLiteral("run%1").arg(run++)));
         ASSERT_TRUE(program.Start({path}));
-        ASSERT_TRUE(program.WaitForSplashToGo());
+        ASSERT_TRUE(program.AwaitSplashGone());
+        ASSERT_TRUE(program.AwaitActiveDocument(&bar));
         ASSERT_EQ(0, QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("de")}));
-        Type(QStringLiteral("@"));
+        ASSERT_TRUE(Type(QStringLiteral("@")));
         ASSERT_EQ(0, QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("us")}));
-        Keys({QStringLiteral("Return"), QStringLiteral("alt+F4")});
-        EXPECT_TRUE(WaitFor([&] { return program.QuestionShown(); }, kMenuMs))
+        ASSERT_TRUE(Keys({QStringLiteral("Return"), QStringLiteral("alt+F4")}));
+        EXPECT_TRUE(program.Await([&] { return program.QuestionShown(); }, "question on closing"))
             << "AltGr+Q typed nothing: closing asked no question";
     }
 }
