@@ -282,10 +282,12 @@ void frmMDI::FileOpen(int32_t filterIndex) {
     OpenFileReporting(CommonDialog.FileName);
 }
 
-void frmMDI::OpenFileByName(const QString& path) {
+ToolWindow* frmMDI::OpenFileByName(const QString& path) {
     const int32_t type = General::DocumentTypeOfFile(path);
-    if (type == 0) return;
-    General::OpenDocumentWindow(type, path);
+    if (type == 0) return nullptr;
+    const int32_t slot = General::OpenDocumentWindow(type, path);
+    // The window's slot forgets it should it have gone meanwhile.
+    return General::Documents.at(static_cast<size_t>(slot)).Form;
 }
 
 void frmMDI::OpenFileReporting(const QString& path) {
@@ -310,10 +312,10 @@ bool frmMDI::MDIForm_LinkExecute(const QString& request) {
     if (!parsed.OpenPath) return parsed.Refused;
     const QString& path = *parsed.OpenPath;
     try {
-        OpenFileByName(path);
         // The document asked for from outside comes up in front, with the keyboard, also
-        // when another program's window had it.
-        if (ToolWindow* tool = ActiveToolWindow()) General::BringDocumentToFront(*tool->Widget());
+        // when another program's window had it: the document opened, since the area makes no
+        // document active while the program lacks the keyboard.
+        if (ToolWindow* tool = OpenFileByName(path)) General::BringDocumentToFront(*tool->Widget());
     } catch (const AppError& error) {
         if (error.Number() == RuntimeError::kModalFormOpen) {
             MessageBox::Show(this, General::LoadResText(450), MessageBox::kInformation);
