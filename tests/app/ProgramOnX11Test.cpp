@@ -2,9 +2,11 @@
 // driven by keys typed through the X server (xdotool), as a keyboard types them. However a
 // document window comes up (a file named on the command line, the start-up chooser, a file
 // handed to the running program, File > Open and File > New, with the splash picture still up
-// or gone by itself), it is the active window and its menus' keys work at once; an Alt key that
-// opens no menu types nothing, and AltGr and plain keys type as before. These tests run only on
-// the xcb platform (ctest runs them under Xvfb with openbox) and skip elsewhere.
+// or gone by itself), it is the active window and its menus' keys work at once; a start whose
+// files cannot all be opened shows their messages for as long as the user leaves them up and
+// goes on with those that opened; an Alt key that opens no menu types nothing, and AltGr and
+// plain keys type as before. These tests run only on the xcb platform (ctest runs them under
+// Xvfb with openbox) and skip elsewhere.
 //
 // Every wait is for something the program shows, with a deadline long enough for a busy machine
 // and the sanitizers' build; the only fixed pause is the one in which a menu must not come up.
@@ -24,8 +26,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
+#include <vector>
 
 #include "cards/model/CardFile.h"
+#include "cards/model/FieldKind.h"
 #include "common/StockSqlite.h"
 #include "common/TestSupport.h"
 #include "frame/Documents.h"
@@ -330,6 +334,15 @@ class Tabulon {
                            [&](const ShownWindow& window) { return IsQuestion(window); });
     }
 
+    // A question that has the keyboard.
+    bool QuestionActive() const {
+        const QString active = ActiveWindow();
+        const QList<ShownWindow> windows = Windows();
+        return std::any_of(windows.begin(), windows.end(), [&](const ShownWindow& window) {
+            return window.id == active && IsQuestion(window);
+        });
+    }
+
     bool MenuShown() const {
         const QList<ShownWindow> windows = Windows();
         return std::any_of(windows.begin(), windows.end(),
@@ -411,6 +424,38 @@ class ProgramOnX11 : public ::testing::Test {
         return path;
     }
 
+    // A card file in the find view whose list field offers that many choices, each of which the
+    // card window puts into the field's list as it opens the file.
+    QString CardFileWithChoices(const QString& name, int choices) const {
+        const QString path = Path(name);
+        QFile::remove(path);
+        CardFile::CreateNewDataBase(path, kCardFindView);
+        QStringList offered;
+        for (int i = 1; i <= choices; ++i)
+            offered << QStringLiteral("Choice %1").arg(i, 6, 10, QLatin1Char('0'));
+        auto file = CardFile::OpenDatabase(path, false);
+        jet::TableDef table = file->MainTableDef();
+        const jet::Properties properties =
+            table.AppendField(CardFile::ColumnSpecFor(QStringLiteral("Field7"), FieldKind::kList))
+                .FieldProperties();
+        const std::pair<const char*, QVariant> values[] = {
+            {"FieldType", QVariant::fromValue<qint32>(FieldKind::kList)},
+            {"FieldLabel", QStringLiteral("Choice")},
+            {"LabelLeft", QVariant::fromValue<qint16>(120)},
+            {"LabelTop", QVariant::fromValue<qint32>(6660)},
+            {"LabelWidth", QVariant::fromValue<qint16>(2655)},
+            {"FieldLeft", QVariant::fromValue<qint16>(2880)},
+            {"FieldTop", QVariant::fromValue<qint32>(6600)},
+            {"FieldWidth", QVariant::fromValue<qint16>(2000)},
+            {"FieldVisible", true},
+            {"FieldChoices", offered.join(QLatin1Char(','))},
+        };
+        for (const auto& [property, value] : values) {
+            CardFile::SetProperty(properties, QString::fromLatin1(property), value);
+        }
+        return path;
+    }
+
     // What the cards hold (the program adds sort keys of its own to a file sqlite3 wrote).
     static QString Cards(const QString& path) {
         return TestSupport::RunStockSqlite(
@@ -424,6 +469,15 @@ class ProgramOnX11 : public ::testing::Test {
         QFile::remove(path);
         EXPECT_TRUE(QFile::copy(TestSupport::DataPath(fixture), path));
         QFile(path).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        return path;
+    }
+
+    // A file of that name holding that text.
+    QString Write(const QString& name, const QByteArray& bytes) const {
+        const QString path = Path(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        EXPECT_EQ(bytes.size(), file.write(bytes));
         return path;
     }
 
@@ -481,6 +535,62 @@ const QString kGraphGraph = QStringLiteral("alt+g");
 const QString kGraphData = QStringLiteral("alt+d");
 const QString kCardView = QStringLiteral("alt+v");
 const QString kCardRecord = QStringLiteral("alt+r");
+const QString kFrameFile = QStringLiteral("alt+f");
+
+// The files a start names.
+enum class Named {
+    MissingCardFile,
+    LetterNamedAsASheet,  // not what its name says
+    NotesNamedAsAGraph,
+    BytesNamedAsACardFile,
+    Sheet,
+    SlowCardFile,  // opens slower than the splash picture stays
+    FileOfNoKnownKind,
+};
+
+struct UnopenedStartRow {
+    const char* name;
+    std::vector<Named> files;
+    int messages;         // how many files cannot be opened, each with its message
+    const char* menuKey;  // of a document that opened, else of the frame
+};
+
+void PrintTo(const UnopenedStartRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+// A start whose files cannot all be opened, or whose file opens slowly.
+class UnopenedStart : public ProgramOnX11, public ::testing::WithParamInterface<UnopenedStartRow> {
+  protected:
+    QString Make(Named file) {
+        switch (file) {
+            case Named::MissingCardFile:
+                return Path(QStringLiteral("missing.tbr"));
+            case Named::LetterNamedAsASheet:
+                return Write(QStringLiteral("letter.tbg"), "Dear parents,\r\nthe trip is on.\r\n");
+            case Named::NotesNamedAsAGraph:
+                return Write(QStringLiteral("notes.tbh"), "[Notes]\r\nTrip=Monday\r\n");
+            case Named::BytesNamedAsACardFile: {
+                QByteArray bytes(4096, '\0');
+                for (int i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 37 + 11);
+                return Write(QStringLiteral("class.tbr"), bytes);
+            }
+            case Named::Sheet:
+                return Copy(QStringLiteral("sheet/number-b2.tbg"), QStringLiteral("marks.tbg"));
+            case Named::SlowCardFile:
+                return CardFileWithChoices(QStringLiteral("choices.tbr"), kSlowChoices);
+            case Named::FileOfNoKnownKind:
+                return Write(QStringLiteral("plan.txt"), "Monday: the trip\r\n");
+        }
+        return {};
+    }
+
+    // Enough choices for the card window to take longer to open than the splash picture stays:
+    // about 10 s in the release build.
+    static constexpr int kSlowChoices = 75000;
+    // How long that opening may take on a busy machine, in the sanitizers' build too.
+    static constexpr int kSlowOpeningMs = 240000;
+};
 
 }  // namespace
 
@@ -639,3 +749,54 @@ TEST_F(ProgramOnX11, AnAltKeyThatOpensNoMenuTypesNothing) {
             << "AltGr+Q typed nothing: closing asked no question";
     }
 }
+
+// Each file that cannot be opened shows its message, and the user reads it at leisure: it is
+// acknowledged only once the splash picture has gone by itself. The program then goes on with
+// the files that opened, a menu of the document (or the frame's File menu when none opened)
+// opens by its key, and Alt+F4 ends the program normally.
+TEST_P(UnopenedStart, ShowsEachMessageAndGoesOnWithWhatOpened) {
+    const UnopenedStartRow& row = GetParam();
+    QStringList paths;
+    for (Named file : row.files) paths << Make(file);
+    Tabulon program(Path(QStringLiteral("run")));
+    ASSERT_TRUE(program.Start(paths));
+    for (int message = 0; message < row.messages; ++message) {
+        SCOPED_TRACE("message " + std::to_string(message + 1));
+        ASSERT_TRUE(program.Await([&] { return program.QuestionActive(); }, "message"));
+        ASSERT_TRUE(program.AwaitSplashGone());
+        ASSERT_TRUE(program.QuestionActive()) << "the message lost the keyboard";
+        ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+        ASSERT_TRUE(program.Await([&] { return !program.QuestionShown(); }, "end of the message"));
+    }
+    ASSERT_TRUE(program.AwaitSplashGone());
+    const QString menuKey = QString::fromLatin1(row.menuKey);
+    if (menuKey == kFrameFile) {
+        ASSERT_TRUE(program.Await([&] { return Tabulon::ActiveWindow() == program.Frame(); },
+                                  "frame with the keyboard"));
+    } else {
+        QRect bar;
+        const bool slow =
+            std::find(row.files.begin(), row.files.end(), Named::SlowCardFile) != row.files.end();
+        ASSERT_TRUE(program.AwaitActiveDocument(&bar, {}, slow ? kSlowOpeningMs : kProgramMs));
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectMenu(program, menuKey, row.name));
+    ASSERT_NO_FATAL_FAILURE(program.CloseWithoutQuestions());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Starts, UnopenedStart,
+    ::testing::Values(
+        UnopenedStartRow{"MissingCardFile", {Named::MissingCardFile}, 1, "alt+f"},
+        UnopenedStartRow{"LetterNamedAsASheet", {Named::LetterNamedAsASheet}, 1, "alt+f"},
+        UnopenedStartRow{"NotesNamedAsAGraph", {Named::NotesNamedAsAGraph}, 1, "alt+f"},
+        UnopenedStartRow{"BytesNamedAsACardFile", {Named::BytesNamedAsACardFile}, 1, "alt+f"},
+        UnopenedStartRow{
+            "SheetThenMissingCardFile", {Named::Sheet, Named::MissingCardFile}, 1, "alt+o"},
+        UnopenedStartRow{
+            "MissingCardFileThenSheet", {Named::MissingCardFile, Named::Sheet}, 1, "alt+o"},
+        UnopenedStartRow{"SlowCardFile", {Named::SlowCardFile}, 0, "alt+v"},
+        UnopenedStartRow{
+            "FileOfNoKnownKindBesideSheet", {Named::FileOfNoKnownKind, Named::Sheet}, 0, "alt+o"}),
+    [](const ::testing::TestParamInfo<UnopenedStartRow>& info) {
+        return std::string(info.param.name);
+    });
