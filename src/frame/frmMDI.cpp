@@ -59,6 +59,10 @@ frmMDI::frmMDI() {
     setWindowTitle(caption_);
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setBackground(palette().brush(QPalette::Dark));
+    // A document window that closes hands the keyboard to the one used last, as in any
+    // multiple-document frame; in its default order the area took the next one created. The
+    // window list (subWindowList()) keeps the order of creation.
+    mdiArea_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(mdiArea_);
     new DialogFocusReturn(*this, *mdiArea_);
     UnclaimedAltKeys::InstallWhereAltNeverTypes(this, QGuiApplication::platformName());
@@ -224,6 +228,7 @@ void frmMDI::ShowChildWindow(ToolWindow& window) {
 // itself (its own Close command) asked for it: the tool is asked once, and a tool window that
 // closes itself takes its sub-window along.
 bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide) HandOnFromHiddenChild(watched);
     if (event->type() != QEvent::Close || closingConfirmed_) {
         return QMainWindow::eventFilter(watched, event);
     }
@@ -254,6 +259,15 @@ bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
         if (!sub->close()) confirmedChildren_.remove(sub);
     });
     return true;
+}
+
+// A document window hidden while it is the active one (a card window asking for the name of its
+// new file) hands the keyboard to the one used last; the area itself would keep the hidden one
+// active. A window that closes has handed it on already.
+void frmMDI::HandOnFromHiddenChild(QObject* watched) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+    if (sub == nullptr || !sub->isHidden() || mdiArea_->activeSubWindow() != sub) return;
+    mdiArea_->activatePreviousSubWindow();
 }
 
 void frmMDI::ShowNewFileChooser() {

@@ -90,6 +90,7 @@ class frmMDI : public QMainWindow {
     void connectSignals();
     void updateMenus();
     void ShowModifiedMarkOfMaximisedChild();
+    void HandOnFromHiddenChild(QObject* watched);
     // The tool window opened; nullptr for a name of no known kind.
     ToolWindow* OpenFileByName(const QString& path);
     void OpenFileReporting(const QString& path);

@@ -1,12 +1,12 @@
 // The program itself on a real X display under a window manager, started as a user starts it and
-// driven by keys typed through the X server (xdotool), as a keyboard types them. However a
-// document window comes up (a file named on the command line, the start-up chooser, a file
-// handed to the running program, File > Open and File > New, with the splash picture still up
-// or gone by itself), it is the active window and its menus' keys work at once; a start whose
-// files cannot all be opened shows their messages for as long as the user leaves them up and
-// goes on with those that opened; an Alt key that opens no menu types nothing, and AltGr and
-// plain keys type as before. These tests run only on the xcb platform (ctest runs them under
-// Xvfb with openbox) and skip elsewhere.
+// driven by keys and clicks sent through the X server (xdotool), as a keyboard and a mouse send
+// them. However a document window comes up (a file named on the command line, the start-up
+// chooser, a file handed to the running program, File > Open and File > New, with the splash
+// picture still up or gone by itself), its menus' keys work at once; a start whose files cannot
+// all be opened shows their messages for as long as the user leaves them up and goes on with
+// those that opened; closing or hiding a document hands the keyboard to the one used last; an
+// Alt key that opens no menu types nothing, and AltGr and plain keys type as before. These tests
+// run only on the xcb platform (ctest runs them under Xvfb with openbox) and skip elsewhere.
 //
 // Every wait is for something the program shows, with a deadline long enough for a busy machine
 // and the sanitizers' build; the only fixed pause is the one in which a menu must not come up.
@@ -68,6 +68,15 @@ testing::AssertionResult Keys(const QStringList& keys) {
 
 testing::AssertionResult Type(const QString& text) {
     return Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), text});
+}
+
+// A click at a point of an X window; the pointer then goes back where no window shows, so that
+// no tool tip comes up.
+testing::AssertionResult Click(const QString& window, const QPoint& point) {
+    return Xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                    QString::number(point.x()), QString::number(point.y()), QStringLiteral("click"),
+                    QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("1279"),
+                    QStringLiteral("1023")});
 }
 
 void Pause(int ms) {
@@ -202,6 +211,17 @@ bool AnyOf(const QList<QRect>& bars, const QRect& bar) {
                        [&](const QRect& other) { return SameTitleBar(other, bar); });
 }
 
+// A place on a title bar to click: beside the icon, away from the caption and the buttons.
+QPoint OnTitleBar(const QRect& bar) {
+    return {bar.left() + bar.width() / 5, bar.center().y()};
+}
+
+// A place inside the document window of a title bar, well below the bar: a window opened later
+// may lie over the bar itself.
+QPoint InsideWindowOf(const QRect& bar) {
+    return {bar.left() + bar.width() / 5, bar.bottom() + 150};
+}
+
 // One run of the program, in a folder of its own: its temporary files, settings and the name
 // it answers open requests under are its own, so that runs beside it never meet it.
 class Tabulon {
@@ -325,6 +345,12 @@ class Tabulon {
                 .replace(QLatin1Char('/'), QLatin1Char('-')));
         QGuiApplication::primaryScreen()->grabWindow(frame_.toULongLong()).save(path);
         return "the frame's picture: " + path.toStdString();
+    }
+
+    // Waits until the document window of that title bar is the active one.
+    testing::AssertionResult AwaitActive(const QRect& bar) const {
+        return Await([&] { return SameTitleBar(ActiveDocument(), bar); },
+                     "active document window at the title bar awaited");
     }
 
     // A window that asks something: neither the frame, the splash picture nor a menu.
@@ -523,6 +549,49 @@ class ProgramOnX11 : public ::testing::Test {
             const QString path = Copy(fixture, name);
             StartWithDocument(path, menuKey, start, [&] { return QString::fromLatin1(Md5(path)); });
         }
+    }
+
+    // Three sheets, the first named at the start and the others handed to the running program
+    // one after the other; each comes up active, where the frame placed it. Their title bars go
+    // to bars, and the work of the test then begins in the second one: a click into its grid
+    // and a number entered.
+    void OpenThreeSheetsAndWorkInTheSecond(Tabulon& program, const QStringList& sheets,
+                                           QList<QRect>* bars) {
+        ASSERT_TRUE(program.Start({sheets[0]}));
+        ASSERT_TRUE(program.AwaitSplashGone());
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0) {
+                ASSERT_TRUE(program.Hand({sheets[i]}));
+            }
+            QRect bar;
+            ASSERT_TRUE(program.AwaitActiveDocument(&bar, *bars)) << "sheet " << i + 1;
+            bars->append(bar);
+        }
+        ASSERT_TRUE(Click(program.Frame(), InsideWindowOf(bars->at(1))));
+        ASSERT_TRUE(program.AwaitActive(bars->at(1)));
+        ASSERT_TRUE(Type(QStringLiteral("12")));
+        ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+    }
+
+    // The keys typed next go to the second sheet: a number entered there and saved by Ctrl+S
+    // changes its file only.
+    void ExpectTheKeysInTheSecond(const Tabulon& program, const QStringList& sheets,
+                                  const QList<QByteArray>& before) {
+        ASSERT_TRUE(Type(QStringLiteral("34")));
+        ASSERT_TRUE(Keys({QStringLiteral("Return"), QStringLiteral("ctrl+s")}));
+        EXPECT_TRUE(program.Await([&] { return Md5(sheets[1]) != before[1]; },
+                                  "the second sheet saved by its key"));
+        EXPECT_EQ(before[0], Md5(sheets[0])) << "the first sheet took the keys";
+        EXPECT_EQ(before[2], Md5(sheets[2]));
+    }
+
+    QStringList ThreeSheets(QList<QByteArray>* before) const {
+        QStringList sheets;
+        for (const char* name : {"one.tbg", "two.tbg", "three.tbg"}) {
+            sheets << Copy(QStringLiteral("sheet/number-b2.tbg"), QString::fromLatin1(name));
+            before->append(Md5(sheets.back()));
+        }
+        return sheets;
     }
 
     QTemporaryDir folder_;
@@ -748,6 +817,58 @@ TEST_F(ProgramOnX11, AnAltKeyThatOpensNoMenuTypesNothing) {
         EXPECT_TRUE(program.Await([&] { return program.QuestionShown(); }, "question on closing"))
             << "AltGr+Q typed nothing: closing asked no question";
     }
+}
+
+// Three sheets open, the user works in the second, brings the third to the front and closes it
+// by its File > Close: the second has the keyboard again, not the first one opened.
+TEST_F(ProgramOnX11, ClosingADocumentHandsTheKeyboardToTheOneUsedLast) {
+    QList<QByteArray> before;
+    const QStringList sheets = ThreeSheets(&before);
+    Tabulon program(Path(QStringLiteral("run")));
+    QList<QRect> bars;
+    ASSERT_NO_FATAL_FAILURE(OpenThreeSheetsAndWorkInTheSecond(program, sheets, &bars));
+    ASSERT_TRUE(Click(program.Frame(), OnTitleBar(bars[2])));
+    ASSERT_TRUE(program.AwaitActive(bars[2]));
+    ASSERT_TRUE(Keys({QStringLiteral("alt+f"), QStringLiteral("c")}));
+    ASSERT_TRUE(program.AwaitActive(bars[1]));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheKeysInTheSecond(program, sheets, before));
+    ASSERT_NO_FATAL_FAILURE(program.CloseWithoutQuestions());
+}
+
+// Three sheets open, the user works in the second and makes a new card file (File > New): the
+// card window hides itself while it asks for the file's name, and the second sheet is the active
+// document behind the question. Given up, the new card window goes and the second has the
+// keyboard again; a name given, the card window comes up active and, once closed, leaves the
+// keyboard to the second again.
+TEST_F(ProgramOnX11, HidingADocumentHandsTheKeyboardToTheOneUsedLast) {
+    QList<QByteArray> before;
+    const QStringList sheets = ThreeSheets(&before);
+    Tabulon program(Path(QStringLiteral("run")));
+    QList<QRect> bars;
+    ASSERT_NO_FATAL_FAILURE(OpenThreeSheetsAndWorkInTheSecond(program, sheets, &bars));
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "the new card file named" : "the new card file given up");
+        ASSERT_TRUE(Keys({QStringLiteral("alt+f"), QStringLiteral("n")}));
+        ASSERT_TRUE(program.WaitForTitle(QStringLiteral("New File")));
+        ASSERT_TRUE(Keys({QStringLiteral("alt+r")}));
+        ASSERT_TRUE(program.WaitForTitle(QStringLiteral("Save As")));
+        EXPECT_TRUE(
+            program.Await([&] { return SameTitleBar(ActiveTitleBar(program.Frame()), bars[1]); },
+                          "the second sheet active behind the question"));
+        if (named) {
+            ASSERT_TRUE(Type(Path(QStringLiteral("new.tbr"))));
+            ASSERT_TRUE(Keys({QStringLiteral("Return")}));
+            QRect card;
+            ASSERT_TRUE(program.AwaitActiveDocument(&card, bars));
+            ASSERT_NO_FATAL_FAILURE(ExpectMenu(program, kCardView, "in the new card file"));
+            ASSERT_TRUE(Keys({QStringLiteral("alt+f"), QStringLiteral("c")}));
+        } else {
+            ASSERT_TRUE(Keys({QStringLiteral("Escape")}));
+        }
+        ASSERT_TRUE(program.AwaitActive(bars[1]));
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectTheKeysInTheSecond(program, sheets, before));
+    ASSERT_NO_FATAL_FAILURE(program.CloseWithoutQuestions());
 }
 
 // Each file that cannot be opened shows its message, and the user reads it at leisure: it is

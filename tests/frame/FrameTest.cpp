@@ -394,3 +394,28 @@ TEST_F(Frame, AnAltKeyThatNoMenuTakesTypesNothingIntoADocument) {
     QTest::keyClick(box, Qt::Key_Q);
     EXPECT_EQ(QStringLiteral("q"), box->text());
 }
+
+// The document used last takes over from one that hides itself (a card window asking for its new
+// file's name) or closes, whatever the order the documents were opened in; the list of windows
+// keeps that order.
+TEST_F(Frame, ADocumentHiddenOrClosedHandsOnToTheOneUsedLast) {
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    for (int i = 0; i < 3; ++i) General::OpenDocumentWindow(kSpreadsheet, QString());
+    const QList<QMdiSubWindow*> subs = frame->MdiArea()->subWindowList();
+    ASSERT_EQ(3, subs.size());
+    QMdiArea* area = frame->MdiArea();
+    for (QMdiSubWindow* used : {subs[1], subs[2]}) area->setActiveSubWindow(used);
+
+    subs[2]->hide();
+    EXPECT_EQ(subs[1], area->activeSubWindow());
+    subs[2]->show();
+    EXPECT_EQ(subs[2], area->activeSubWindow());
+
+    for (QMdiSubWindow* used : {subs[0], subs[1], subs[2]}) area->setActiveSubWindow(used);
+    ASSERT_TRUE(subs[2]->close());
+    EXPECT_EQ(subs[1], area->activeSubWindow());
+    DeleteLater();
+    EXPECT_EQ((QList<QMdiSubWindow*>{subs[0], subs[1]}), area->subWindowList());
+}
