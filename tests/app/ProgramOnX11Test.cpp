@@ -277,9 +277,8 @@ class Tabulon {
         bool ended = false;
         const bool met = WaitFor(
             [&] {
-                if (done()) return true;
                 ended = !Running();
-                return ended;
+                return ended || done();
             },
             ms);
         if (met && !ended) return testing::AssertionSuccess();
@@ -381,9 +380,10 @@ class Tabulon {
                            [](const ShownWindow& window) { return window.IsSplash(); });
     }
 
-    // Waits until the splash picture has gone by itself.
-    testing::AssertionResult AwaitSplashGone() const {
-        return Await([&] { return !SplashShown(); }, "end of the splash picture");
+    // Waits until the splash picture has gone by itself, which it does only once the program
+    // lets events through (a long opening lets them through at its end).
+    testing::AssertionResult AwaitSplashGone(int ms = kProgramMs) const {
+        return Await([&] { return !SplashShown(); }, "end of the splash picture", ms);
     }
 
     bool Running() const {
@@ -877,6 +877,9 @@ TEST_F(ProgramOnX11, HidingADocumentHandsTheKeyboardToTheOneUsedLast) {
 // opens by its key, and Alt+F4 ends the program normally.
 TEST_P(UnopenedStart, ShowsEachMessageAndGoesOnWithWhatOpened) {
     const UnopenedStartRow& row = GetParam();
+    const bool slow =
+        std::find(row.files.begin(), row.files.end(), Named::SlowCardFile) != row.files.end();
+    const int openingMs = slow ? kSlowOpeningMs : kProgramMs;
     QStringList paths;
     for (Named file : row.files) paths << Make(file);
     Tabulon program(Path(QStringLiteral("run")));
@@ -884,21 +887,19 @@ TEST_P(UnopenedStart, ShowsEachMessageAndGoesOnWithWhatOpened) {
     for (int message = 0; message < row.messages; ++message) {
         SCOPED_TRACE("message " + std::to_string(message + 1));
         ASSERT_TRUE(program.Await([&] { return program.QuestionActive(); }, "message"));
-        ASSERT_TRUE(program.AwaitSplashGone());
+        ASSERT_TRUE(program.AwaitSplashGone(openingMs));
         ASSERT_TRUE(program.QuestionActive()) << "the message lost the keyboard";
         ASSERT_TRUE(Keys({QStringLiteral("Return")}));
         ASSERT_TRUE(program.Await([&] { return !program.QuestionShown(); }, "end of the message"));
     }
-    ASSERT_TRUE(program.AwaitSplashGone());
+    ASSERT_TRUE(program.AwaitSplashGone(openingMs));
     const QString menuKey = QString::fromLatin1(row.menuKey);
     if (menuKey == kFrameFile) {
         ASSERT_TRUE(program.Await([&] { return Tabulon::ActiveWindow() == program.Frame(); },
                                   "frame with the keyboard"));
     } else {
         QRect bar;
-        const bool slow =
-            std::find(row.files.begin(), row.files.end(), Named::SlowCardFile) != row.files.end();
-        ASSERT_TRUE(program.AwaitActiveDocument(&bar, {}, slow ? kSlowOpeningMs : kProgramMs));
+        ASSERT_TRUE(program.AwaitActiveDocument(&bar, {}, openingMs));
     }
     ASSERT_NO_FATAL_FAILURE(ExpectMenu(program, menuKey, row.name));
     ASSERT_NO_FATAL_FAILURE(program.CloseWithoutQuestions());
