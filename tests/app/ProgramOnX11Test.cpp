@@ -122,6 +122,20 @@ QString Titles(const QList<ShownWindow>& windows) {
     return titles.join(QStringLiteral(", "));
 }
 
+// The display's keyboard layout for as long as it lives, the US layout again afterwards.
+class KeyboardLayout {
+  public:
+    explicit KeyboardLayout(QString layout) : layout_(std::move(layout)) {}
+    ~KeyboardLayout() { QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("us")}); }
+    KeyboardLayout(const KeyboardLayout&) = delete;
+    KeyboardLayout& operator=(const KeyboardLayout&) = delete;
+
+    bool Set() const { return QProcess::execute(QStringLiteral("setxkbmap"), {layout_}) == 0; }
+
+  private:
+    QString layout_;
+};
+
 QByteArray Md5(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return {};
@@ -805,14 +819,16 @@ TEST_F(ProgramOnX11, AnAltKeyThatOpensNoMenuTypesNothing) {
         }
         EXPECT_EQ(before, content()) << row.unclaimedKey << " typed into the document";
 
-        // With a German layout, "@" is AltGr+Q.
+        // With a German layout, "@" is AltGr+Q. The layout is the display's before the program
+        // starts: a layout switched while it runs reaches it some time after the switch, and a
+        // key typed before that is read by the layout before.
+        const KeyboardLayout german(QStringLiteral("de"));
+        ASSERT_TRUE(german.Set());
         Tabulon program(Path(QStringLiteral("run%1").arg(run++)));
         ASSERT_TRUE(program.Start({path}));
         ASSERT_TRUE(program.AwaitSplashGone());
         ASSERT_TRUE(program.AwaitActiveDocument(&bar));
-        ASSERT_EQ(0, QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("de")}));
         ASSERT_TRUE(Type(QStringLiteral("@")));
-        ASSERT_EQ(0, QProcess::execute(QStringLiteral("setxkbmap"), {QStringLiteral("us")}));
         ASSERT_TRUE(Keys({QStringLiteral("Return"), QStringLiteral("alt+F4")}));
         EXPECT_TRUE(program.Await([&] { return program.QuestionShown(); }, "question on closing"))
             << "AltGr+Q typed nothing: closing asked no question";
