@@ -59,9 +59,13 @@ int main(int argc, char* argv[]) {
     RegisterPlotterTool();
     RegisterCardTool();
     RegisterSheetTool();
-    if (!requests.isEmpty()) QTimer::singleShot(0, [requests] { OpenAtStart(requests); });
     splash->Form_Load();
-    splash->show();
+    // The splash picture shows once the event loop runs, and the documents open after it. Shown
+    // before the loop, a splash window has Qt process the pending events inside show(): an open
+    // run there that shows a message runs the message's loop inside show(), the splash timer
+    // unloads the splash in it, and show() then goes on with a window that is gone.
+    QTimer::singleShot(0, splash, &QWidget::show);
+    if (!requests.isEmpty()) QTimer::singleShot(0, [requests] { OpenAtStart(requests); });
     const int result = QApplication::exec();
     delete MDIForm();
     return result;

@@ -32,9 +32,14 @@ bool DialogFocusReturn::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget == nullptr || !widget->isWindow() || widget == &frame_ || documents_ == nullptr) {
+    if (widget == nullptr || documents_ == nullptr) return false;
+    if (type == QEvent::Show && IsDocumentWindow(*widget)) {
+        // A document window shown again by the dialog's outcome (a new card file's window once
+        // its name has been given) keeps the keyboard it takes as it shows.
+        closed_.reset();
         return false;
     }
+    if (!widget->isWindow() || widget == &frame_) return false;
     if (type == QEvent::Show && widget->isModal()) Remember(widget);
     if (type != QEvent::Hide && !widget->isModal() && TakesTheKeyboard(*widget)) {
         // A window the dialog's outcome shows or brings forward (a report, say, new or already
@@ -55,6 +60,11 @@ bool DialogFocusReturn::TakesTheKeyboard(const QWidget& window) {
         default:
             return !window.testAttribute(Qt::WA_ShowWithoutActivating);
     }
+}
+
+bool DialogFocusReturn::IsDocumentWindow(const QWidget& widget) const {
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(&widget);
+    return sub != nullptr && sub->mdiArea() == documents_;
 }
 
 void DialogFocusReturn::Remember(QWidget* dialog) {

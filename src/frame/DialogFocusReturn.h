@@ -18,8 +18,8 @@ class QWidget;
 // the tools' own dialogs), so no caller needs to do this itself. A window manager activates the
 // frame again a moment after the dialog has gone, and the frame's document area then activates
 // a document of its own choosing; that activation is set right once more, unless a document was
-// opened or a window shown or brought forward in between (the dialog's own outcome, as a report
-// made by it).
+// opened, shown again or brought forward in between, or another window shown (the dialog's own
+// outcome, as a report made by it).
 //
 // Whenever the frame becomes the active window (a dialog, a document's tool window or palette
 // gone, the user back from another window), the keyboard goes to a control of the document that
@@ -53,6 +53,7 @@ class DialogFocusReturn : public QObject {
     static bool TakesKeys(const QWidget* control);
     // A window shown that asks for the keyboard: not a menu, tool tip or splash picture.
     static bool TakesTheKeyboard(const QWidget& window);
+    bool IsDocumentWindow(const QWidget& widget) const;
 
     QMainWindow& frame_;
     QPointer<QMdiArea> documents_;  // goes before the frame's end

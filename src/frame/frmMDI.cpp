@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -59,9 +60,13 @@ frmMDI::frmMDI() {
     setWindowTitle(caption_);
     mdiArea_ = new QMdiArea(this);
     mdiArea_->setBackground(palette().brush(QPalette::Dark));
+    // A document window that closes hands the keyboard to the one used last, as in any
+    // multiple-document frame; in its default order the area took the next one created. The
+    // window list (subWindowList()) keeps the order of creation.
+    mdiArea_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(mdiArea_);
     new DialogFocusReturn(*this, *mdiArea_);
-    new UnclaimedAltKeys(this);
+    UnclaimedAltKeys::InstallWhereAltNeverTypes(this, QGuiApplication::platformName());
     createMenus();
     connectSignals();
     updateMenus();
@@ -225,6 +230,7 @@ void frmMDI::ShowChildWindow(ToolWindow& window) {
 // itself (its own Close command) asked for it: the tool is asked once, and a tool window that
 // closes itself takes its sub-window along.
 bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide) HandOnFromHiddenChild(watched);
     if (event->type() != QEvent::Close || closingConfirmed_) {
         return QMainWindow::eventFilter(watched, event);
     }
@@ -257,6 +263,15 @@ bool frmMDI::eventFilter(QObject* watched, QEvent* event) {
     return true;
 }
 
+// A document window hidden while it is the active one (a card window asking for the name of its
+// new file) hands the keyboard to the one used last; the area itself would keep the hidden one
+// active. A window that closes has handed it on already.
+void frmMDI::HandOnFromHiddenChild(QObject* watched) {
+    auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+    if (sub == nullptr || !sub->isHidden() || mdiArea_->activeSubWindow() != sub) return;
+    mdiArea_->activatePreviousSubWindow();
+}
+
 void frmMDI::ShowNewFileChooser() {
     if (chooser_ != nullptr) {
         chooser_->raise();
@@ -283,10 +298,12 @@ void frmMDI::FileOpen(int32_t filterIndex) {
     OpenFileReporting(CommonDialog.FileName);
 }
 
-void frmMDI::OpenFileByName(const QString& path) {
+ToolWindow* frmMDI::OpenFileByName(const QString& path) {
     const int32_t type = General::DocumentTypeOfFile(path);
-    if (type == 0) return;
-    General::OpenDocumentWindow(type, path);
+    if (type == 0) return nullptr;
+    const int32_t slot = General::OpenDocumentWindow(type, path);
+    // The window's slot forgets it should it have gone meanwhile.
+    return General::Documents.at(static_cast<size_t>(slot)).Form;
 }
 
 void frmMDI::OpenFileReporting(const QString& path) {
@@ -311,10 +328,10 @@ bool frmMDI::MDIForm_LinkExecute(const QString& request) {
     if (!parsed.OpenPath) return parsed.Refused;
     const QString& path = *parsed.OpenPath;
     try {
-        OpenFileByName(path);
         // The document asked for from outside comes up in front, with the keyboard, also
-        // when another program's window had it.
-        if (ToolWindow* tool = ActiveToolWindow()) General::BringDocumentToFront(*tool->Widget());
+        // when another program's window had it: the document opened, since the area makes no
+        // document active while the program lacks the keyboard.
+        if (ToolWindow* tool = OpenFileByName(path)) General::BringDocumentToFront(*tool->Widget());
     } catch (const AppError& error) {
         if (error.Number() == RuntimeError::kModalFormOpen) {
             MessageBox::Show(this, General::LoadResText(450), MessageBox::kInformation);

@@ -90,7 +90,9 @@ class frmMDI : public QMainWindow {
     void connectSignals();
     void updateMenus();
     void ShowModifiedMarkOfMaximisedChild();
-    void OpenFileByName(const QString& path);
+    void HandOnFromHiddenChild(QObject* watched);
+    // The tool window opened; nullptr for a name of no known kind.
+    ToolWindow* OpenFileByName(const QString& path);
     void OpenFileReporting(const QString& path);
     bool MDIForm_QueryUnload();
     bool AskChild(ToolWindow& tool);

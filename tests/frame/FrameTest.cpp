@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -373,4 +374,48 @@ TEST_F(Frame, AWindowShownByADialogKeepsTheKeyboardWhenTheFrameIsActivatedAgain)
         for (int i = 0; i < 3; ++i) QApplication::processEvents();
         EXPECT_TRUE(report.isActiveWindow());
     }
+}
+
+// On the platform the tests run on, as on X11, the frame keeps an Alt key that no menu takes from
+// typing into a document, while plain keys type.
+TEST_F(Frame, AnAltKeyThatNoMenuTakesTypesNothingIntoADocument) {
+    QLineEdit* box = nullptr;
+    configure = [&box](FakeToolWindow& window) {
+        window.menus = {new QMenu(QStringLiteral("&Graph"), &window)};
+        box = new QLineEdit(&window);
+    };
+    General::OpenDocumentWindow(kGraphPlotter, QString());
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_EQ(QString(), box->text());
+    QTest::keyClick(box, Qt::Key_Q);
+    EXPECT_EQ(QStringLiteral("q"), box->text());
+}
+
+// The document used last takes over from one that hides itself (a card window asking for its new
+// file's name) or closes, whatever the order the documents were opened in; the list of windows
+// keeps that order.
+TEST_F(Frame, ADocumentHiddenOrClosedHandsOnToTheOneUsedLast) {
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    for (int i = 0; i < 3; ++i) General::OpenDocumentWindow(kSpreadsheet, QString());
+    const QList<QMdiSubWindow*> subs = frame->MdiArea()->subWindowList();
+    ASSERT_EQ(3, subs.size());
+    QMdiArea* area = frame->MdiArea();
+    for (QMdiSubWindow* used : {subs[1], subs[2]}) area->setActiveSubWindow(used);
+
+    subs[2]->hide();
+    EXPECT_EQ(subs[1], area->activeSubWindow());
+    subs[2]->show();
+    EXPECT_EQ(subs[2], area->activeSubWindow());
+
+    for (QMdiSubWindow* used : {subs[0], subs[1], subs[2]}) area->setActiveSubWindow(used);
+    ASSERT_TRUE(subs[2]->close());
+    EXPECT_EQ(subs[1], area->activeSubWindow());
+    DeleteLater();
+    EXPECT_EQ((QList<QMdiSubWindow*>{subs[0], subs[1]}), area->subWindowList());
 }

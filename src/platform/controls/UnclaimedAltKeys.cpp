@@ -23,6 +23,17 @@ UnclaimedAltKeys::UnclaimedAltKeys(QObject* parent) : QObject(parent) {
     qApp->installEventFilter(this);
 }
 
+bool UnclaimedAltKeys::AltNeverTypesOn(const QString& platformName) {
+    return platformName == QLatin1String("xcb") || platformName == QLatin1String("offscreen") ||
+           platformName == QLatin1String("wayland") ||
+           platformName.startsWith(QLatin1String("wayland-"));
+}
+
+UnclaimedAltKeys* UnclaimedAltKeys::InstallWhereAltNeverTypes(QObject* parent,
+                                                              const QString& platformName) {
+    return AltNeverTypesOn(platformName) ? new UnclaimedAltKeys(parent) : nullptr;
+}
+
 // A key press reaches the focus widget only once every shortcut, menu keys included, has let
 // it go; what is left of an Alt+key then only types.
 bool UnclaimedAltKeys::eventFilter(QObject* watched, QEvent* event) {

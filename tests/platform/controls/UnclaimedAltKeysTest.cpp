@@ -44,3 +44,34 @@ TEST(UnclaimedAlt, OnlyAltKeysThatNothingTakesTypeNothing) {
         EXPECT_EQ(QString::fromLatin1(row.typed), box->text());
     }
 }
+
+// Alt is kept from typing only on the platforms where it never types; macOS's Option key (Alt
+// to Qt) types "@", "é" or "€", which the filter must let through there.
+TEST(UnclaimedAlt, IsInstalledOnlyWhereAltNeverTypes) {
+    struct Row {
+        const char* platform;
+        bool installed;
+    };
+    const Row rows[] = {
+        {"xcb", true},         {"wayland", true},  {"wayland-egl", true}, {"offscreen", true},
+        {"cocoa", false},      {"windows", false}, {"ios", false},        {"android", false},
+        {"waylandish", false}, {"", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.platform);
+        const QString platform = QString::fromLatin1(row.platform);
+        EXPECT_EQ(row.installed, UnclaimedAltKeys::AltNeverTypesOn(platform));
+        QWidget window;
+        const UnclaimedAltKeys* filter =
+            UnclaimedAltKeys::InstallWhereAltNeverTypes(&window, platform);
+        EXPECT_EQ(row.installed, filter != nullptr);
+        auto* box = new QLineEdit(&window);
+        (new QVBoxLayout(&window))->addWidget(box);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        box->setFocus();
+        QTest::sendKeyEvent(QTest::Click, box, Qt::Key_2, QStringLiteral("@"), Qt::AltModifier);
+        EXPECT_EQ(row.installed ? QString() : QStringLiteral("@"), box->text());
+    }
+}
