@@ -4,20 +4,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 
-namespace {
-
-// True for Alt and a key that types a character: the form of an underlined letter.
-bool IsLetterKey(const QKeyEvent& key) {
-    const Qt::KeyboardModifiers modifiers = key.modifiers();
-    if (!modifiers.testFlag(Qt::AltModifier)) return false;
-    if (modifiers & (Qt::ControlModifier | Qt::MetaModifier | Qt::GroupSwitchModifier)) {
-        return false;
-    }
-    const QString text = key.text();
-    return !text.isEmpty() && text.front().isPrint();
-}
-
-}  // namespace
+#include "platform/controls/WidgetFunctions.h"
 
 DropDownLetters::DropDownLetters(QObject* parent) : QObject(parent) {
     qApp->installEventFilter(this);
@@ -28,7 +15,7 @@ DropDownLetters::DropDownLetters(QObject* parent) : QObject(parent) {
 // own again.
 bool DropDownLetters::eventFilter(QObject*, QEvent* event) {
     if (event->type() != QEvent::ShortcutOverride) return false;
-    if (!IsLetterKey(*static_cast<QKeyEvent*>(event))) return false;
+    if (!General::IsAltLetterKey(*static_cast<QKeyEvent*>(event))) return false;
     QWidget* popup = QApplication::activePopupWidget();
     auto* list = popup != nullptr ? qobject_cast<QComboBox*>(popup->parentWidget()) : nullptr;
     if (list != nullptr) list->hidePopup();

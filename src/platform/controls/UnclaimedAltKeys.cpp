@@ -4,20 +4,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 
-namespace {
-
-// True for an Alt+key that would type a character.
-bool TypesWithAlt(const QKeyEvent& key) {
-    const Qt::KeyboardModifiers modifiers = key.modifiers();
-    if (!modifiers.testFlag(Qt::AltModifier)) return false;
-    if (modifiers & (Qt::ControlModifier | Qt::MetaModifier | Qt::GroupSwitchModifier)) {
-        return false;
-    }
-    const QString text = key.text();
-    return !text.isEmpty() && text.front().isPrint();
-}
-
-}  // namespace
+#include "platform/controls/WidgetFunctions.h"
 
 UnclaimedAltKeys::UnclaimedAltKeys(QObject* parent) : QObject(parent) {
     qApp->installEventFilter(this);
@@ -38,7 +25,7 @@ UnclaimedAltKeys* UnclaimedAltKeys::InstallWhereAltNeverTypes(QObject* parent,
 // it go; what is left of an Alt+key then only types.
 bool UnclaimedAltKeys::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-    if (!TypesWithAlt(*static_cast<QKeyEvent*>(event))) return false;
+    if (!General::IsAltLetterKey(*static_cast<QKeyEvent*>(event))) return false;
     // An open menu chooses its items by their letters, with Alt or without; so does the menu
     // bar while it has the keyboard.
     if (QApplication::activePopupWidget() != nullptr || qobject_cast<QMenuBar*>(watched)) {

@@ -149,6 +149,16 @@ int32_t TypedKeyAscii(const QKeyEvent& key) {
     return code >= 0x20 && QChar::isPrint(code) ? static_cast<int32_t>(code) : 0;
 }
 
+bool IsAltLetterKey(const QKeyEvent& key) {
+    const Qt::KeyboardModifiers modifiers = key.modifiers();
+    if (!modifiers.testFlag(Qt::AltModifier)) return false;
+    if (modifiers & (Qt::ControlModifier | Qt::MetaModifier | Qt::GroupSwitchModifier)) {
+        return false;
+    }
+    const QString text = key.text();
+    return !text.isEmpty() && text.front().isPrint();
+}
+
 void DisconnectChildren(QObject& window) {
     for (QObject* child : window.findChildren<QObject*>()) {
         QObject::disconnect(child, nullptr, &window, nullptr);

@@ -49,6 +49,10 @@ int16_t SelectedOptionIndex(const QList<QAbstractButton*>& options);
 // character.
 int32_t TypedKeyAscii(const QKeyEvent& key);
 
+// True for Alt held with a key that types a character, without Ctrl, Meta or AltGr: the form of
+// an underlined letter, which on X11 would otherwise type its character.
+bool IsAltLetterKey(const QKeyEvent& key);
+
 // Cuts every connection from the window's descendants to the window itself (slots and lambdas
 // whose context is the window) and removes the window as their event filter. Every window whose
 // handlers answer its children's signals calls it first in its destructor: Qt hides the window,
