@@ -203,6 +203,33 @@ inline bool TypeKeys(const QStringList& keys) {
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
+// A window that keys typed into its tool's window bring up, for the tests of a folder's windows.
+struct KeyedWindow {
+    const char* name;
+    QStringList keys;
+    std::function<QWidget*()> find;
+    const char* letters;
+    // Letters the string table gives to two controls of the window.
+    const char* shared = "";
+};
+
+// The window as the user opens it: ready puts the keyboard in the tool's window, then the keys
+// are typed.
+inline Window Opened(const KeyedWindow& shown, const std::function<void()>& ready) {
+    return {shown.name,
+            [&shown, ready] {
+                ready();
+                EXPECT_TRUE(TypeKeys(shown.keys));
+            },
+            shown.find, QString::fromLatin1(shown.letters), QString::fromLatin1(shown.shared)};
+}
+
+// The name of a case's test: the case's own.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    return std::string(info.param.name);
+}
+
 // Closes what a letter opened (a menu) and then the window itself.
 inline void CloseUp(QWidget* window) {
     for (int i = 0; i < 5 && QApplication::activePopupWidget() != nullptr; ++i) {

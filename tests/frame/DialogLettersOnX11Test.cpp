@@ -22,21 +22,13 @@ namespace {
 
 using DialogLetters::Up;
 
-// A window of the frame and the keys that bring it up.
-struct FrameWindowCase {
-    const char* name;
-    QStringList keys;
-    std::function<QWidget*()> find;
-    const char* letters;
-};
-
-const FrameWindowCase kFrameWindows[] = {
+const DialogLetters::KeyedWindow kFrameWindows[] = {
     {"NewFileChooser", {"alt+f", "n"}, Up<frmNewFile>(), "ghoprs"},
     {"About", {"alt+h", "a"}, Up<frmAbout>(), ""},
 };
 
 class FrameDialogLettersOnX11 : public FrameFixture,
-                                public ::testing::WithParamInterface<FrameWindowCase> {
+                                public ::testing::WithParamInterface<DialogLetters::KeyedWindow> {
   protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) {
@@ -77,16 +69,9 @@ class FrameDialogLettersOnX11 : public FrameFixture,
 }  // namespace
 
 TEST_P(FrameDialogLettersOnX11, EveryLetterAnswersFromTheFirstFocus) {
-    const FrameWindowCase& shown = GetParam();
-    DialogLetters::CheckLetters({shown.name,
-                                 [&] {
-                                     ReadyForKeys();
-                                     EXPECT_TRUE(DialogLetters::TypeKeys(shown.keys));
-                                 },
-                                 shown.find, QString::fromLatin1(shown.letters)});
+    const DialogLetters::KeyedWindow& shown = GetParam();
+    DialogLetters::CheckLetters(DialogLetters::Opened(shown, [this] { ReadyForKeys(); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, FrameDialogLettersOnX11, ::testing::ValuesIn(kFrameWindows),
-                         [](const ::testing::TestParamInfo<FrameWindowCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         DialogLetters::CaseName<DialogLetters::KeyedWindow>);

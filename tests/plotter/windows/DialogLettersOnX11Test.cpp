@@ -27,17 +27,7 @@ namespace {
 
 using DialogLetters::Up;
 
-// A dialog of the plotter and the keys that bring it up from the plotter window.
-struct PlotterDialogCase {
-    const char* name;
-    QStringList keys;
-    std::function<QWidget*()> find;
-    const char* letters;
-    // Letters the string table gives to two controls of the dialog.
-    const char* shared;
-};
-
-const PlotterDialogCase kPlotterDialogs[] = {
+const DialogLetters::KeyedWindow kPlotterDialogs[] = {
     {"Print", {"alt+f", "p"}, Up<frmChartoraPrint>(), "dlop", ""},
     {"EditDataSeries", {"alt+d", "e"}, Up<frmEditDataSeries>(), "", ""},
     // "Auto &Scale" and "&Solid Bars".
@@ -54,7 +44,7 @@ const PlotterDialogCase kPlotterDialogs[] = {
 };
 
 class PlotterDialogLettersOnX11 : public PlotterWindowTest,
-                                  public ::testing::WithParamInterface<PlotterDialogCase> {
+                                  public ::testing::WithParamInterface<DialogLetters::KeyedWindow> {
   protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) {
@@ -104,28 +94,17 @@ class PlotterDialogLettersOnX11 : public PlotterWindowTest,
 }  // namespace
 
 TEST_P(PlotterDialogLettersOnX11, EveryLetterAnswersFromTheFirstFocus) {
-    const PlotterDialogCase& shown = GetParam();
-    DialogLetters::CheckLetters({shown.name,
-                                 [&] {
-                                     ReadyForKeys();
-                                     EXPECT_TRUE(DialogLetters::TypeKeys(shown.keys));
-                                 },
-                                 shown.find, QString::fromLatin1(shown.letters),
-                                 QString::fromLatin1(shown.shared)});
+    const DialogLetters::KeyedWindow& shown = GetParam();
+    DialogLetters::CheckLetters(DialogLetters::Opened(shown, [this] { ReadyForKeys(); }));
 }
 
 // The letter of the Axis frame after the user once untied the axis from Auto Scale (its boxes
 // took the keyboard) and cancelled: the boxes are disabled again when the dialog comes back, and
 // the letter gives the keyboard to what the frame still offers.
 TEST_P(PlotterDialogLettersOnX11, TheAxisLetterAfterTheLimitsWereOnceOpen) {
-    const PlotterDialogCase& shown = GetParam();
+    const DialogLetters::KeyedWindow& shown = GetParam();
     if (!QString::fromLatin1(shown.letters).contains(QLatin1Char('x'))) GTEST_SKIP();
-    const DialogLetters::Window dialog{shown.name,
-                                       [&] {
-                                           ReadyForKeys();
-                                           EXPECT_TRUE(DialogLetters::TypeKeys(shown.keys));
-                                       },
-                                       shown.find, QString::fromLatin1(shown.letters)};
+    const DialogLetters::Window dialog = DialogLetters::Opened(shown, [this] { ReadyForKeys(); });
     QAbstractButton* autoScale = nullptr;
     ASSERT_TRUE(DialogLetters::WithWindow(dialog, [&](QWidget& window) {
         for (auto* box : window.findChildren<QCheckBox*>()) {
@@ -161,6 +140,4 @@ TEST_P(PlotterDialogLettersOnX11, TheAxisLetterAfterTheLimitsWereOnceOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Plotter, PlotterDialogLettersOnX11, ::testing::ValuesIn(kPlotterDialogs),
-                         [](const ::testing::TestParamInfo<PlotterDialogCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         DialogLetters::CaseName<DialogLetters::KeyedWindow>);

@@ -33,17 +33,7 @@ namespace {
 
 using DialogLetters::Up;
 
-// A window of the sheet and the keys that bring it up from the sheet window.
-struct SheetWindowCase {
-    const char* name;
-    QStringList keys;
-    std::function<QWidget*()> find;
-    const char* letters;
-    // Letters the string table gives to two controls of the window.
-    const char* shared;
-};
-
-const SheetWindowCase kSheetWindows[] = {
+const DialogLetters::KeyedWindow kSheetWindows[] = {
     // "&Landscape" and "Print Grid &Lines"; "Print &Graphs" is offered once the sheet has a
     // graph.
     {"Print", {"alt+f", "p"}, Up<frmGridoraPrint>(), "fllop", "l"},
@@ -56,7 +46,7 @@ const SheetWindowCase kSheetWindows[] = {
 };
 
 class SheetDialogLettersOnX11 : public ::testing::Test,
-                                public ::testing::WithParamInterface<SheetWindowCase> {
+                                public ::testing::WithParamInterface<DialogLetters::KeyedWindow> {
   protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb")) {
@@ -107,7 +97,7 @@ class SheetDialogLettersOnX11 : public ::testing::Test,
 }  // namespace
 
 TEST_P(SheetDialogLettersOnX11, EveryLetterAnswersFromTheFirstFocus) {
-    const SheetWindowCase& shown = GetParam();
+    const DialogLetters::KeyedWindow& shown = GetParam();
     DialogLetters::CheckLetters({shown.name,
                                  [&] {
                                      ReadyForKeys();
@@ -118,6 +108,4 @@ TEST_P(SheetDialogLettersOnX11, EveryLetterAnswersFromTheFirstFocus) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sheet, SheetDialogLettersOnX11, ::testing::ValuesIn(kSheetWindows),
-                         [](const ::testing::TestParamInfo<SheetWindowCase>& info) {
-                             return std::string(info.param.name);
-                         });
+                         DialogLetters::CaseName<DialogLetters::KeyedWindow>);
