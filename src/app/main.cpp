@@ -10,6 +10,7 @@
 #include "frame/frmMDI.h"
 #include "frame/frmSplash.h"
 #include "platform/base/FreedMemory.h"
+#include "platform/base/ThreadsAtExit.h"
 #include "plotter/windows/PlotterTool.h"
 #include "sheet/windows/SheetTool.h"
 
@@ -38,6 +39,7 @@ void OpenAtStart(const QStringList& requests) {
 
 int main(int argc, char* argv[]) {
     General::KeepFreedMemoryReturnable();
+    General::LetThreadsEndBeforeTheLeakCheck();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tabulon"));
     QApplication::setOrganizationName(QStringLiteral("Morvane Soft"));

@@ -7,10 +7,12 @@
 #include <QTemporaryDir>
 
 #include "platform/base/FreedMemory.h"
+#include "platform/base/ThreadsAtExit.h"
 
 int main(int argc, char** argv) {
     // The program's own way with freed memory.
     General::KeepFreedMemoryReturnable();
+    General::LetThreadsEndBeforeTheLeakCheck();
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
