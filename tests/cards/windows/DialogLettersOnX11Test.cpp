@@ -158,7 +158,18 @@ INSTANTIATE_TEST_SUITE_P(CardTool, CardDialogLettersOnX11, ::testing::ValuesIn(k
 
 namespace {
 
-class CardPrintDialogOnX11 : public CardDialogLettersOnX11 {};
+class CardPrintDialogOnX11 : public CardDialogLettersOnX11 {
+  protected:
+    // The print dialog of the case, opened by its keys from the card window.
+    DialogLetters::Window PrintDialog(const CardWindowCase& shown) {
+        return {shown.name,
+                [this, &shown] {
+                    ReadyForKeys();
+                    shown.open(*window);
+                },
+                shown.find, QString::fromLatin1(shown.letters)};
+    }
+};
 
 }  // namespace
 
@@ -168,12 +179,7 @@ TEST_P(CardPrintDialogOnX11, TabGoesFromThePrinterListThroughTheRangeToTheButton
     const CardWindowCase& shown = GetParam();
     std::vector<QWidget*> visited;
     frmRecordiaPrint* print = nullptr;
-    const DialogLetters::Window dialog{shown.name,
-                                       [&] {
-                                           ReadyForKeys();
-                                           shown.open(*window);
-                                       },
-                                       shown.find, QString::fromLatin1(shown.letters)};
+    const DialogLetters::Window dialog = PrintDialog(shown);
     ASSERT_TRUE(DialogLetters::WithWindow(dialog, [&](QWidget& up) {
         print = static_cast<frmRecordiaPrint*>(&up);
         ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(print->cmbPrinters))
@@ -207,12 +213,7 @@ TEST_P(CardPrintDialogOnX11, ALetterClosesTheDroppedDownPrinterListAndActs) {
     bool dropped = false;
     bool chosen = false;
     bool closed = false;
-    const DialogLetters::Window dialog{shown.name,
-                                       [&] {
-                                           ReadyForKeys();
-                                           shown.open(*window);
-                                       },
-                                       shown.find, QString::fromLatin1(shown.letters)};
+    const DialogLetters::Window dialog = PrintDialog(shown);
     ASSERT_TRUE(DialogLetters::WithWindow(dialog, [&](QWidget& up) {
         auto& print = static_cast<frmRecordiaPrint&>(up);
         print.optRange[0]->setChecked(true);
